@@ -1,0 +1,281 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "console/errors.h"
+
+namespace tw {
+
+namespace {
+constexpr std::uint8_t blank = ' ';
+}
+
+Console::Console(Host& host, FileSystem files) : host_(host), files_(std::move(files)) {
+  set_mode(ScreenMode::text80);
+}
+
+// ---------------------------------------------------------------- modes and pages
+
+void Console::set_mode(ScreenMode mode) {
+  display_.mode = mode;
+  active_page_ = 0;
+  display_.visual_page = 0;
+  display_.cursor = CursorState{};
+  graphics_text_.fill(' ');
+  if (mode == ScreenMode::text80) {
+    for (std::size_t i = 0; i < video_.size(); i += 2) {
+      video_[i] = blank;
+      video_[i + 1] = text_attribute(foreground_ & 15, background_ & 7);
+    }
+  } else {
+    video_.fill(0);
+    display_.graphics_background = 0;
+    display_.graphics_palette = 1;
+  }
+  mark_changed();
+}
+
+void Console::set_pages(int active, int visual) {
+  const int pages = display_.mode == ScreenMode::text80 ? text_pages : 1;
+  if (active < 0 || active >= pages || visual < 0 || visual >= pages)
+    raise_error(error_code::illegal_function_call, "screen page");
+  active_page_ = active;
+  display_.visual_page = visual;
+  mark_changed();
+}
+
+void Console::copy_page(int from, int to) {
+  if (display_.mode != ScreenMode::text80 || from < 0 || from >= text_pages || to < 0 ||
+      to >= text_pages)
+    raise_error(error_code::illegal_function_call, "copy_page");
+  std::memmove(video_.data() + to * text_page_bytes, video_.data() + from * text_page_bytes,
+               text_page_bytes);
+  mark_changed();
+}
+
+void Console::clear_screen() {
+  if (display_.mode == ScreenMode::text80) {
+    const std::uint8_t attribute = text_attribute(foreground_ & 15, background_);
+    std::uint8_t* page = video_.data() + active_page_ * text_page_bytes;
+    for (std::size_t i = 0; i < text_cells_bytes; i += 2) {
+      page[i] = blank;
+      page[i + 1] = attribute;
+    }
+  } else {
+    video_.fill(0);
+    graphics_text_.fill(' ');
+  }
+  display_.cursor.row = 1;
+  display_.cursor.column = 1;
+  wrap_pending_ = false;
+  mark_changed();
+}
+
+// ---------------------------------------------------------------- text output
+
+void Console::check_text_position(int row, int column) const {
+  const int columns = display_.mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
+  if (row < 1 || row > text_rows || column < 1 || column > columns)
+    raise_error(error_code::illegal_function_call,
+                "position " + std::to_string(row) + "," + std::to_string(column));
+}
+
+void Console::locate(int row, int column) {
+  check_text_position(row, column);
+  display_.cursor.row = row;
+  display_.cursor.column = column;
+  wrap_pending_ = false;
+  mark_changed();
+}
+
+void Console::locate(int row, int column, bool cursor_visible) {
+  locate(row, column);
+  display_.cursor.visible = cursor_visible;
+}
+
+void Console::locate(int row, int column, bool cursor_visible, int first_scan_line,
+                     int last_scan_line) {
+  if (first_scan_line < 0 || first_scan_line > 31 || last_scan_line < 0 || last_scan_line > 31)
+    raise_error(error_code::illegal_function_call, "cursor shape");
+  locate(row, column, cursor_visible);
+  display_.cursor.first_scan_line = first_scan_line;
+  display_.cursor.last_scan_line = last_scan_line;
+}
+
+void Console::set_colour(int foreground, int background) {
+  if (display_.mode == ScreenMode::graphics320) {
+    // In graphics mode the colour statement sets the background and the palette.
+    set_graphics_colour(foreground, background);
+    return;
+  }
+  if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
+    raise_error(error_code::illegal_function_call, "colour");
+  foreground_ = foreground;
+  background_ = background & 7;
+}
+
+void Console::set_graphics_colour(int background, int palette) {
+  if (background < 0 || background > 15 || palette < 0 || palette > 1)
+    raise_error(error_code::illegal_function_call, "graphics colour");
+  display_.graphics_background = background;
+  display_.graphics_palette = palette;
+  mark_changed();
+}
+
+void Console::scroll_text_window() {
+  // Rows 1-24 move up one row; row 24 is blanked in the current colours. Row 25 stays.
+  if (display_.mode == ScreenMode::text80) {
+    std::uint8_t* page = video_.data() + active_page_ * text_page_bytes;
+    std::memmove(page, page + text_columns * 2, static_cast<std::size_t>(23 * text_columns * 2));
+    const std::uint8_t attribute = text_attribute(foreground_ & 15, background_);
+    for (int c = 0; c < text_columns; ++c) {
+      page[(23 * text_columns + c) * 2] = blank;
+      page[(23 * text_columns + c) * 2 + 1] = attribute;
+    }
+  } else {
+    scroll_graphics_text_window();
+  }
+}
+
+void Console::advance_line() {
+  wrap_pending_ = false;
+  display_.cursor.column = 1;
+  if (display_.cursor.row < text_rows - 1) {
+    ++display_.cursor.row;
+  } else {
+    // A line end on row 24 (or on row 25, reached only by locate) scrolls the text window.
+    scroll_text_window();
+    display_.cursor.row = text_rows - 1;
+  }
+}
+
+void Console::put_text_char(std::uint8_t ch) {
+  const std::size_t offset =
+      text_cell_offset(active_page_, display_.cursor.row, display_.cursor.column);
+  video_[offset] = ch;
+  video_[offset + 1] = text_attribute(foreground_, background_);
+}
+
+void Console::put_text(std::string_view text, bool line_end) {
+  const int columns = display_.mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
+  for (char c : text) {
+    // The wrap past the last column happens when the next character comes, so that a full row
+    // followed by a line end does not leave an empty row behind it.
+    if (wrap_pending_) advance_line();
+    const auto ch = static_cast<std::uint8_t>(c);
+    if (display_.mode == ScreenMode::text80)
+      put_text_char(ch);
+    else
+      put_graphics_char(ch);
+    if (display_.cursor.column < columns)
+      ++display_.cursor.column;
+    else
+      wrap_pending_ = true;
+  }
+  if (line_end) advance_line();
+  mark_changed();
+}
+
+std::string Console::read_line() {
+  std::string line;
+  const bool was_visible = display_.cursor.visible;
+  display_.cursor.visible = true;
+  for (;;) {
+    const std::string key = read_key();
+    if (key.size() != 1) continue;
+    const char ch = key[0];
+    if (ch == '\r') break;
+    if (ch == '\b') {
+      if (!line.empty() && display_.cursor.column > 1) {
+        line.pop_back();
+        --display_.cursor.column;
+        put_text(" ");
+        --display_.cursor.column;
+        wrap_pending_ = false;
+      }
+      continue;
+    }
+    if (static_cast<unsigned char>(ch) < 32) continue;
+    line.push_back(ch);
+    put_text(std::string_view(&ch, 1));
+  }
+  put_text("", true);
+  display_.cursor.visible = was_visible;
+  return line;
+}
+
+// ---------------------------------------------------------------- keyboard and waiting
+
+std::string Console::poll_key() {
+  if (keyboard_.empty()) host_.collect_input(*this);
+  return keyboard_.pop();
+}
+
+std::string Console::read_key() {
+  if (keyboard_.empty()) host_.collect_input(*this);
+  while (keyboard_.empty()) host_.wait_until(*this, forever_us, true);
+  return keyboard_.pop();
+}
+
+void Console::flush_keys() { keyboard_.clear(); }
+
+void Console::wait_seconds(double seconds) {
+  if (!(seconds > 0)) return;
+  const TimeUs deadline = host_.now_us() + static_cast<TimeUs>(std::llround(seconds * 1e6));
+  if (keyboard_.empty()) host_.collect_input(*this);
+  while (keyboard_.empty() && host_.now_us() < deadline) host_.wait_until(*this, deadline, true);
+}
+
+void Console::delay_steps(long steps) {
+  if (steps <= 0) return;
+  const TimeUs deadline = host_.now_us() + steps * delay_step_us;
+  while (host_.now_us() < deadline) host_.wait_until(*this, deadline, false);
+}
+
+void Console::animation_pause() {
+  if (!host_.paces_animations()) return;
+  const TimeUs deadline = host_.now_us() + 4000;
+  while (host_.now_us() < deadline) host_.wait_until(*this, deadline, false);
+}
+
+// ---------------------------------------------------------------- speaker
+
+void Console::play_tune(std::string_view macro) {
+  const TimeUs until = speaker_.play_tune(macro, host_.now_us(), host_.sound());
+  while (host_.now_us() < until) host_.wait_until(*this, until, false);
+}
+
+void Console::sound_tone(double frequency_hz, double duration_ticks) {
+  // A tone after another waits for it to finish; a duration of 0 stops the sound at once.
+  if (duration_ticks > 0) {
+    const TimeUs until = speaker_.busy_until();
+    while (host_.now_us() < until) host_.wait_until(*this, until, false);
+  }
+  speaker_.sound_tone(frequency_hz, duration_ticks, host_.now_us(), host_.sound());
+}
+
+void Console::beep() {
+  sound_tone(800, 18.2 / 4);
+  const TimeUs until = speaker_.busy_until();
+  while (host_.now_us() < until) host_.wait_until(*this, until, false);
+}
+
+// ---------------------------------------------------------------- clock and random
+
+double Console::clock_seconds() {
+  return std::fmod(clock_origin_s_ + static_cast<double>(host_.now_us()) / 1e6, 86400.0);
+}
+
+double Console::random_unit() {
+  return std::generate_canonical<double, 32>(random_) * (1.0 - 1e-12);
+}
+
+void Console::randomize() {
+  const auto seed = fixed_seed_ ? *fixed_seed_
+                                : static_cast<std::uint32_t>(clock_seconds() * 1000.0);
+  random_.seed(seed);
+}
+
+}  // namespace tw

@@ -1,0 +1,186 @@
+#pragma once
+// The virtual PC console: text and graphics screens over emulated video memory, the keyboard, the
+// speaker, the printer port, the clock and the random generator, and DOS file names. Every screen of
+// the program is written against this class; a frontend (Host) shows it and feeds it keys.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/files.h"
+#include "console/host.h"
+#include "console/keyboard.h"
+#include "console/printer.h"
+#include "console/speaker.h"
+#include "console/video_memory.h"
+
+namespace tw {
+
+enum class ScreenMode { text80, graphics320 };
+enum class LineShape { line, box, filled_box };
+enum class PutMode { or_bits = 0, and_bits = 1, inverted = 2, overwrite = 3, xor_bits = 4 };
+
+// A rectangle of graphics pixels taken by get_block: `pixels` holds width x height colour values
+// (0-3), row by row.
+struct GraphicsBlock {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+};
+
+struct CursorState {
+  int row = 1;     // 1-25
+  int column = 1;  // 1-80 (1-40 in graphics mode)
+  bool visible = false;
+  int first_scan_line = 6;  // shape, scan lines 0-7 of a cell
+  int last_scan_line = 7;
+};
+
+// Everything a frontend needs to draw the visible screen.
+struct DisplayState {
+  ScreenMode mode = ScreenMode::text80;
+  int visual_page = 0;
+  CursorState cursor;
+  int graphics_background = 0;  // 0-15
+  int graphics_palette = 1;     // 0 or 1
+};
+
+class Console {
+ public:
+  Console(Host& host, FileSystem files);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // ---- screen modes and pages
+  void set_mode(ScreenMode mode);  // clears video memory, page 0, cursor 1,1
+  ScreenMode mode() const { return display_.mode; }
+  void set_pages(int active, int visual);  // text pages 0-3; raises 5 outside
+  int active_page() const { return active_page_; }
+  int visual_page() const { return display_.visual_page; }
+  void copy_page(int from, int to);
+  void clear_screen();  // active page in the current background; cursor to 1,1
+
+  // ---- text output
+  void locate(int row, int column);  // raises 5 outside the screen
+  void locate(int row, int column, bool cursor_visible);
+  void locate(int row, int column, bool cursor_visible, int first_scan_line, int last_scan_line);
+  void show_cursor(bool visible) { display_.cursor.visible = visible; }
+  // Text mode: foreground 0-31 (16-31 blink), background 0-7. Raises 5 outside those ranges.
+  void set_colour(int foreground, int background);
+  void set_foreground(int foreground) { set_colour(foreground, background_); }
+  void set_background(int background) { set_colour(foreground_, background); }
+  int foreground() const { return foreground_; }
+  int background() const { return background_; }
+  // Graphics mode: background colour 0-15 and palette 0 or 1.
+  void set_graphics_colour(int background, int palette);
+  // Writes code page 437 bytes at the cursor, wrapping past the last column; with `line_end` the
+  // cursor then goes to column 1 of the next row, and a line end on row 24 scrolls rows 1-24.
+  void put_text(std::string_view text, bool line_end = false);
+  void put_line(std::string_view text) { put_text(text, true); }
+  int cursor_row() const { return display_.cursor.row; }
+  int cursor_column() const { return display_.cursor.column; }
+  // Echoed line input at the cursor: Backspace edits, Enter ends (the line end is echoed).
+  std::string read_line();
+
+  // ---- keyboard
+  // Empty when no key is waiting, else one character or NUL + scan code.
+  std::string poll_key();
+  // Waits (without spinning) until a key is there and returns it.
+  std::string read_key();
+  void flush_keys();
+  // Waits `seconds`; a key ends the wait early and stays unread.
+  void wait_seconds(double seconds);
+  // Waits n delay steps (an animation pause); keys stay queued.
+  void delay_steps(long steps);
+  static constexpr TimeUs delay_step_us = 100;
+  // A pause between the steps of an animation that the program leaves unpaced: a few milliseconds
+  // in the window and terminal, nothing in headless runs.
+  void animation_pause();
+  Keyboard& keyboard() { return keyboard_; }
+
+  // ---- video memory and pictures
+  VideoMemory& video_memory() { return video_; }
+  const VideoMemory& video_memory() const { return video_; }
+  // The characters written on the 40 x 25 grid of the graphics screen (blank where none), kept so
+  // that dumps and the terminal can show them as text.
+  const std::array<char, graphics_text_columns * graphics_text_rows>& graphics_text() const {
+    return graphics_text_;
+  }
+  // A picture file (7-byte header, then the bytes) into video memory at `offset`.
+  void load_picture(std::string_view file_name, std::size_t offset);
+  void save_picture(std::string_view file_name, std::size_t offset, std::size_t length);
+  // The picture bytes of a file, checked, without loading them anywhere.
+  std::string read_picture_data(std::string_view file_name);
+
+  // ---- graphics (320 x 200, colours 0-3)
+  int point(int x, int y) const;          // -1 off the screen
+  void pset(int x, int y, int colour);    // clipped
+  void draw_line(int x1, int y1, int x2, int y2, int colour, LineShape shape = LineShape::line,
+                 std::optional<std::uint16_t> dash_pattern = std::nullopt);
+  void draw_circle(int x, int y, int radius, int colour = 3);
+  void flood_fill(int x, int y, int paint_colour, int border_colour);
+  GraphicsBlock get_block(int x1, int y1, int x2, int y2) const;
+  void put_block(int x, int y, const GraphicsBlock& block, PutMode mode);
+
+  // ---- speaker
+  void play_tune(std::string_view macro);
+  void sound_tone(double frequency_hz, double duration_ticks);
+  void beep();
+  const Speaker& speaker() const { return speaker_; }
+
+  // ---- printer
+  PrinterPort& printer() { return printer_; }
+  void printer_write(std::string_view text, bool line_end = true) { printer_.write(text, line_end); }
+
+  // ---- clock and random numbers
+  double clock_seconds();  // seconds since midnight
+  TimeUs now_us() { return host_.now_us(); }
+  double random_unit();    // [0, 1)
+  // Seeds from the clock, or from the fixed seed when one was set.
+  void randomize();
+  void set_fixed_seed(std::uint32_t seed) { fixed_seed_ = seed; }
+
+  // ---- files
+  FileSystem& files() { return files_; }
+
+  // ---- for frontends
+  const DisplayState& display() const { return display_; }
+  Host& host() { return host_; }
+  // Bumped whenever video memory or the display state may have changed, so a frontend can skip
+  // repainting an unchanged screen.
+  std::uint64_t change_count() const { return change_count_; }
+  void mark_changed() { ++change_count_; }
+  // Epoch offset of the clock for clock_seconds: the wall-clock seconds since midnight at time 0.
+  void set_clock_origin(double seconds_since_midnight) { clock_origin_s_ = seconds_since_midnight; }
+
+ private:
+  void check_text_position(int row, int column) const;
+  void scroll_text_window();
+  void put_text_char(std::uint8_t ch);
+  void put_graphics_char(std::uint8_t ch);
+  void advance_line();
+  void scroll_graphics_text_window();
+
+  Host& host_;
+  FileSystem files_;
+  VideoMemory video_{};
+  std::array<char, graphics_text_columns * graphics_text_rows> graphics_text_{};
+  DisplayState display_;
+  int active_page_ = 0;
+  int foreground_ = 7;
+  int background_ = 0;
+  bool wrap_pending_ = false;  // the last column was written; the next character wraps
+  Keyboard keyboard_;
+  Speaker speaker_;
+  PrinterPort printer_;
+  std::mt19937 random_{12345};
+  std::optional<std::uint32_t> fixed_seed_;
+  double clock_origin_s_ = 0;
+  std::uint64_t change_count_ = 0;
+};
+
+}  // namespace tw

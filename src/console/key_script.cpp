@@ -1,0 +1,96 @@
+#include "console/key_script.h"
+
+#include <cctype>
+#include <cmath>
+#include <map>
+
+#include "console/keyboard.h"
+
+namespace tw {
+
+namespace {
+
+const std::map<std::string, std::string>& named_keys() {
+  static const std::map<std::string, std::string> keys = [] {
+    std::map<std::string, std::string> k{
+        {"enter", "\r"},
+        {"esc", "\x1b"},
+        {"tab", "\t"},
+        {"bksp", "\b"},
+        {"up", extended_key(scan_code::up)},
+        {"down", extended_key(scan_code::down)},
+        {"left", extended_key(scan_code::left)},
+        {"right", extended_key(scan_code::right)},
+        {"pgup", extended_key(scan_code::page_up)},
+        {"pgdn", extended_key(scan_code::page_down)},
+        {"home", extended_key(scan_code::home)},
+        {"end", extended_key(scan_code::end)},
+        {"ins", extended_key(scan_code::insert)},
+        {"del", extended_key(scan_code::del)},
+        {"ctrl+left", extended_key(scan_code::ctrl_left)},
+        {"ctrl+right", extended_key(scan_code::ctrl_right)},
+    };
+    for (int f = 1; f <= 10; ++f)
+      k["f" + std::to_string(f)] = extended_key(static_cast<char>(scan_code::f1 + f - 1));
+    for (char c = 'a'; c <= 'z'; ++c)
+      k[std::string("ctrl+") + c] = std::string(1, static_cast<char>(c - 'a' + 1));
+    return k;
+  }();
+  return keys;
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+std::vector<ScriptStep> parse_key_script(std::string_view script) {
+  std::vector<ScriptStep> steps;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    const char c = script[i];
+    if (c == '}') {
+      if (i + 1 < script.size() && script[i + 1] == '}') {
+        steps.push_back({"}", 0});
+        ++i;
+        continue;
+      }
+      throw std::invalid_argument("key script: lone '}' (write }} for a brace)");
+    }
+    if (c != '{') {
+      steps.push_back({std::string(1, c), 0});
+      continue;
+    }
+    if (i + 1 < script.size() && script[i + 1] == '{') {
+      steps.push_back({"{", 0});
+      ++i;
+      continue;
+    }
+    const std::size_t close = script.find('}', i);
+    if (close == std::string_view::npos)
+      throw std::invalid_argument("key script: '{' without '}'");
+    const std::string name = lower(script.substr(i + 1, close - i - 1));
+    i = close;
+    if (name.rfind("wait ", 0) == 0) {
+      std::size_t used = 0;
+      double seconds = -1;
+      try {
+        seconds = std::stod(name.substr(5), &used);
+      } catch (const std::exception&) {
+      }
+      if (seconds < 0 || used != name.size() - 5 || !std::isfinite(seconds))
+        throw std::invalid_argument("key script: bad wait {" + name + "}");
+      steps.push_back({"", static_cast<TimeUs>(std::llround(seconds * 1e6))});
+      continue;
+    }
+    const auto found = named_keys().find(name);
+    if (found == named_keys().end())
+      throw std::invalid_argument("key script: unknown key {" + name + "}");
+    steps.push_back({found->second, 0});
+  }
+  return steps;
+}
+
+}  // namespace tw

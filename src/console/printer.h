@@ -1,0 +1,35 @@
+#pragma once
+// The printer port. Print routines mark where a job begins and ends; the bytes go to a sink: a file
+// per job, a command, or a test's buffer. A sink that fails raises error 25 (device fault) or 27
+// (out of paper).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+class PrinterSink {
+ public:
+  virtual ~PrinterSink() = default;
+  virtual void begin_job(const std::string& job_name) = 0;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void end_job() = 0;
+};
+
+class PrinterPort {
+ public:
+  void set_sink(std::shared_ptr<PrinterSink> sink) { sink_ = std::move(sink); }
+  PrinterSink* sink() const { return sink_.get(); }
+  // Bytes written outside a begin_job/end_job pair start a job of their own ("print").
+  void begin_job(const std::string& job_name);
+  void end_job();
+  // The text, then CR LF when `line_end` is set.
+  void write(std::string_view text, bool line_end);
+
+ private:
+  std::shared_ptr<PrinterSink> sink_;
+  bool in_job_ = false;
+};
+
+}  // namespace tw

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "console/frontends/headless_host.h"
+#include "console/screen_dump.h"
+
+namespace tw {
+namespace {
+
+struct TextScreenTest : ::testing::Test {
+  HeadlessHost host;
+  Console console{host, FileSystem(".")};
+  std::uint8_t ch(int page, int row, int column) {
+    return console.video_memory()[text_cell_offset(page, row, column)];
+  }
+  std::uint8_t attr(int page, int row, int column) {
+    return console.video_memory()[text_cell_offset(page, row, column) + 1];
+  }
+};
+
+TEST_F(TextScreenTest, PutTextWritesCharacterAndAttributeBytes) {
+  console.set_colour(30, 4);  // blinking yellow on red
+  console.locate(3, 79);
+  console.put_text("ABC");
+  EXPECT_EQ(ch(0, 3, 79), 'A');
+  EXPECT_EQ(ch(0, 3, 80), 'B');
+  EXPECT_EQ(ch(0, 4, 1), 'C');  // wrapped past column 80
+  EXPECT_EQ(attr(0, 3, 79), 0x80 | 0x40 | 14);
+  EXPECT_EQ(console.cursor_row(), 4);
+  EXPECT_EQ(console.cursor_column(), 2);
+}
+
+TEST_F(TextScreenTest, FullRowThenLineEndLeavesNoEmptyRow) {
+  console.locate(5, 1);
+  console.put_text(std::string(80, 'x'), true);
+  EXPECT_EQ(console.cursor_row(), 6);
+  EXPECT_EQ(console.cursor_column(), 1);
+}
+
+TEST_F(TextScreenTest, LineEndOnRow24ScrollsRows1To24Only) {
+  console.locate(1, 1);
+  console.put_text("top");
+  console.locate(25, 1);
+  console.put_text("bottom");
+  console.locate(24, 1);
+  console.put_text("last", true);
+  EXPECT_EQ(ch(0, 23, 1), 'l');
+  EXPECT_EQ(ch(0, 24, 1), ' ');
+  EXPECT_EQ(ch(0, 25, 1), 'b');
+  EXPECT_NE(ch(0, 1, 1), 't');
+  EXPECT_EQ(console.cursor_row(), 24);
+}
+
+TEST_F(TextScreenTest, PositionsOutsideTheScreenRaiseError5) {
+  for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
+    try {
+      console.locate(row, column);
+      FAIL() << row << "," << column;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), error_code::illegal_function_call);
+    }
+  }
+}
+
+TEST_F(TextScreenTest, PagesAreWrittenApartAndCopied) {
+  console.set_pages(2, 0);
+  console.locate(1, 1);
+  console.put_text("P2");
+  EXPECT_EQ(ch(2, 1, 1), 'P');
+  EXPECT_EQ(ch(0, 1, 1), ' ');
+  console.copy_page(2, 3);
+  EXPECT_EQ(ch(3, 1, 2), '2');
+  EXPECT_EQ(screen_row(console, 1).substr(0, 2), "  ");
+}
+
+TEST_F(TextScreenTest, WaitSecondsEndsOnAScriptedKeyAndLeavesItUnread) {
+  host.append_script({{"x", 0}});
+  const TimeUs before = host.now_us();
+  console.wait_seconds(5);
+  EXPECT_EQ(host.now_us(), before);
+  EXPECT_EQ(console.poll_key(), "x");
+  console.wait_seconds(5);
+  EXPECT_EQ(host.now_us(), before + 5'000'000);
+}
+
+}  // namespace
+}  // namespace tw
