@@ -1,0 +1,23 @@
+#pragma once
+// The highlighted-bar menu and the three small routines that live with it.
+
+#include <string>
+
+#include "toolkit/session.h"
+
+namespace tw {
+
+// Draws session.menu as a full-screen framed menu and returns the item chosen with Enter (1..n).
+int run_menu(Session& session);
+
+// Waits for one key; sets session.key and returns its last character (not case-converted).
+char wait_key(Session& session);
+
+// A double-line box with blank interior in the current colours on the active page; hides the cursor.
+void draw_box(Session& session, int top, int left, int bottom, int right);
+
+// Cuts `text` to its first line, exactly `width` characters (padded with blanks), at the last blank
+// that fits; `rest` receives what remains, trailing blanks removed.
+void split_line(std::string& text, std::string& rest, int width);
+
+}  // namespace tw

@@ -1,0 +1,64 @@
+#pragma once
+// The state that the program's screens share for the whole run: the console, the configuration
+// record, the menu description, the notes page store and the line list of wrapped output.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace tw {
+
+class Console;
+
+// The configuration record, in file order. The four numbers are read as real items and kept as
+// read, so that the file is written back unchanged; screens use them through as_whole().
+struct ConfigurationRecord {
+  std::string title;
+  std::int16_t reserved = 0;
+  float speed = 0;            // 0 (fastest) to 24
+  float text_foreground = 0;  // 0-15
+  float text_background = 0;  // 0-15
+  float menu_colour = 0;      // 0-15
+  std::string printer_type;   // "Epson" or "Laser"
+  std::string data_directory; // empty, or ending in a backslash
+};
+
+// A number used where a whole number is needed, rounded half to even.
+inline int as_whole(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// The shared menu description: element 0 the title, 1-9 the labels.
+struct MenuDescription {
+  std::array<std::string, 10> texts;
+  int item_count = 0;
+  int chosen_item = 1;
+  std::string& title() { return texts[0]; }
+  std::string& label(int item) { return texts.at(static_cast<std::size_t>(item)); }
+};
+
+// The notes viewer's page store: pages 0-16 of items 0-20, and the item count of each page.
+struct PageStore {
+  static constexpr int max_pages = 17;
+  static constexpr int max_items = 21;
+  std::array<std::array<std::string, max_items>, max_pages> items;
+  std::array<int, max_items> counts{};
+};
+
+// The key state of wait_key.
+struct KeyState {
+  char key = 0;       // the last character of the key code
+  bool extended = false;
+};
+
+struct Session {
+  explicit Session(Console& console_in) : console(console_in) {}
+  Console& console;
+  ConfigurationRecord config;
+  MenuDescription menu;
+  PageStore pages;
+  std::array<std::string, 21> lines;  // receives split_line output for wrapped text
+  KeyState key;
+  std::string support_telephone = "0800 555 0142";
+};
+
+}  // namespace tw
