@@ -3,12 +3,22 @@
 #include <filesystem>
 #include <iostream>
 
+#include "builders.h"
+
 int main(int argc, char** argv) {
   CLI::App app{"Builds Tarnwick's delivered data from its sources"};
-  std::string source, out;
-  app.add_option("--source", source)->required();
-  app.add_option("--out", out)->required();
+  tw::build::BuildContext context;
+  app.add_option("--source", context.source, "the data sources (data/)")->required();
+  app.add_option("--out", context.out, "the delivered directory")->required();
   CLI11_PARSE(app, argc, argv);
-  std::filesystem::create_directories(out);
+  try {
+    std::filesystem::create_directories(context.study_data());
+    tw::build::build_configuration(context);
+    tw::build::build_notes(context);
+    tw::build::build_pictures(context);
+  } catch (const std::exception& e) {
+    std::cerr << "tarnwick_build_data: " << e.what() << '\n';
+    return 1;
+  }
   return 0;
 }

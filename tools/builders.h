@@ -1,0 +1,27 @@
+#pragma once
+// The data builder's kinds of delivered file. Each builder reads its sources under data/, checks
+// them, and writes the delivered files; a source that fails a check throws BuildError, which fails
+// the build with the file and the reason.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace tw::build {
+
+struct BuildError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct BuildContext {
+  std::filesystem::path source;  // data/
+  std::filesystem::path out;     // the delivered directory: program files at the top,
+                                 // study data in out/"data"
+  std::filesystem::path study_data() const { return out / "data"; }
+};
+
+void build_configuration(const BuildContext& context);  // CONFIG.KTB
+void build_notes(const BuildContext& context);          // notes, topics, descriptions
+void build_pictures(const BuildContext& context);       // picture files
+
+}  // namespace tw::build
