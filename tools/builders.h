@@ -22,6 +22,7 @@ struct BuildContext {
 
 void build_configuration(const BuildContext& context);  // CONFIG.KTB
 void build_notes(const BuildContext& context);          // notes, topics, descriptions
-void build_pictures(const BuildContext& context);       // picture files
+void build_pictures(const BuildContext& context);       // graphics picture files
+void build_screen_template(const BuildContext& context);  // screen.pic, the notes page template
 
 }  // namespace tw::build
