@@ -24,12 +24,17 @@ class PrinterPort {
   // Bytes written outside a begin_job/end_job pair start a job of their own ("print").
   void begin_job(const std::string& job_name);
   void end_job();
-  // The text, then CR LF when `line_end` is set.
+  // The text, then CR LF when `line_end` is set. Like the PC's printer driver, the port follows
+  // every carriage return with a line feed, so a lone CR advances the paper one line.
   void write(std::string_view text, bool line_end);
+  // Ends a job that an error interrupted, without waiting for more of it.
+  void abort_job() { end_job(); }
+  bool in_job() const { return in_job_; }
 
  private:
   std::shared_ptr<PrinterSink> sink_;
   bool in_job_ = false;
+  bool after_cr_ = false;  // the last byte sent was a CR; a LF must follow
 };
 
 }  // namespace tw
