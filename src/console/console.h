@@ -96,7 +96,7 @@ class Console {
   void wait_seconds(double seconds);
   // Waits n delay steps (an animation pause); keys stay queued.
   void delay_steps(long steps);
-  static constexpr TimeUs delay_step_us = 100;
+  static constexpr TimeUs delay_step_us = 200;
   // A pause between the steps of an animation that the program leaves unpaced: a few milliseconds
   // in the window and terminal, nothing in headless runs.
   void animation_pause();
