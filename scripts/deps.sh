@@ -1,7 +1,7 @@
 # Installs the Debian packages the build, the program and the tests need. Sourced by run and test.
 TARNWICK_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libcairo2-dev \
 libpng-dev zlib1g-dev libcli11-dev libgtest-dev console-data fonts-dejavu-core fonts-dejavu-extra \
-xvfb xauth tmux poppler-utils clang libclang-rt-14-dev"
+xvfb xauth xdotool tmux poppler-utils clang libclang-rt-14-dev"
 
 tarnwick_install_deps() {
   local missing=()

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     tw::build::build_configuration(context);
     tw::build::build_notes(context);
     tw::build::build_pictures(context);
+    tw::build::build_ranch_descriptions(context);
     tw::build::build_screen_template(context);
   } catch (const std::exception& e) {
     std::cerr << "tarnwick_build_data: " << e.what() << '\n';

@@ -23,6 +23,7 @@ struct BuildContext {
 void build_configuration(const BuildContext& context);  // CONFIG.KTB
 void build_notes(const BuildContext& context);          // notes, topics, descriptions
 void build_pictures(const BuildContext& context);       // graphics picture files
+void build_ranch_descriptions(const BuildContext& context);  // RANCH.NTS, the ranch map's places
 void build_screen_template(const BuildContext& context);  // screen.pic, the notes page template
 
 }  // namespace tw::build

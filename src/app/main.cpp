@@ -1,16 +1,23 @@
-// Program entry: options, the home directory, the frontend, and the dumps of a headless run.
+// Program entry: options, the home directory, the choice of frontend, and what a run leaves behind
+// (dumps and screenshots).
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/frontends/headless_host.h"
+#include "console/frontends/terminal_host.h"
+#include "console/frontends/window_host.h"
 #include "console/key_script.h"
+#include "console/raster.h"
 #include "console/screen_dump.h"
+#include "shell/home_directory.h"
 #include "shell/program.h"
 
 namespace {
@@ -29,10 +36,38 @@ struct Options {
   std::string sound_log;
 };
 
+// A usage mistake: reported in one line, exit status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 void write_text_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
   if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::filesystem::path home_directory(const Options& options) {
+  return options.home.empty() ? tw::default_home() : std::filesystem::path(options.home);
+}
+
+// The program's files: the home directory, and the drive letters its drives.txt maps.
+tw::FileSystem program_files(const Options& options) {
+  tw::FileSystem files(home_directory(options));
+  files.load_drive_map(files.home() / tw::FileSystem::drive_map_file);
+  return files;
+}
+
+// Runs the program on `host` to its end: QUIT, or a frontend ending the session (the window closed,
+// a headless script used up). Both are a normal end.
+void run_session(const Options& options, tw::Console& console) {
+  if (options.seed) console.set_fixed_seed(*options.seed);
+  // TODO: --printer FILE (every byte sent to the printer) once the printer sinks are wired here.
+  try {
+    tw::run_program(console);
+  } catch (const tw::SessionEnded&) {
+  }
+  if (!options.screenshot.empty()) tw::write_png(tw::rasterize(console), options.screenshot);
 }
 
 int run_headless(const Options& options) {
@@ -51,18 +86,77 @@ int run_headless(const Options& options) {
   std::unique_ptr<tw::SoundLog> sound_log;
   if (!options.sound_log.empty()) {
     sound_out.open(options.sound_log, std::ios::binary);
+    if (!sound_out) throw std::runtime_error("cannot write " + options.sound_log);
     sound_log = std::make_unique<tw::SoundLog>(sound_out);
     host.set_sound_sink(sound_log.get());
   }
-  tw::Console console(host, tw::FileSystem(options.home.empty() ? "." : options.home));
-  if (options.seed) console.set_fixed_seed(*options.seed);
-  try {
-    tw::run_program(console);
-  } catch (const tw::SessionEnded&) {
-  }
+  tw::Console console(host, program_files(options));
+  run_session(options, console);
   if (!options.dump.empty()) write_text_file(options.dump, tw::dump_text(console));
   if (!options.dump_cells.empty()) write_text_file(options.dump_cells, tw::dump_cells(console));
   return 0;
+}
+
+int run_window(const Options& options, tw::WindowHost& host) {
+  tw::Console console(host, program_files(options));
+  run_session(options, console);
+  return 0;
+}
+
+int run_terminal(const Options& options) {
+  tw::TerminalHost host;  // gives the terminal back however the run ends
+  tw::Console console(host, program_files(options));
+  run_session(options, console);
+  return 0;
+}
+
+bool display_named() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+}
+
+// The options that only mean something when keys come from a script and nobody watches.
+std::optional<std::string> headless_only_option(const Options& options) {
+  if (!options.keys.empty()) return "--keys";
+  if (!options.keys_file.empty()) return "--keys-file";
+  if (!options.dump.empty()) return "--dump";
+  if (!options.dump_cells.empty()) return "--dump-cells";
+  if (!options.sound_log.empty()) return "--sound-log";
+  return std::nullopt;
+}
+
+// --headless is --frontend headless; a key script or a dump without a frontend named means a
+// headless run too. Otherwise the window where a display is, else the terminal.
+std::string chosen_frontend(const Options& options) {
+  if (options.headless && !options.frontend.empty() && options.frontend != "headless")
+    throw UsageError("--headless cannot be combined with --frontend " + options.frontend);
+  if (options.headless) return "headless";
+  const auto headless_option = headless_only_option(options);
+  if (!options.frontend.empty()) {
+    if (options.frontend != "headless" && headless_option)
+      throw UsageError(*headless_option + " is for headless runs (--frontend headless)");
+    return options.frontend;
+  }
+  if (headless_option) return "headless";
+  return display_named() ? "window" : "terminal";
+}
+
+int run(const Options& options) {
+  const std::string frontend = chosen_frontend(options);
+  tw::prepare_home(home_directory(options), TARNWICK_DELIVERED_DIR);  // the first run fills it
+  if (frontend == "headless") return run_headless(options);
+  if (frontend == "window") {
+    std::unique_ptr<tw::WindowHost> host;
+    try {
+      host = std::make_unique<tw::WindowHost>(home_directory(options));
+    } catch (const std::exception&) {
+      // Asked for by name, the window must open; chosen by default, the terminal stands in.
+      if (!options.frontend.empty()) throw;
+    }
+    if (host) return run_window(options, *host);
+  }
+  return run_terminal(options);
 }
 
 }  // namespace
@@ -72,7 +166,11 @@ int main(int argc, char** argv) {
   Options options;
   app.set_version_flag("--version", std::string("tarnwick ") + TARNWICK_VERSION);
   app.add_option("--home", options.home, "the program's own directory (CONFIG.KTB, pictures)");
-  app.add_flag("--headless", options.headless, "run without a display, keys from a script");
+  app.add_option("--frontend", options.frontend,
+                 "window, terminal or headless (default: the window when a display is there, "
+                 "else the terminal)")
+      ->check(CLI::IsMember({"window", "terminal", "headless"}));
+  app.add_flag("--headless", options.headless, "the same as --frontend headless");
   app.add_option("--keys", options.keys, "headless key script, e.g. \"3{Down}{Enter}\"");
   app.add_option("--keys-file", options.keys_file, "headless key script from a file");
   app.add_option("--seed", options.seed, "fix the random generator");
@@ -83,9 +181,13 @@ int main(int argc, char** argv) {
   app.add_option("--sound-log", options.sound_log, "headless: one line per tone");
   CLI11_PARSE(app, argc, argv);
   try {
-    return run_headless(options);
-  } catch (const std::exception& e) {
+    return run(options);
+  } catch (const UsageError& e) {
     std::cerr << "tarnwick: " << e.what() << '\n';
     return 2;
+  } catch (const std::exception& e) {
+    // The frontend has given the screen or terminal back by now: its host lived inside run().
+    std::cerr << "tarnwick: " << e.what() << '\n';
+    return 1;
   }
 }

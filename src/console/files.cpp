@@ -1,39 +1,284 @@
-// DOS file names on the host file system. (Being written: case-insensitive lookup, drives, errors.)
+// DOS file names on the host file system: drive letters, case-insensitive lookup, the error codes of
+// failing file operations, and atomic replacement of a file.
 #include "console/files.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "console/cp437.h"
 #include "console/errors.h"
 
 namespace tw {
 
-FileSystem::FileSystem(std::filesystem::path home) : home_(std::move(home)) {}
+namespace fs = std::filesystem;
 
-void FileSystem::map_drive(char letter, std::filesystem::path directory) {
-  drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = std::move(directory);
+namespace {
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_ascii_letter(char c) { return ascii_upper(c) >= 'A' && ascii_upper(c) <= 'Z'; }
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (ascii_upper(a[i]) != ascii_upper(b[i])) return false;
+  }
+  return true;
 }
 
-std::filesystem::path FileSystem::resolve(std::string_view dos_name) const {
-  return home_ / std::string(dos_name);
+// Characters no DOS name may hold; ':' is allowed only after a drive letter, which the caller
+// has already taken off.
+bool is_illegal_in_name(char c) {
+  auto byte = static_cast<unsigned char>(c);
+  if (byte < 32) return true;
+  switch (c) {
+    case '*': case '?': case '<': case '>': case '|': case '"': case ':':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One name component as the host spells it: ASCII unchanged, code page 437 bytes as UTF-8.
+std::string host_spelling(std::string_view component) {
+  std::string out;
+  for (char c : component) {
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out.push_back(c);
+    } else {
+      out += cp437_to_utf8(std::string_view(&c, 1));
+    }
+  }
+  return out;
+}
+
+// The entry of `directory` spelled `name` regardless of case: the exact spelling when it exists,
+// else the first match in name order (so the choice does not depend on directory order).
+std::optional<std::string> find_entry(const fs::path& directory, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(directory / name, ec))) return name;
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (same_ignoring_case(entry, name) && (!best || entry < *best)) best = entry;
+  }
+  return best;
+}
+
+bool is_existing_directory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+// The run-time error for a failed write, create or rename.
+int write_error_code(int error_number) {
+  switch (error_number) {
+    case EACCES: case EROFS: case EPERM:
+      return error_code::permission_denied;
+    case ENOENT: case ENOTDIR:
+      return error_code::path_not_found;
+    default:
+      return error_code::path_file_access;
+  }
+}
+
+std::string trim(std::string_view text) {
+  const char* blanks = " \t\r\n";
+  auto first = text.find_first_not_of(blanks);
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(blanks);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+FileSystem::FileSystem(fs::path home) : home_(home.empty() ? fs::path(".") : std::move(home)) {}
+
+void FileSystem::map_drive(char letter, fs::path directory) {
+  drives_[ascii_upper(letter)] = std::move(directory);
+}
+
+void FileSystem::load_drive_map(const fs::path& settings_file) {
+  std::error_code ec;
+  if (!fs::exists(settings_file, ec)) return;
+  std::ifstream in(settings_file, std::ios::binary);
+  if (!in) raise_error(error_code::path_file_access, settings_file.string());
+  std::string line;
+  for (int line_number = 1; std::getline(in, line); ++line_number) {
+    std::string text = trim(line);
+    if (text.empty() || text[0] == '#' || text[0] == ';') continue;
+    std::string directory = text.size() > 2 ? trim(std::string_view(text).substr(2)) : "";
+    bool well_formed = text.size() > 2 && is_ascii_letter(text[0]) && text[1] == ':' &&
+                       (text[2] == ' ' || text[2] == '\t') && !directory.empty();
+    if (!well_formed) {
+      raise_error(error_code::bad_file_name, settings_file.string() + " line " +
+                                                 std::to_string(line_number) +
+                                                 ": expected a drive letter, a colon and a directory");
+    }
+    fs::path host_directory(directory);
+    if (host_directory.is_relative()) host_directory = settings_file.parent_path() / host_directory;
+    map_drive(text[0], host_directory);
+  }
+}
+
+fs::path FileSystem::resolve(std::string_view dos_name) const {
+  const std::string name(dos_name);
+  if (dos_name.empty()) raise_error(error_code::bad_file_name, "empty file name");
+
+  fs::path base = home_;
+  std::string_view rest = dos_name;
+  if (dos_name.size() >= 2 && dos_name[1] == ':') {
+    if (!is_ascii_letter(dos_name[0])) raise_error(error_code::bad_file_name, name);
+    char drive = ascii_upper(dos_name[0]);
+    auto mapped = drives_.find(drive);
+    if (mapped != drives_.end()) {
+      base = mapped->second;
+    } else if (drive != 'C') {
+      raise_error(error_code::disk_not_ready, name);
+    }
+    if (!is_existing_directory(base)) raise_error(error_code::disk_not_ready, name);
+    rest.remove_prefix(2);
+  }
+  for (char c : rest) {
+    if (is_illegal_in_name(c)) raise_error(error_code::bad_file_name, name);
+  }
+
+  std::vector<std::string_view> components;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || is_separator(rest[i])) {
+      components.push_back(rest.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+
+  // Host names of the components resolved so far, below `base`.
+  std::vector<std::string> resolved;
+  auto current_directory = [&] {
+    fs::path path = base;
+    for (const auto& part : resolved) path /= part;
+    return path;
+  };
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    std::string_view component = components[i];
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (resolved.empty()) raise_error(error_code::path_not_found, name);  // above the drive
+      resolved.pop_back();
+      continue;
+    }
+    fs::path directory = current_directory();
+    if (!is_existing_directory(directory)) raise_error(error_code::path_not_found, name);
+    std::string spelling = host_spelling(component);
+    std::optional<std::string> entry = find_entry(directory, spelling);
+    bool last = i + 1 == components.size();
+    if (!last && (!entry || !is_existing_directory(directory / *entry))) {
+      raise_error(error_code::path_not_found, name);
+    }
+    resolved.push_back(entry ? *entry : spelling);
+  }
+  return current_directory();
 }
 
 std::string FileSystem::read_file(std::string_view dos_name) const {
-  std::ifstream in(resolve(dos_name), std::ios::binary);
-  if (!in) raise_error(error_code::file_not_found, std::string(dos_name));
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  const std::string name(dos_name);
+  fs::path path = resolve(dos_name);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) raise_error(error_code::file_not_found, name);
+    if (errno == ENOTDIR) raise_error(error_code::path_not_found, name);
+    raise_error(error_code::path_file_access, name);
+  }
+  // A directory, a device or a pipe is no data file (and reading a pipe could wait for ever).
+  if (!S_ISREG(info.st_mode)) raise_error(error_code::path_file_access, name);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raise_error(error_code::path_file_access, name);
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    ssize_t count = ::read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      ::close(fd);
+      raise_error(error_code::path_file_access, name);
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  return bytes;
 }
 
 void FileSystem::write_file(std::string_view dos_name, std::string_view bytes) const {
-  std::ofstream out(resolve(dos_name), std::ios::binary | std::ios::trunc);
-  if (!out) raise_error(error_code::path_file_access, std::string(dos_name));
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const std::string name(dos_name);
+  fs::path target = resolve(dos_name);
+  struct stat info {};
+  bool replacing = ::stat(target.c_str(), &info) == 0;
+  if (replacing) {
+    if (S_ISDIR(info.st_mode)) raise_error(error_code::path_file_access, name);
+    // A read-only file is not replaced, although the rename would be allowed.
+    if (::access(target.c_str(), W_OK) != 0) raise_error(write_error_code(errno), name);
+  }
+
+  // A name of this process's own; one left by a killed process that had the same id is passed over.
+  static std::atomic<unsigned> temp_counter{0};
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
+                                   "." + std::to_string(temp_counter++) + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) raise_error(write_error_code(errno), name);
+  auto fail = [&](int error_number) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    raise_error(write_error_code(error_number), name);
+  };
+  if (replacing) ::fchmod(fd, info.st_mode & 07777);  // keep the file's permissions
+
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) fail(errno);
+    written += static_cast<std::size_t>(count);
+  }
+  if (::fsync(fd) != 0) fail(errno);
+  int closing = ::close(fd);
+  fd = -1;
+  if (closing != 0) fail(errno);
+  if (::rename(temp.c_str(), target.c_str()) != 0) fail(errno);
+
+  // Make the rename itself durable; a failure here no longer risks the file's contents.
+  int directory_fd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory_fd >= 0) {
+    ::fsync(directory_fd);
+    ::close(directory_fd);
+  }
 }
 
 bool FileSystem::exists(std::string_view dos_name) const {
-  return std::filesystem::exists(resolve(dos_name));
+  fs::path path;
+  try {
+    path = resolve(dos_name);
+  } catch (const RuntimeError& error) {
+    if (error.code() == error_code::path_not_found) return false;
+    throw;
+  }
+  std::error_code ec;
+  return fs::exists(path, ec);
 }
 
 }  // namespace tw

@@ -1,8 +1,19 @@
 #pragma once
 // DOS file names on the host file system. A name is a data directory prefix plus a file name
-// ("C:\TARNWICK\CH1.PLT"), or a bare name in the program's home directory. Backslashes separate
-// components, names match regardless of case one component at a time, and a drive letter maps to a
-// host directory ("C:" is the home directory unless mapped otherwise).
+// ("C:\TARNWICK\CH1.PLT"), or a bare name in the program's home directory. Backslashes (and forward
+// slashes) separate components, names match regardless of case one component at a time, and a drive
+// letter maps to a host directory ("C:" is the home directory unless mapped otherwise).
+//
+// Resolution rules:
+// * No drive: the name is relative to the home directory; a leading backslash means the root of the
+//   current drive, which is the home directory too.
+// * "X:" and "X:\": relative to, or the root of, drive X's directory; both are the same directory,
+//   since a mapped drive has no current directory of its own.
+// * ".." goes up one component but never above the drive's directory: a name that tries is not
+//   found (76). "." and empty components (two backslashes in a row) are ignored.
+// * Each existing component is found regardless of (ASCII) case, an exact spelling first; a missing
+//   last component is kept as spelled, so that a new file gets the name the program asked for.
+// * Bytes 128-255 of a name are code page 437 and become their UTF-8 spelling on the host.
 
 #include <filesystem>
 #include <map>
@@ -13,23 +24,36 @@ namespace tw {
 
 class FileSystem {
  public:
+  // The optional settings file in the home directory that maps drive letters to host directories,
+  // read by load_drive_map.
+  static constexpr std::string_view drive_map_file = "drives.txt";
+
   explicit FileSystem(std::filesystem::path home);
 
   const std::filesystem::path& home() const { return home_; }
   // Maps drive `letter` (either case) to a host directory.
   void map_drive(char letter, std::filesystem::path directory);
+  // Reads drive mappings from a settings file, when it exists. One mapping a line:
+  //   D: /media/floppy
+  //   a: exams        (a relative directory is taken from the settings file's directory)
+  // Blank lines and lines starting with '#' or ';' are comments. A line of any other form raises 64
+  // with its line number; a missing file maps nothing.
+  void load_drive_map(const std::filesystem::path& settings_file);
 
   // The host path for a DOS name: each existing component found regardless of case, a missing last
-  // component kept as spelled. Raises 64 (bad name), 71 (drive not mapped), 76 (directory missing).
+  // component kept as spelled. Raises 64 (bad name), 71 (drive not mapped, or its directory
+  // missing), 76 (a directory of the name missing).
   std::filesystem::path resolve(std::string_view dos_name) const;
 
   // The whole file as bytes. Raises 53 when it does not exist, 76 when its directory does not,
-  // 75 when it cannot be read.
+  // 75 when it cannot be read (a directory, no permission, a read error).
   std::string read_file(std::string_view dos_name) const;
-  // Replaces the file with `bytes` atomically: a temporary file beside it, then a rename, so a crash
-  // or a full disk leaves the previous file whole. Raises 70 when writing is refused, 76 when the
-  // directory does not exist, 75 on any other failure.
+  // Replaces the file with `bytes` atomically: a temporary file beside it, written, flushed to disk
+  // and renamed over the target, so a crash or a full disk leaves the previous file whole. Raises 70
+  // when writing is refused (read-only file, directory or disk), 76 when the directory does not
+  // exist, 75 on any other failure.
   void write_file(std::string_view dos_name, std::string_view bytes) const;
+  // Whether the file exists; false also when its directory does not. Raises 64 and 71 as resolve.
   bool exists(std::string_view dos_name) const;
 
  private:

@@ -1,17 +1,53 @@
 #include "shell/program.h"
 
+#include <exception>
+
 #include "console/console.h"
+#include "console/errors.h"
+#include "shell/configuration.h"
+#include "shell/error_handler.h"
+#include "shell/main_menu.h"
+#include "shell/title_sequence.h"
+#include "toolkit/session.h"
 
 namespace tw {
 
-// Until the menus exist: a test screen that shows the console works.
-void run_program(Console& console, const ProgramSettings&) {
-  console.set_mode(ScreenMode::text80);
-  console.set_colour(14, 1);
-  console.clear_screen();
-  console.locate(12, 30);
-  console.put_text("Tarnwick console test", true);
-  console.read_key();
+namespace {
+
+// Everything before the main menu. An error here abandons the remaining steps: the error box, then
+// the main menu, without the title.
+void start_up(Session& session) {
+  read_configuration(session);  // normalises the data directory and writes the record back
+  session.console.randomize();
+  play_title_sequence(session);
+  session.console.set_mode(ScreenMode::text80);
+  session.console.set_pages(0, 0);
+}
+
+}  // namespace
+
+void run_program(Console& console, const ProgramSettings& settings) {
+  // The session holds the shared lists for the whole run.
+  Session session(console);
+  if (settings.support_telephone) session.support_telephone = *settings.support_telephone;
+
+  bool starting = true;
+  // The one error handler: any failure below abandons what was running, shows its box and comes
+  // back here to the main menu. SessionEnded is no failure and passes through.
+  for (;;) {
+    try {
+      if (starting) {
+        starting = false;
+        start_up(session);
+      }
+      main_menu(session);
+      return;
+    } catch (const RuntimeError& error) {
+      report_error(session, error.code());
+    } catch (const std::exception&) {
+      report_error(session, unexpected_failure_code);
+    }
+  }
 }
 
 }  // namespace tw

@@ -1,13 +1,16 @@
 #pragma once
 // The program itself: start-up, the title sequence and the main menu loop, until QUIT.
 
+#include <optional>
+#include <string>
+
 namespace tw {
 
 class Console;
 
 struct ProgramSettings {
-  // Shown in the unexpected-error box.
-  const char* support_telephone = "0800 555 0142";
+  // The number shown in the unexpected-error box; unset keeps the built-in default.
+  std::optional<std::string> support_telephone;
 };
 
 // Runs the program on `console` until the user chooses QUIT. Frontends end a session early by

@@ -20,4 +20,8 @@ void draw_box(Session& session, int top, int left, int bottom, int right);
 // that fits; `rest` receives what remains, trailing blanks removed.
 void split_line(std::string& text, std::string& rest, int width);
 
+// A whole number as the program writes it on screen and paper: a blank for the sign (or "-"), the
+// digits, and a blank after them (" 7 ", "-3 ").
+std::string number_text(long value);
+
 }  // namespace tw

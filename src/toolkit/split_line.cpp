@@ -1,10 +1,14 @@
 #include <string>
 
+#include "console/errors.h"
 #include "toolkit/menu.h"
 
 namespace tw {
 
 void split_line(std::string& text, std::string& rest, int width) {
+  // With no room for a character, callers repeating on the rest would never finish.
+  if (width < 1)
+    raise_error(error_code::illegal_function_call, "line width " + std::to_string(width));
   const auto w = static_cast<std::size_t>(width);
   std::string padded = text + std::string(w, ' ');
   // The last blank among positions 2..width+1 (1-based); position 1 never breaks.

@@ -1,0 +1,439 @@
+#include "console/frontends/terminal_host.h"
+
+#define NCURSES_NOMACROS
+#include <ncursesw/curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/errors.h"
+#include "console/keyboard.h"
+#include "console/raster.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int page_columns = 80;
+constexpr int page_rows = 25;
+constexpr char32_t upper_half_block = 0x2580;
+// Graphics pixel values 1-3 in palettes 0 and 1, as VGA colour numbers (the rasterizer's choice).
+constexpr int graphics_palettes[2][3] = {{2, 4, 6}, {3, 5, 15}};
+// VGA numbers colours blue-green-red from bit 0, curses red-green-blue: 1 and 4, 3 and 6 swap.
+constexpr int vga_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// Our own codes for keys that terminfo names but curses has no code for.
+constexpr int first_own_key_code = KEY_MAX + 1;
+
+// The terminal to give back when a signal ends the program.
+volatile std::sig_atomic_t terminal_taken = 0;
+
+void restore_terminal() {
+  if (terminal_taken) {
+    terminal_taken = 0;
+    endwin();
+  }
+}
+
+extern "C" void on_exit_signal(int signal_number) {
+  restore_terminal();
+  _exit(128 + signal_number);
+}
+
+extern "C" void on_crash_signal(int signal_number) {
+  restore_terminal();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+constexpr int exit_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The index of the 256-colour palette nearest to 0xRRGGBB, from its 6 x 6 x 6 cube (whose colours
+// do not depend on the user's theme, unlike the first 16).
+int nearest_256_colour(std::uint32_t rgb) {
+  static constexpr int levels[6] = {0, 95, 135, 175, 215, 255};
+  auto level = [](int value) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+      if (std::abs(levels[i] - value) < std::abs(levels[best] - value)) best = i;
+    return best;
+  };
+  const int r = level(static_cast<int>(rgb >> 16 & 0xFF));
+  const int g = level(static_cast<int>(rgb >> 8 & 0xFF));
+  const int b = level(static_cast<int>(rgb & 0xFF));
+  return 16 + 36 * r + 6 * g + b;
+}
+
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+std::string terminfo_string(const char* capability) {
+  const char* value = tigetstr(const_cast<char*>(capability));
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
+    : audio_([this] { return now_us(); }) {
+  if (!isatty(fileno(in)) || !isatty(fileno(out)))
+    throw std::runtime_error("the terminal frontend needs a terminal (or use --headless)");
+  std::setlocale(LC_CTYPE, "");
+  if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  input_fd_ = fileno(in);
+  set_escdelay(25);  // Esc alone must not wait a second for a key sequence that never comes
+  screen_ = newterm(nullptr, out, in);
+  if (screen_ == nullptr) throw std::runtime_error("cannot use this terminal (check $TERM)");
+  set_term(screen_);
+  terminal_taken = 1;
+  for (int signal_number : exit_signals) std::signal(signal_number, on_exit_signal);
+  for (int signal_number : crash_signals) std::signal(signal_number, on_crash_signal);
+  raw();  // Ctrl+C, Ctrl+S, Ctrl+Y, ... reach the program as keys
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  setup_colours();
+  setup_keys();
+  curs_set(0);
+  cursor_mode_ = 0;
+}
+
+TerminalHost::~TerminalHost() {
+  if (screen_ == nullptr) return;
+  curs_set(1);
+  restore_terminal();
+  for (int signal_number : exit_signals) std::signal(signal_number, SIG_DFL);
+  for (int signal_number : crash_signals) std::signal(signal_number, SIG_DFL);
+  delscreen(screen_);
+}
+
+TimeUs TerminalHost::now_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
+      .count();
+}
+
+void TerminalHost::setup_colours() {
+  has_colour_ = has_colors();
+  if (!has_colour_) return;
+  start_color();
+  if (COLORS >= 256 && can_change_color()) {
+    // Colours 16-31 become the exact VGA palette; the terminal's own 16 are left alone.
+    for (int i = 0; i < 16; ++i) {
+      const std::uint32_t rgb = vga_colour(i);
+      auto scale = [](std::uint32_t v) { return static_cast<short>((v & 0xFF) * 1000 / 255); };
+      init_color(static_cast<short>(16 + i), scale(rgb >> 16), scale(rgb >> 8), scale(rgb));
+      colour_of_[i] = 16 + i;
+    }
+  } else if (COLORS >= 256) {
+    for (int i = 0; i < 16; ++i) colour_of_[i] = nearest_256_colour(vga_colour(i));
+  } else {
+    for (int i = 0; i < 16; ++i) colour_of_[i] = vga_to_curses[i & 7] + (COLORS >= 16 && i >= 8 ? 8 : 0);
+    bold_for_bright_ = COLORS < 16;
+  }
+}
+
+void TerminalHost::setup_keys() {
+  // Ctrl with the cursor keys: the terminal's own sequences, as terminfo names them.
+  struct Named {
+    const char* capability;
+    char scan;
+  };
+  static constexpr Named named[] = {
+      {"kLFT5", scan_code::ctrl_left}, {"kRIT5", scan_code::ctrl_right},
+      {"kHOM5", 119},                  {"kEND5", 117},
+      {"kPRV5", static_cast<char>(132)}, {"kNXT5", 118},
+  };
+  int own_code = first_own_key_code;
+  for (const Named& key : named) {
+    const std::string sequence = terminfo_string(key.capability);
+    if (sequence.empty()) continue;
+    int code = key_defined(sequence.c_str());
+    if (code <= 0) {
+      code = own_code++;
+      define_key(sequence.c_str(), code);
+    }
+    extended_keys_[code] = key.scan;
+  }
+}
+
+int TerminalHost::pair_for(int fg, int bg) {
+  if (!has_colour_) return 0;
+  const int key = colour_of_[fg] * 1024 + colour_of_[bg & 15];
+  const auto found = pairs_.find(key);
+  if (found != pairs_.end()) return found->second;
+  if (next_pair_ >= COLOR_PAIRS) return 0;
+  const int pair = next_pair_++;
+  init_extended_pair(pair, colour_of_[fg], colour_of_[bg & 15]);
+  pairs_[key] = pair;
+  return pair;
+}
+
+void TerminalHost::put_cell(int y, int x, char32_t ch, int fg, int bg, bool blink) {
+  if (bold_for_bright_ && bg >= 8) bg -= 8;
+  Cell cell{ch, pair_for(fg, bg), 0};
+  if (bold_for_bright_ && fg >= 8) cell.attributes |= A_BOLD;
+  if (blink) cell.attributes |= A_BLINK;
+  if (!has_colour_ && bg != 0) cell.attributes |= A_REVERSE;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns_) +
+                         static_cast<std::size_t>(x);
+  if (at < drawn_.size() && drawn_[at] == cell) return;
+  if (at < drawn_.size()) drawn_[at] = cell;
+  wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
+  cchar_t wide{};
+  const int pair = cell.pair;
+  setcchar(&wide, text, static_cast<attr_t>(cell.attributes), 0, &pair);
+  mvwadd_wch(stdscr, y, x, &wide);
+}
+
+bool TerminalHost::too_small() const { return COLS < page_columns || LINES < page_rows; }
+
+void TerminalHost::show_too_small() {
+  werase(stdscr);
+  drawn_.assign(drawn_.size(), Cell{});
+  const std::string lines[] = {
+      "Tarnwick needs a terminal of at least 80 x 25.",
+      "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+      "Please make it larger.",
+  };
+  const int top = std::max(0, LINES / 2 - 1);
+  for (int i = 0; i < 3; ++i) {
+    const int length = static_cast<int>(lines[i].size());
+    mvwaddnstr(stdscr, top + i, std::max(0, (COLS - length) / 2), lines[i].c_str(), COLS);
+  }
+  curs_set(0);
+  cursor_mode_ = 0;
+  wrefresh(stdscr);
+}
+
+void TerminalHost::wait_for_size(Console& console) {
+  // The program is held until the screen fits; keys typed meanwhile are not for it.
+  show_too_small();
+  while (too_small()) {
+    sleep_for_input(forever_us);
+    wint_t key = 0;
+    int status;
+    while ((status = wget_wch(stdscr, &key)) != ERR) {
+      if (status == KEY_CODE_YES && key == KEY_RESIZE) show_too_small();
+    }
+  }
+  presented_ = false;
+  present(console);
+}
+
+void TerminalHost::present(Console& console) {
+  if (too_small()) return;
+  const CursorState& cursor = console.display().cursor;
+  const bool text = console.mode() == ScreenMode::text80;
+  const int cursor_key = text && cursor.visible
+                             ? ((cursor.row * 100 + cursor.column) * 8 + (cursor.first_scan_line & 7)) * 8 +
+                                   (cursor.last_scan_line & 7)
+                             : 0;
+  if (presented_ && presented_change_ == console.change_count() && presented_cursor_key_ == cursor_key)
+    return;
+  if (drawn_lines_ != LINES || drawn_columns_ != COLS || !presented_) {
+    // A new size, or the first picture: start from a blank terminal.
+    drawn_lines_ = LINES;
+    drawn_columns_ = COLS;
+    drawn_.assign(static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS), Cell{});
+    wbkgdset(stdscr, ' ');
+    werase(stdscr);
+  }
+  presented_ = true;
+  presented_change_ = console.change_count();
+  presented_cursor_key_ = cursor_key;
+  if (text)
+    draw_text(console);
+  else
+    draw_graphics(console);
+  int wanted_mode = 0;
+  if (text && cursor.visible) {
+    const int lines = (cursor.last_scan_line & 7) - (cursor.first_scan_line & 7);
+    wanted_mode = lines >= 3 || lines < 0 ? 2 : 1;
+    wmove(stdscr, (LINES - page_rows) / 2 + cursor.row - 1, (COLS - page_columns) / 2 + cursor.column - 1);
+  } else {
+    wmove(stdscr, LINES - 1, COLS - 1);
+  }
+  if (wanted_mode != cursor_mode_) {
+    curs_set(wanted_mode);
+    cursor_mode_ = wanted_mode;
+  }
+  wrefresh(stdscr);
+}
+
+void TerminalHost::draw_text(const Console& console) {
+  const int top = (LINES - page_rows) / 2;
+  const int left = (COLS - page_columns) / 2;
+  const auto& video = console.video_memory();
+  for (int row = 1; row <= page_rows; ++row) {
+    for (int column = 1; column <= page_columns; ++column) {
+      const std::size_t at = text_cell_offset(console.visual_page(), row, column);
+      const std::uint8_t attribute = video[at + 1];
+      put_cell(top + row - 1, left + column - 1, cp437_to_unicode(video[at]), attribute & 15,
+               (attribute >> 4) & 7, (attribute & 0x80) != 0);
+    }
+  }
+}
+
+void TerminalHost::draw_graphics(const Console& console) {
+  // The 320 x 200 screen at a whole multiple of 80 x 25 cells, each cell two pixels high with the
+  // upper half block; every text cell of the 40 x 25 grid covers 2 x 1 terminal cells at scale 1.
+  const int scale = std::max(1, std::min(COLS / page_columns, LINES / page_rows));
+  const int columns = page_columns * scale;
+  const int rows = page_rows * scale;
+  const int top = (LINES - rows) / 2;
+  const int left = (COLS - columns) / 2;
+  const DisplayState& display = console.display();
+  int colours[4] = {display.graphics_background & 15};
+  for (int value = 1; value <= 3; ++value)
+    colours[value] = graphics_palettes[display.graphics_palette & 1][value - 1];
+  const auto& video = console.video_memory();
+  auto pixel = [&](int x, int y) {
+    const std::uint8_t byte = video[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)];
+    return (byte >> (6 - 2 * (x % 4))) & 3;
+  };
+  // The colour of a block of pixels: a colour that covers a quarter of it wins over the background,
+  // so that thin lines stay visible; else the most common one.
+  auto block_colour = [&](int x0, int x1, int y0, int y1) {
+    int counts[4] = {};
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) ++counts[pixel(x, y)];
+    const int total = (x1 - x0) * (y1 - y0);
+    int best = 1;
+    for (int value = 2; value <= 3; ++value)
+      if (counts[value] > counts[best]) best = value;
+    if (counts[best] * 4 < total && counts[0] > counts[best]) best = 0;
+    return colours[best];
+  };
+  for (int row = 0; row < rows; ++row) {
+    const int y0 = row * graphics_height / rows;
+    const int y2 = (row + 1) * graphics_height / rows;
+    const int y1 = std::max(y0 + 1, (y0 + y2) / 2);
+    for (int column = 0; column < columns; ++column) {
+      const int x0 = column * graphics_width / columns;
+      const int x1 = std::max(x0 + 1, (column + 1) * graphics_width / columns);
+      const int upper = block_colour(x0, x1, y0, y1);
+      const int lower = block_colour(x0, x1, y1, std::max(y1 + 1, y2));
+      if (upper == lower)
+        put_cell(top + row, left + column, ' ', upper, lower, false);
+      else
+        put_cell(top + row, left + column, upper_half_block, upper, lower, false);
+    }
+  }
+  // The text the program wrote, as characters over the picture.
+  const auto& grid = console.graphics_text();
+  const int text_colour = colours[3];
+  for (int r = 0; r < graphics_text_rows; ++r) {
+    for (int c = 0; c < graphics_text_columns; ++c) {
+      const auto ch = static_cast<std::uint8_t>(grid[static_cast<std::size_t>(r * graphics_text_columns + c)]);
+      if (ch == ' ' || ch == 0) continue;
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < 2 * scale; ++dx) {
+          const bool here = dy == (scale - 1) / 2 && dx == 0;
+          put_cell(top + r * scale + dy, left + c * 2 * scale + dx, here ? cp437_to_unicode(ch) : U' ',
+                   text_colour, colours[0], false);
+        }
+    }
+  }
+}
+
+void TerminalHost::sleep_for_input(TimeUs timeout_us) {
+  pollfd input{input_fd_, POLLIN, 0};
+  timespec timeout{};
+  if (timeout_us != forever_us) {
+    timeout.tv_sec = static_cast<time_t>(timeout_us / 1'000'000);
+    timeout.tv_nsec = static_cast<long>(timeout_us % 1'000'000) * 1000;
+  }
+  // A signal (a resize) ends the wait early; the caller looks at the input either way.
+  const int ready = ppoll(&input, 1, timeout_us == forever_us ? nullptr : &timeout, nullptr);
+  if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(input.revents & POLLIN))
+    throw SessionEnded{};  // the terminal is gone
+}
+
+void TerminalHost::decode_key(Console& console, int status, wint_t key) {
+  Keyboard& keys = console.keyboard();
+  if (status == KEY_CODE_YES) {
+    switch (key) {
+      case KEY_RESIZE:
+        presented_ = false;
+        return;
+      case KEY_UP: keys.push(extended_key(scan_code::up)); return;
+      case KEY_DOWN: keys.push(extended_key(scan_code::down)); return;
+      case KEY_LEFT: keys.push(extended_key(scan_code::left)); return;
+      case KEY_RIGHT: keys.push(extended_key(scan_code::right)); return;
+      case KEY_PPAGE: keys.push(extended_key(scan_code::page_up)); return;
+      case KEY_NPAGE: keys.push(extended_key(scan_code::page_down)); return;
+      case KEY_HOME:
+      case KEY_A1: keys.push(extended_key(scan_code::home)); return;
+      case KEY_END:
+      case KEY_C1: keys.push(extended_key(scan_code::end)); return;
+      case KEY_IC: keys.push(extended_key(scan_code::insert)); return;
+      case KEY_DC: keys.push(extended_key(scan_code::del)); return;
+      case KEY_BTAB: keys.push(extended_key(15)); return;
+      case KEY_BACKSPACE: keys.push("\b"); return;
+      case KEY_ENTER: keys.push("\r"); return;
+      default: break;
+    }
+    if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
+      keys.push(extended_key(static_cast<char>(scan_code::f1 + (key - KEY_F(1)))));
+      return;
+    }
+    const auto found = extended_keys_.find(static_cast<int>(key));
+    if (found != extended_keys_.end()) keys.push(extended_key(found->second));
+    return;
+  }
+  switch (key) {
+    case 127:
+    case 8: keys.push("\b"); return;
+    case 0: return;  // Ctrl+Space: no PC key
+    default: break;
+  }
+  if (key < 32) {  // Enter 13, Tab 9, Esc 27 and the Ctrl letters come as they are
+    keys.push(std::string(1, static_cast<char>(key)));
+    return;
+  }
+  if (const auto byte = unicode_to_cp437(static_cast<char32_t>(key)))
+    keys.push(std::string(1, static_cast<char>(*byte)));
+}
+
+void TerminalHost::read_keys(Console& console) {
+  wint_t key = 0;
+  int status;
+  while ((status = wget_wch(stdscr, &key)) != ERR) decode_key(console, status, key);
+}
+
+void TerminalHost::collect_input(Console& console) {
+  read_keys(console);
+  if (too_small()) wait_for_size(console);
+  present(console);
+}
+
+void TerminalHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
+  for (;;) {
+    read_keys(console);
+    if (too_small()) wait_for_size(console);
+    present(console);
+    if (wake_on_key && !console.keyboard().empty()) return;
+    const TimeUs now = now_us();
+    if (now >= deadline_us) return;
+    sleep_for_input(deadline_us == forever_us ? forever_us : deadline_us - now);
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,323 @@
+#include "console/frontends/window_host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/errors.h"
+#include "console/keyboard.h"
+#include "console/raster.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int screen_width = 640;
+constexpr int screen_height = 400;
+// The picture has the 4:3 shape of a PC monitor: 640 x 480 at scale 1.
+constexpr int monitor_height = 480;
+// Presenting from collect_input (a program polling keys without waiting) is limited to this rate.
+constexpr TimeUs poll_present_interval_us = 8'000;
+// Waits shorter than this are slept precisely instead of through the event queue's millisecond timer.
+constexpr TimeUs precise_sleep_below_us = 2'000;
+
+// Extended keys: NUL and the scan code the PC's keyboard gives, plain and with Ctrl.
+struct ExtendedKey {
+  SDL_Keycode key;
+  char plain;
+  char with_ctrl;
+};
+constexpr ExtendedKey extended_keys[] = {
+    {SDLK_UP, scan_code::up, 0},
+    {SDLK_DOWN, scan_code::down, 0},
+    {SDLK_LEFT, scan_code::left, scan_code::ctrl_left},
+    {SDLK_RIGHT, scan_code::right, scan_code::ctrl_right},
+    {SDLK_PAGEUP, scan_code::page_up, static_cast<char>(132)},
+    {SDLK_PAGEDOWN, scan_code::page_down, 118},
+    {SDLK_HOME, scan_code::home, 119},
+    {SDLK_END, scan_code::end, 117},
+    {SDLK_INSERT, scan_code::insert, 0},
+    {SDLK_DELETE, scan_code::del, 0},
+};
+// The keypad without Num Lock gives the same keys.
+constexpr std::pair<SDL_Keycode, SDL_Keycode> keypad_keys[] = {
+    {SDLK_KP_8, SDLK_UP},       {SDLK_KP_2, SDLK_DOWN},     {SDLK_KP_4, SDLK_LEFT},
+    {SDLK_KP_6, SDLK_RIGHT},    {SDLK_KP_9, SDLK_PAGEUP},   {SDLK_KP_3, SDLK_PAGEDOWN},
+    {SDLK_KP_7, SDLK_HOME},     {SDLK_KP_1, SDLK_END},      {SDLK_KP_0, SDLK_INSERT},
+    {SDLK_KP_PERIOD, SDLK_DELETE},
+};
+
+}  // namespace
+
+WindowHost::WindowHost(std::filesystem::path screenshot_dir)
+    : screenshot_dir_(std::move(screenshot_dir)), audio_([this] { return now_us(); }) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  // The largest whole multiple of 640 x 480 that fits comfortably on the display.
+  int scale = 1;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    while (screen_width * (scale + 1) <= usable.w * 9 / 10 &&
+           monitor_height * (scale + 1) <= usable.h * 9 / 10)
+      ++scale;
+  }
+  window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             screen_width * scale, monitor_height * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    const std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: " + error);
+  }
+  SDL_SetWindowMinimumSize(window_, screen_width / 2, monitor_height / 2);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ == nullptr)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ != nullptr)
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                screen_width, screen_height);
+  if (screen_ == nullptr) {
+    const std::string error = SDL_GetError();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot draw in the window: " + error);
+  }
+  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+  SDL_StartTextInput();
+}
+
+WindowHost::~WindowHost() {
+  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+  SDL_DestroyTexture(screen_);
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TimeUs WindowHost::now_us() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start_)
+      .count();
+}
+
+void WindowHost::collect_input(Console& console) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handle_event(console, event);
+  const TimeUs now = now_us();
+  if (now - last_poll_present_us_ >= poll_present_interval_us) {
+    last_poll_present_us_ = now;
+    present_if_needed(console);
+  }
+}
+
+void WindowHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(console, event);
+    present_if_needed(console);
+    if (wake_on_key && !console.keyboard().empty()) return;
+    const TimeUs now = now_us();
+    if (now >= deadline_us) return;
+    const TimeUs wake = std::min(deadline_us, next_phase_change(console, now));
+    const TimeUs sleep_us = wake - now;
+    if (sleep_us < precise_sleep_below_us) {
+      std::this_thread::sleep_for(std::chrono::microseconds(sleep_us));
+      continue;
+    }
+    const int timeout_ms = static_cast<int>(std::min<TimeUs>(sleep_us / 1000, 60'000));
+    if (SDL_WaitEventTimeout(&event, timeout_ms)) handle_event(console, event);
+  }
+}
+
+TimeUs WindowHost::next_phase_change(const Console& console, TimeUs now) {
+  TimeUs next = forever_us;
+  if (console.mode() != ScreenMode::text80) return next;
+  if (blink_checked_change_ != console.change_count()) {
+    blink_checked_change_ = console.change_count();
+    const auto& video = console.video_memory();
+    const std::size_t page = static_cast<std::size_t>(console.visual_page()) * text_page_bytes;
+    screen_blinks_ = false;
+    for (std::size_t at = page + 1; at < page + text_cells_bytes && !screen_blinks_; at += 2)
+      screen_blinks_ = (video[at] & 0x80) != 0;
+  }
+  if (screen_blinks_) next = std::min(next, (now / blink_half_period_us + 1) * blink_half_period_us);
+  if (console.display().cursor.visible)
+    next = std::min(next, (now / cursor_half_period_us + 1) * cursor_half_period_us);
+  return next;
+}
+
+void WindowHost::present_if_needed(Console& console) {
+  const TimeUs now = now_us();
+  const CursorState& cursor = console.display().cursor;
+  next_phase_change(console, now);  // refreshes screen_blinks_
+  const bool text = console.mode() == ScreenMode::text80;
+  const bool changed =
+      force_present_ || !presented_ || presented_change_ != console.change_count() ||
+      (text && screen_blinks_ && presented_blink_ != blink_on(now)) ||
+      (text && cursor.visible && presented_cursor_ != cursor_on(now)) ||
+      presented_cursor_visible_ != cursor.visible || presented_cursor_row_ != cursor.row ||
+      presented_cursor_column_ != cursor.column;
+  if (!changed) return;
+  presented_ = true;
+  force_present_ = false;
+  presented_change_ = console.change_count();
+  presented_blink_ = blink_on(now);
+  presented_cursor_ = cursor_on(now);
+  presented_cursor_visible_ = cursor.visible;
+  presented_cursor_row_ = cursor.row;
+  presented_cursor_column_ = cursor.column;
+  present(console);
+}
+
+void WindowHost::update_layout() {
+  int out_w = 0, out_h = 0;
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  // The largest 4:3 picture that fits, at a whole multiple of 640 across where one fits; the rest
+  // of the window is a black border.
+  int w = out_w, h = out_w * 3 / 4;
+  if (h > out_h) {
+    h = out_h;
+    w = out_h * 4 / 3;
+  }
+  if (w >= screen_width) {
+    w = w / screen_width * screen_width;
+    h = w * 3 / 4;
+  }
+  destination_ = {(out_w - w) / 2, (out_h - h) / 2, std::max(w, 1), std::max(h, 1)};
+  const int scale_x = std::max(1, w / screen_width);
+  const int scale_y = std::max(1, h / screen_height);
+  if (scaled_ == nullptr || scale_x != scale_x_ || scale_y != scale_y_) {
+    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                screen_width * scale_x, screen_height * scale_y);
+    if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    scale_x_ = scale_x;
+    scale_y_ = scale_y;
+  }
+  layout_dirty_ = false;
+}
+
+void WindowHost::present(const Console& console) {
+  if (layout_dirty_) update_layout();
+  const TimeUs now = now_us();
+  const Image image = rasterize(console, blink_on(now), cursor_on(now));
+  SDL_UpdateTexture(screen_, nullptr, image.pixels.data(),
+                    image.width * static_cast<int>(sizeof(std::uint32_t)));
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Whole multiples first, sharp; then the smooth step to the monitor's shape, so that text stays
+  // crisp while rows keep their 4:3 height.
+  if (scaled_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
+    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &destination_);
+  } else {
+    SDL_RenderCopy(renderer_, screen_, nullptr, &destination_);
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::save_screenshot(const Console& console) {
+  const TimeUs now = now_us();
+  std::error_code error;
+  for (int n = 1; n <= 9999; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "screenshot-%04d.png", n);
+    const std::filesystem::path path = screenshot_dir_ / name;
+    if (std::filesystem::exists(path, error)) continue;
+    try {
+      write_png(rasterize(console, blink_on(now), cursor_on(now)), path);
+      SDL_SetWindowTitle(window_, ("Tarnwick - saved " + path.string()).c_str());
+    } catch (const std::exception& e) {
+      SDL_SetWindowTitle(window_, ("Tarnwick - " + std::string(e.what())).c_str());
+    }
+    return;
+  }
+}
+
+void WindowHost::handle_event(Console& console, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw SessionEnded{};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw SessionEnded{};
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESIZED)
+        layout_dirty_ = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESIZED)
+        force_present_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      layout_dirty_ = true;
+      force_present_ = true;
+      break;
+    case SDL_TEXTINPUT:
+      // Typed characters, in the user's keyboard layout; those code page 437 lacks are dropped.
+      if (const auto bytes = utf8_to_cp437(event.text.text)) {
+        for (char ch : *bytes) console.keyboard().push(std::string(1, ch));
+      }
+      break;
+    case SDL_KEYDOWN:
+      handle_key(console, event.key);
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::handle_key(Console& console, const SDL_KeyboardEvent& key) {
+  const Uint16 mod = key.keysym.mod;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  SDL_Keycode sym = key.keysym.sym;
+  Keyboard& keys = console.keyboard();
+
+  if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt) {
+    if (key.repeat) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    layout_dirty_ = true;
+    force_present_ = true;
+    return;
+  }
+  if (sym == SDLK_F12) {
+    if (!key.repeat) save_screenshot(console);
+    return;
+  }
+  if (!(mod & KMOD_NUM)) {
+    for (const auto& [keypad, same] : keypad_keys)
+      if (sym == keypad) sym = same;
+  }
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: keys.push("\r"); return;
+    case SDLK_ESCAPE: keys.push("\x1b"); return;
+    case SDLK_BACKSPACE: keys.push("\b"); return;
+    case SDLK_TAB: keys.push((mod & KMOD_SHIFT) ? extended_key(15) : std::string("\t")); return;
+    default: break;
+  }
+  for (const ExtendedKey& extended : extended_keys) {
+    if (sym != extended.key) continue;
+    keys.push(extended_key(ctrl && extended.with_ctrl != 0 ? extended.with_ctrl : extended.plain));
+    return;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F10) {
+    keys.push(extended_key(static_cast<char>(scan_code::f1 + (sym - SDLK_F1))));
+    return;
+  }
+  // Ctrl and a letter: control codes 1-26. They bring no text event of their own.
+  if (ctrl && !alt && sym >= SDLK_a && sym <= SDLK_z) {
+    keys.push(std::string(1, static_cast<char>(sym - SDLK_a + 1)));
+    return;
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,76 @@
+#pragma once
+// The window frontend: the console's screen in an SDL2 window, pixel for pixel through the shared
+// rasterizer, keys as a PC keyboard delivers them, the speaker through SDL audio, real time.
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "console/frontends/sdl_audio.h"
+#include "console/host.h"
+#include "console/video_memory.h"
+
+namespace tw {
+
+struct CursorState;
+
+class WindowHost : public Host {
+ public:
+  // Character blink runs at about 1.9 Hz, as on the PC's adapter; the cursor twice as fast.
+  static constexpr TimeUs blink_half_period_us = 266'667;
+  static constexpr TimeUs cursor_half_period_us = 133'333;
+
+  // Opens the window; throws std::runtime_error when no window can be opened. F12 saves a
+  // screenshot into `screenshot_dir`.
+  explicit WindowHost(std::filesystem::path screenshot_dir);
+  ~WindowHost() override;
+  WindowHost(const WindowHost&) = delete;
+  WindowHost& operator=(const WindowHost&) = delete;
+
+  TimeUs now_us() override;
+  void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
+  void collect_input(Console& console) override;
+  bool paces_animations() const override { return true; }
+  SoundSink* sound() override { return audio_.has_device() ? &audio_ : nullptr; }
+
+ private:
+  void handle_event(Console& console, const SDL_Event& event);
+  void handle_key(Console& console, const SDL_KeyboardEvent& key);
+  void present_if_needed(Console& console);
+  void present(const Console& console);
+  void update_layout();
+  void save_screenshot(const Console& console);
+  bool blink_on(TimeUs now) const { return (now / blink_half_period_us) % 2 == 0; }
+  bool cursor_on(TimeUs now) const { return (now / cursor_half_period_us) % 2 == 0; }
+  // When the picture next changes by itself (a blink or cursor phase ends), or forever.
+  TimeUs next_phase_change(const Console& console, TimeUs now);
+
+  std::filesystem::path screenshot_dir_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;   // 640 x 400, the rasterizer's pixels
+  SDL_Texture* scaled_ = nullptr;   // the screen at whole multiples, sharp, before the last fit
+  int scale_x_ = 0, scale_y_ = 0;
+  SDL_Rect destination_{};
+  bool layout_dirty_ = true;
+  SdlAudio audio_;
+
+  // What was presented last, to present again only when something visible changed.
+  bool presented_ = false;
+  std::uint64_t presented_change_ = 0;
+  bool presented_blink_ = true;
+  bool presented_cursor_ = true;
+  int presented_cursor_row_ = 0, presented_cursor_column_ = 0;
+  bool presented_cursor_visible_ = false;
+  bool force_present_ = true;
+  // Whether the visible page has blinking characters, for the change count it was checked at.
+  std::optional<std::uint64_t> blink_checked_change_;
+  bool screen_blinks_ = false;
+  TimeUs last_poll_present_us_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,239 @@
+#include "console/printer_sinks.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+#include "console/errors.h"
+
+extern char** environ;
+
+namespace tw {
+
+namespace {
+
+[[noreturn]] void device_fault(const std::string& detail) {
+  raise_error(error_code::device_fault, detail);
+}
+
+void write_all(std::FILE* file, std::string_view bytes, const std::string& what) {
+  if (bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
+    device_fault("cannot write " + what + ": " + std::strerror(errno));
+}
+
+std::string time_stamp(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// The first line of what a command wrote to its error output.
+std::string first_line(std::FILE* file) {
+  std::string line;
+  std::rewind(file);
+  for (int c; (c = std::fgetc(file)) != EOF && c != '\n' && line.size() < 200;)
+    line += static_cast<char>(c);
+  return line;
+}
+
+}  // namespace
+
+std::string sanitised_job_name(std::string_view job_name) {
+  constexpr std::size_t longest = 40;
+  std::string name;
+  for (char c : job_name.substr(0, longest)) {
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '-';
+    name += kept ? c : '_';
+  }
+  return name.empty() ? "print" : name;
+}
+
+// ---------------------------------------------------------------- a file per job
+
+FilePrinterSink::FilePrinterSink(std::filesystem::path folder, JobFinished on_job_finished,
+                                 Clock clock)
+    : folder_(std::move(folder)),
+      on_job_finished_(std::move(on_job_finished)),
+      clock_(std::move(clock)) {}
+
+FilePrinterSink::~FilePrinterSink() { close_quietly(); }
+
+void FilePrinterSink::close_quietly() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+void FilePrinterSink::begin_job(const std::string& job_name) {
+  if (file_) end_job();
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  if (ec) device_fault("cannot create " + folder_.string() + ": " + ec.message());
+
+  const std::string base = sanitised_job_name(job_name) + "-" + time_stamp(clock_());
+  for (int copy = 1; copy < 1000; ++copy) {
+    const std::string suffix = copy == 1 ? "" : "-" + std::to_string(copy);
+    const std::filesystem::path path = folder_ / (base + suffix + ".prn");
+    // "x": create the file only if it does not exist, so an earlier job is never overwritten.
+    if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {
+      file_ = file;
+      job_file_ = path;
+      return;
+    }
+    if (errno != EEXIST)
+      device_fault("cannot create " + path.string() + ": " + std::strerror(errno));
+  }
+  device_fault("too many print jobs named " + base);
+}
+
+void FilePrinterSink::write(std::string_view bytes) {
+  if (!file_) begin_job("print");
+  try {
+    write_all(file_, bytes, job_file_.string());
+  } catch (...) {
+    close_quietly();  // the job is lost; a later end_job has nothing to finish
+    throw;
+  }
+}
+
+void FilePrinterSink::end_job() {
+  if (!file_) return;
+  std::FILE* file = file_;
+  file_ = nullptr;
+  const bool failed = std::fflush(file) != 0 || std::ferror(file);
+  if (std::fclose(file) != 0 || failed) device_fault("cannot write " + job_file_.string());
+  if (on_job_finished_) on_job_finished_(job_file_);
+}
+
+// ---------------------------------------------------------------- a command per job
+
+CommandPrinterSink::CommandPrinterSink(std::string command) : command_(std::move(command)) {}
+
+CommandPrinterSink::~CommandPrinterSink() { discard_job(); }
+
+void CommandPrinterSink::discard_job() {
+  if (job_) std::fclose(job_);
+  job_ = nullptr;
+}
+
+void CommandPrinterSink::begin_job(const std::string&) {
+  discard_job();
+  if (command_.empty()) device_fault("no printer command");
+  job_ = std::tmpfile();
+  if (!job_) device_fault(std::string("cannot hold the print job: ") + std::strerror(errno));
+}
+
+void CommandPrinterSink::write(std::string_view bytes) {
+  if (!job_) begin_job("print");
+  try {
+    write_all(job_, bytes, "the print job");
+  } catch (...) {
+    discard_job();
+    throw;
+  }
+}
+
+void CommandPrinterSink::end_job() {
+  if (!job_) return;
+  // The job goes to the command from a file rather than a pipe, so a command that stops reading
+  // early cannot break the program with SIGPIPE.
+  std::FILE* job = job_;
+  job_ = nullptr;
+  std::FILE* errors = std::tmpfile();
+  const bool job_ok =
+      std::fflush(job) == 0 && !std::ferror(job) && std::fseek(job, 0, SEEK_SET) == 0;
+  std::string failure;
+  if (!job_ok || !errors) {
+    failure = "cannot hold the print job";
+  } else {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fileno(job), STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
+    for (int fd : {fileno(job), fileno(errors)})
+      if (fd > STDERR_FILENO) posix_spawn_file_actions_addclose(&actions, fd);
+    std::string sh = "sh", dash_c = "-c";
+    char* argv[] = {sh.data(), dash_c.data(), command_.data(), nullptr};
+    pid_t pid = 0;
+    const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawn_error != 0) {
+      failure = std::string("cannot start the printer command: ") + std::strerror(spawn_error);
+    } else {
+      int status = 0;
+      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::string said = first_line(errors);
+        failure = "printer command failed" + (said.empty() ? "" : ": " + said);
+      }
+    }
+  }
+  std::fclose(job);
+  if (errors) std::fclose(errors);
+  if (!failure.empty()) device_fault(failure);
+}
+
+// ---------------------------------------------------------------- one stream for all jobs
+
+StreamPrinterSink::StreamPrinterSink(std::filesystem::path path) : path_(std::move(path)) {}
+
+StreamPrinterSink::~StreamPrinterSink() {
+  if (file_) std::fclose(file_);
+}
+
+void StreamPrinterSink::begin_job(const std::string&) {
+  if (file_) return;
+  file_ = std::fopen(path_.c_str(), "ab");
+  if (!file_) device_fault("cannot open " + path_.string() + ": " + std::strerror(errno));
+}
+
+void StreamPrinterSink::write(std::string_view bytes) {
+  if (!file_) begin_job("print");
+  write_all(file_, bytes, path_.string());
+}
+
+void StreamPrinterSink::end_job() {
+  if (file_ && std::fflush(file_) != 0) device_fault("cannot write " + path_.string());
+}
+
+// ---------------------------------------------------------------- memory, for tests
+
+void TestPrinterSink::begin_job(const std::string& job_name) {
+  jobs_.push_back(Job{job_name, {}, false});
+  in_job_ = true;
+}
+
+void TestPrinterSink::write(std::string_view bytes) {
+  if (fail_next_write_with_ != 0) {
+    const int code = fail_next_write_with_;
+    fail_next_write_with_ = 0;
+    raise_error(code, code == error_code::out_of_paper ? "out of paper" : "printer fault");
+  }
+  if (!in_job_) begin_job("print");
+  jobs_.back().bytes += bytes;
+}
+
+void TestPrinterSink::end_job() {
+  if (!in_job_) return;
+  jobs_.back().finished = true;
+  in_job_ = false;
+}
+
+std::string TestPrinterSink::all_bytes() const {
+  std::string bytes;
+  for (const Job& job : jobs_) bytes += job.bytes;
+  return bytes;
+}
+
+}  // namespace tw

@@ -1,0 +1,119 @@
+#pragma once
+// Where printer jobs go: a file per job, a command the user configured, one stream file for
+// headless runs, or a test's memory. Every sink raises error 25 (device fault) when its output
+// fails; the test sink can also run out of paper (27).
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/printer.h"
+
+namespace tw {
+
+// The job name as it may appear in a file name: letters, digits, '_' and '-'; anything else becomes
+// '_'. Never empty, at most 40 characters.
+std::string sanitised_job_name(std::string_view job_name);
+
+// Each job becomes a file "<job>-YYYYMMDD-HHMMSS.prn" (local time) in `folder`, created on demand;
+// a second job in the same second gets "-2", "-3", ... before the extension. No file is
+// overwritten.
+class FilePrinterSink : public PrinterSink {
+ public:
+  using JobFinished = std::function<void(const std::filesystem::path& job_file)>;
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+  explicit FilePrinterSink(std::filesystem::path folder, JobFinished on_job_finished = {},
+                           Clock clock = std::chrono::system_clock::now);
+  ~FilePrinterSink() override;
+  FilePrinterSink(const FilePrinterSink&) = delete;
+  FilePrinterSink& operator=(const FilePrinterSink&) = delete;
+
+  void begin_job(const std::string& job_name) override;
+  void write(std::string_view bytes) override;
+  // Closes the file and then calls the job-finished callback with its path.
+  void end_job() override;
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // The file of the job being printed, or of the last one finished.
+  const std::filesystem::path& last_job_file() const { return job_file_; }
+
+ private:
+  void close_quietly();
+
+  std::filesystem::path folder_;
+  JobFinished on_job_finished_;
+  Clock clock_;
+  std::filesystem::path job_file_;
+  std::FILE* file_ = nullptr;
+};
+
+// Each job is collected and then fed to the standard input of `command`, run by /bin/sh -c (it is
+// the user's own configured command, e.g. "lp -o raw"). Its output is discarded; a command that
+// cannot start or exits non-zero raises 25, with the first line of its error output as detail.
+class CommandPrinterSink : public PrinterSink {
+ public:
+  explicit CommandPrinterSink(std::string command);
+  ~CommandPrinterSink() override;
+  CommandPrinterSink(const CommandPrinterSink&) = delete;
+  CommandPrinterSink& operator=(const CommandPrinterSink&) = delete;
+
+  void begin_job(const std::string& job_name) override;
+  void write(std::string_view bytes) override;
+  void end_job() override;
+
+ private:
+  void discard_job();
+
+  std::string command_;
+  std::FILE* job_ = nullptr;  // an anonymous temporary file holding the job's bytes
+};
+
+// Appends every byte of every job to one file (the headless runs' printer).
+class StreamPrinterSink : public PrinterSink {
+ public:
+  explicit StreamPrinterSink(std::filesystem::path path);
+  ~StreamPrinterSink() override;
+  StreamPrinterSink(const StreamPrinterSink&) = delete;
+  StreamPrinterSink& operator=(const StreamPrinterSink&) = delete;
+
+  void begin_job(const std::string& job_name) override;
+  void write(std::string_view bytes) override;
+  void end_job() override;
+
+ private:
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+};
+
+// Records each job in memory; can be told to fail the next write.
+class TestPrinterSink : public PrinterSink {
+ public:
+  struct Job {
+    std::string name;
+    std::string bytes;
+    bool finished = false;
+  };
+
+  void begin_job(const std::string& job_name) override;
+  void write(std::string_view bytes) override;
+  void end_job() override;
+
+  // The next write raises `error_code` (25 device fault or 27 out of paper) and records nothing.
+  void fail_next_write(int error_code) { fail_next_write_with_ = error_code; }
+
+  const std::vector<Job>& jobs() const { return jobs_; }
+  // The bytes of all jobs, one after another.
+  std::string all_bytes() const;
+
+ private:
+  std::vector<Job> jobs_;
+  bool in_job_ = false;
+  int fail_next_write_with_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,336 @@
+#include "console/psf_font.h"
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "console/cp437.h"
+
+namespace tw {
+
+namespace {
+
+constexpr std::uint8_t psf1_magic[2] = {0x36, 0x04};
+constexpr std::uint8_t psf1_mode_512 = 0x01;
+constexpr std::uint8_t psf1_mode_has_table = 0x02;
+constexpr std::uint8_t psf1_mode_has_sequences = 0x04;
+constexpr std::uint16_t psf1_separator = 0xFFFF;
+constexpr std::uint16_t psf1_sequence_start = 0xFFFE;
+
+constexpr std::uint8_t psf2_magic[4] = {0x72, 0xB5, 0x4A, 0x86};
+constexpr std::uint32_t psf2_flag_has_table = 0x01;
+constexpr std::uint8_t psf2_separator = 0xFF;
+constexpr std::uint8_t psf2_sequence_start = 0xFE;
+
+// Console fonts are a few kilobytes; anything far larger is not one.
+constexpr std::size_t max_font_bytes = 4 << 20;
+
+// Reads the whole file; gzopen reads plain files as they are, so both forms come through here.
+std::string read_font_file(const std::filesystem::path& path) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) throw std::runtime_error("cannot open font " + path.string());
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    const int got = gzread(file, buffer, sizeof buffer);
+    if (got < 0) {
+      gzclose(file);
+      throw std::runtime_error("cannot read font " + path.string());
+    }
+    if (got == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(got));
+    if (bytes.size() > max_font_bytes) {
+      gzclose(file);
+      throw std::runtime_error("font file too large: " + path.string());
+    }
+  }
+  gzclose(file);
+  return bytes;
+}
+
+std::uint32_t read_u32(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
+}
+
+// Decodes one UTF-8 character at `at`, advancing it; nothing on a malformed sequence.
+std::optional<char32_t> next_utf8(const std::string& bytes, std::size_t& at, std::size_t end) {
+  const auto lead = static_cast<std::uint8_t>(bytes[at++]);
+  int extra = 0;
+  char32_t value = 0;
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if (at >= end) return std::nullopt;
+    const auto next = static_cast<std::uint8_t>(bytes[at]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    value = value << 6 | (next & 0x3F);
+    ++at;
+  }
+  return value;
+}
+
+struct RawFont {
+  int width = 8;
+  int height = 16;
+  std::vector<std::vector<std::uint8_t>> glyphs;  // in file order
+  std::unordered_map<char32_t, std::size_t> glyph_of;  // from the Unicode table
+  bool has_table = false;
+};
+
+RawFont parse_psf1(const std::string& bytes, const std::string& name) {
+  if (bytes.size() < 4) throw std::runtime_error("truncated font " + name);
+  RawFont font;
+  const auto mode = static_cast<std::uint8_t>(bytes[2]);
+  font.height = static_cast<std::uint8_t>(bytes[3]);
+  font.width = 8;
+  if (font.height == 0) throw std::runtime_error("font with no rows: " + name);
+  const std::size_t count = mode & psf1_mode_512 ? 512 : 256;
+  const std::size_t glyph_bytes = static_cast<std::size_t>(font.height);
+  std::size_t at = 4;
+  if (bytes.size() < at + count * glyph_bytes) throw std::runtime_error("truncated font " + name);
+  for (std::size_t g = 0; g < count; ++g, at += glyph_bytes)
+    font.glyphs.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at + glyph_bytes));
+  if (!(mode & (psf1_mode_has_table | psf1_mode_has_sequences))) return font;
+  font.has_table = true;
+  for (std::size_t g = 0; g < count && at + 1 < bytes.size(); ++g) {
+    bool in_sequence = false;
+    while (at + 1 < bytes.size()) {
+      const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
+                                                   static_cast<std::uint8_t>(bytes[at + 1]) << 8);
+      at += 2;
+      if (code == psf1_separator) break;
+      if (code == psf1_sequence_start) in_sequence = true;
+      // Sequences (a character with combining marks) are not single characters: skip them.
+      if (!in_sequence) font.glyph_of.try_emplace(code, g);
+    }
+  }
+  return font;
+}
+
+RawFont parse_psf2(const std::string& bytes, const std::string& name) {
+  if (bytes.size() < 32) throw std::runtime_error("truncated font " + name);
+  RawFont font;
+  const std::uint32_t header_size = read_u32(bytes, 8);
+  const std::uint32_t flags = read_u32(bytes, 12);
+  const std::uint32_t count = read_u32(bytes, 16);
+  const std::uint32_t glyph_bytes = read_u32(bytes, 20);
+  const std::uint32_t height = read_u32(bytes, 24);
+  const std::uint32_t width = read_u32(bytes, 28);
+  if (width == 0 || width > 8 || height == 0 || height > 64 || glyph_bytes != height ||
+      count == 0 || count > 65536)
+    throw std::runtime_error("unsupported font shape in " + name + " (" + std::to_string(width) +
+                             " x " + std::to_string(height) + ")");
+  font.width = static_cast<int>(width);
+  font.height = static_cast<int>(height);
+  std::size_t at = header_size;
+  if (header_size < 32 || bytes.size() < at + std::size_t{count} * glyph_bytes)
+    throw std::runtime_error("truncated font " + name);
+  for (std::uint32_t g = 0; g < count; ++g, at += glyph_bytes)
+    font.glyphs.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at + glyph_bytes));
+  if (!(flags & psf2_flag_has_table)) return font;
+  font.has_table = true;
+  for (std::uint32_t g = 0; g < count && at < bytes.size(); ++g) {
+    bool in_sequence = false;
+    while (at < bytes.size()) {
+      const auto byte = static_cast<std::uint8_t>(bytes[at]);
+      if (byte == psf2_separator) {
+        ++at;
+        break;
+      }
+      if (byte == psf2_sequence_start) {
+        in_sequence = true;
+        ++at;
+        continue;
+      }
+      const std::optional<char32_t> c = next_utf8(bytes, at, bytes.size());
+      if (c && !in_sequence) font.glyph_of.try_emplace(*c, g);
+    }
+  }
+  return font;
+}
+
+// Characters that fonts commonly file under a look-alike: the Greek letters of code page 437 and
+// a few symbols.
+std::optional<char32_t> look_alike(char32_t c) {
+  switch (c) {
+    case 0x00DF: return 0x03B2;  // sharp s / beta
+    case 0x03B2: return 0x00DF;
+    case 0x00B5: return 0x03BC;  // micro / mu
+    case 0x03BC: return 0x00B5;
+    case 0x03A9: return 0x2126;  // omega / ohm
+    case 0x03A3: return 0x2211;  // sigma / sum
+    case 0x03B5: return 0x2208;  // epsilon / element of
+    case 0x03C6: return 0x2205;  // phi / empty set
+    case 0x2219: return 0x00B7;  // bullet operator / middle dot
+    case 0x00A0: return 0x0020;  // no-break space / space
+    default: return std::nullopt;
+  }
+}
+
+std::vector<std::uint8_t> glyph_rows(const RawFont& font, std::size_t index) {
+  return font.glyphs[index];
+}
+
+}  // namespace
+
+BitmapFont load_psf_font(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  const std::string bytes = read_font_file(path);
+  RawFont raw;
+  if (bytes.size() >= 2 && static_cast<std::uint8_t>(bytes[0]) == psf1_magic[0] &&
+      static_cast<std::uint8_t>(bytes[1]) == psf1_magic[1]) {
+    raw = parse_psf1(bytes, name);
+  } else if (bytes.size() >= 4 && std::equal(psf2_magic, psf2_magic + 4, bytes.begin(),
+                                             [](std::uint8_t a, char b) {
+                                               return a == static_cast<std::uint8_t>(b);
+                                             })) {
+    raw = parse_psf2(bytes, name);
+  } else {
+    throw std::runtime_error("not a PSF font: " + name);
+  }
+
+  BitmapFont font;
+  font.width = raw.width;
+  font.height = raw.height;
+  for (int byte = 0; byte < 256; ++byte) {
+    auto& glyph = font.glyphs[static_cast<std::size_t>(byte)];
+    if (!raw.has_table) {
+      // A font without a table is in code page order already.
+      if (static_cast<std::size_t>(byte) >= raw.glyphs.size())
+        throw std::runtime_error("font " + name + " has fewer than 256 glyphs");
+      glyph = glyph_rows(raw, static_cast<std::size_t>(byte));
+      continue;
+    }
+    const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+    auto found = raw.glyph_of.find(c);
+    if (found == raw.glyph_of.end()) {
+      if (const auto other = look_alike(c)) found = raw.glyph_of.find(*other);
+    }
+    if (found == raw.glyph_of.end()) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+      throw std::runtime_error("font " + name + " has no glyph for byte " + std::to_string(byte) +
+                               " (" + code + ")");
+    }
+    glyph = glyph_rows(raw, found->second);
+  }
+  return font;
+}
+
+namespace {
+
+std::filesystem::path font_dir() {
+  const char* dir = std::getenv("TARNWICK_FONT_DIR");
+  return dir != nullptr && *dir != '\0' ? std::filesystem::path(dir)
+                                        : std::filesystem::path("/usr/share/consolefonts");
+}
+
+bool row_runs_at_least_two(const std::vector<bool>& lit) {
+  int runs = 0;
+  bool in_run = false;
+  for (bool on : lit) {
+    if (on && !in_run) ++runs;
+    in_run = on;
+  }
+  return runs >= 2;
+}
+
+// Some fonts draw the double-line box characters with single lines; the screens' frames must show
+// as double lines, so such a font is passed over.
+bool draws_double_lines(const BitmapFont& font) {
+  // Horizontal double line: two separate bands of rows lit across the whole width.
+  std::vector<bool> full_rows;
+  for (int y = 0; y < font.height; ++y) {
+    bool full = true;
+    for (int x = 0; x < font.width; ++x) full = full && font.pixel(0xCD, x, y);
+    full_rows.push_back(full);
+  }
+  // Vertical double line: two separate bands of columns lit down the whole height.
+  std::vector<bool> full_columns;
+  for (int x = 0; x < font.width; ++x) {
+    bool full = true;
+    for (int y = 0; y < font.height; ++y) full = full && font.pixel(0xBA, x, y);
+    full_columns.push_back(full);
+  }
+  return row_runs_at_least_two(full_rows) && row_runs_at_least_two(full_columns) &&
+         font.glyphs[0xC9] != font.glyphs[0xDA] && font.glyphs[0xBB] != font.glyphs[0xBF];
+}
+
+bool blank_glyph(const BitmapFont& font, std::uint8_t ch) {
+  for (std::uint8_t row : font.glyphs[ch])
+    if (row != 0) return false;
+  return true;
+}
+
+// Text on the graphics screen is ASCII: every printable character must have a glyph of its own.
+bool has_every_ascii_glyph(const BitmapFont& font) {
+  if (!blank_glyph(font, ' ')) return false;
+  for (int ch = 0x21; ch <= 0x7E; ++ch)
+    if (blank_glyph(font, static_cast<std::uint8_t>(ch))) return false;
+  return font.glyphs['O'] != font.glyphs['0'] && font.glyphs['l'] != font.glyphs['1'];
+}
+
+BitmapFont load_first_fitting(const std::vector<const char*>& candidates, int width, int height,
+                              bool (*fits)(const BitmapFont&)) {
+  std::string problems;
+  for (const char* file : candidates) {
+    const std::filesystem::path path = font_dir() / file;
+    try {
+      BitmapFont font = load_psf_font(path);
+      if (font.width != width || font.height != height) {
+        problems += "\n  " + path.string() + ": not " + std::to_string(width) + " x " +
+                    std::to_string(height);
+        continue;
+      }
+      if (!fits(font)) {
+        problems += "\n  " + path.string() + ": glyphs not usable";
+        continue;
+      }
+      return font;
+    } catch (const std::exception& e) {
+      problems += "\n  " + std::string(e.what());
+    }
+  }
+  throw std::runtime_error("no usable " + std::to_string(width) + " x " + std::to_string(height) +
+                           " console font (install console-data or set TARNWICK_FONT_DIR):" +
+                           problems);
+}
+
+}  // namespace
+
+const BitmapFont& text_font() {
+  static const BitmapFont font = load_first_fitting(
+      {"default8x16.psf.gz", "default8x16.psfu.gz", "default8x16.psf", "alt-8x16.psf.gz"}, 8, 16,
+      draws_double_lines);
+  return font;
+}
+
+const BitmapFont& graphics_font() {
+  static const BitmapFont font = load_first_fitting(
+      {"alt-8x8.psf.gz", "iso01a-8x8.psf.gz", "cp850-8x8.psf.gz", "cp865-8x8.psf.gz"}, 8, 8,
+      has_every_ascii_glyph);
+  return font;
+}
+
+}  // namespace tw

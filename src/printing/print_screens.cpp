@@ -1,0 +1,67 @@
+#include "printing/print_screens.h"
+
+#include "console/console.h"
+#include "printing/printout.h"
+#include "toolkit/frames.h"
+#include "toolkit/menu.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int blue = 1;
+constexpr int green = 2;
+constexpr int magenta = 5;
+constexpr int light_grey = 7;
+constexpr int white = 15;
+constexpr int blinking_white = 31;
+constexpr char escape_key = 27;
+
+void write_at(Console& console, int row, int column, const std::string& text) {
+  console.locate(row, column);
+  console.put_text(text);
+}
+
+}  // namespace
+
+std::string print_heading(const Session& session) {
+  return "Versello Computer Programmes - " + session.config.title;
+}
+
+bool confirm_printing(Session& session, const std::string& window_title,
+                      const std::string& subject) {
+  Console& console = session.console;
+  console.set_pages(0, 0);
+  console.set_colour(light_grey, blue);
+  fill_screen(session, 0, "\xB1");
+  console.set_colour(white, blue);
+  const std::string heading = print_heading(session);
+  write_at(console, 3, centring_offset(heading), " " + heading + " ");
+
+  draw_window(session, 6, 12, 14, 68, blue, green, 0, 0, shadow_darkened, expand_from_middle,
+              window_title);
+  write_at(console, 8, 14, subject);
+  write_at(console, 10, 14,
+           "Current Printer is " + session.config.printer_type + ". Please check that the");
+  write_at(console, 11, 14, "printer is turned on and has paper.");
+  write_at(console, 13, 14, "Press any key when ready or <Esc> to cancel");
+  return wait_key(session) != escape_key;
+}
+
+void show_printing_now(Session& session) {
+  Console& console = session.console;
+  draw_window(session, 11, 20, 15, 50, white, blue, 0, 0, shadow_darkened, expand_from_middle, "");
+  console.set_colour(blinking_white, blue);
+  write_at(console, 13, 23, "PRINTING NOW");
+}
+
+void show_printing_finished(Session& session, int right_column, const std::string& return_text) {
+  Console& console = session.console;
+  draw_window(session, 13, 23, 18, right_column, white, magenta, 0, 0, shadow_darkened,
+              expand_from_middle, "");
+  write_at(console, 15, 25, "Finished Printing");
+  write_at(console, 16, 25, return_text);
+  wait_key(session);
+}
+
+}  // namespace tw

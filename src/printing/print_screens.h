@@ -1,0 +1,27 @@
+#pragma once
+// The screens that the printing of notes and essay topics shares: the confirmation over a
+// patterned screen, the "PRINTING NOW" window and the finished window.
+
+#include <string>
+
+#include "toolkit/session.h"
+
+namespace tw {
+
+// "Versello Computer Programmes - " and the title of the configuration record: the heading of
+// the printing screen and of every printed notes page.
+std::string print_heading(const Session& session);
+
+// The patterned screen with the heading and the window titled `window_title` that names what is
+// to be printed (`subject`, at row 8) and the printer; waits for a key. False when it was Esc.
+bool confirm_printing(Session& session, const std::string& window_title,
+                      const std::string& subject);
+
+// The window with the blinking "PRINTING NOW", shown while the printout is sent.
+void show_printing_now(Session& session);
+
+// The finished window over columns 23 to `right_column` with "Finished Printing" and
+// `return_text`; waits for a key.
+void show_printing_finished(Session& session, int right_column, const std::string& return_text);
+
+}  // namespace tw

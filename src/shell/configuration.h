@@ -1,0 +1,28 @@
+#pragma once
+// The configuration file "CONFIG.KTB" in the home directory: the eight items of the configuration
+// record on one line (title, reserved, speed, text foreground, text background, menu colour,
+// printer type, data directory).
+
+#include <string_view>
+
+#include "toolkit/session.h"
+
+namespace tw {
+
+class FileSystem;
+
+inline constexpr std::string_view configuration_file_name = "CONFIG.KTB";
+
+// Reads the record at start-up, normalises the data directory (a backslash appended when it is
+// not empty and does not end in one) and writes the record straight back. A missing file (53) or
+// one that ends early (62) raises its error after the items read so far have been stored; the
+// items not yet read keep their values and nothing is written.
+void read_configuration(Session& session);
+void read_configuration(const FileSystem& files, ConfigurationRecord& record);
+
+// Replaces the file with the whole record, atomically: a failed or interrupted write leaves the
+// previous file whole.
+void write_configuration(Session& session);
+void write_configuration(const FileSystem& files, const ConfigurationRecord& record);
+
+}  // namespace tw

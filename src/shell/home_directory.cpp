@@ -1,0 +1,71 @@
+// Finding and filling the program's home directory.
+#include "shell/home_directory.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "console/files.h"
+#include "shell/configuration.h"
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path environment_path(const char* name) {
+  const char* value = std::getenv(name);
+  return (value && *value) ? fs::path(value) : fs::path();
+}
+
+bool is_empty_directory(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec) && fs::is_empty(path, ec) && !ec;
+}
+
+}  // namespace
+
+fs::path default_home() {
+  fs::path current = fs::current_path();
+  if (FileSystem(current).exists(configuration_file_name)) return current;
+  fs::path data_home = environment_path("XDG_DATA_HOME");
+  if (data_home.empty() || data_home.is_relative()) {  // a relative value is to be ignored
+    fs::path user_home = environment_path("HOME");
+    if (user_home.empty()) return current;
+    data_home = user_home / ".local" / "share";
+  }
+  return data_home / "tarnwick";
+}
+
+void prepare_home(const fs::path& home, const fs::path& delivered_dir) {
+  std::error_code ec;
+  if (fs::exists(home, ec) && !is_empty_directory(home)) return;
+  if (!fs::is_directory(delivered_dir, ec)) {
+    throw std::runtime_error("the delivered program files are missing: " + delivered_dir.string());
+  }
+  // Fill a staging folder beside the home and rename it into place, so that an interrupted first
+  // run leaves no half-filled home (which would never be filled again).
+  fs::path target = fs::absolute(home).lexically_normal();
+  if (!target.has_filename()) target = target.parent_path();
+  fs::create_directories(target.parent_path());
+  fs::path staging = target.parent_path() /
+                     ("." + target.filename().string() + ".filling-" + std::to_string(::getpid()));
+  fs::remove_all(staging, ec);
+  try {
+    fs::copy(delivered_dir, staging, fs::copy_options::recursive);
+    fs::remove(staging / ".stamp", ec);  // the build's marker, no program file
+    fs::rename(staging, target, ec);  // replaces an empty home directory too
+    if (ec) {                           // e.g. the home is a mount point: fill it in place
+      fs::copy(staging, target, fs::copy_options::recursive);
+      fs::remove_all(staging, ec);
+    }
+  } catch (const fs::filesystem_error& error) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(std::string("cannot fill the home directory: ") + error.what());
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,22 @@
+#pragma once
+// The program's home directory: where its own files live (CONFIG.KTB, the pictures, the clue
+// file) and, in its "data" folder, the study data. It plays the part of the current directory of
+// a DOS program.
+
+#include <filesystem>
+
+namespace tw {
+
+// The current directory when it holds a configuration file (any case of "CONFIG.KTB"), so that a
+// copy of the program's files can be run where it lies; else $XDG_DATA_HOME/tarnwick, or
+// ~/.local/share/tarnwick when that variable is not set.
+std::filesystem::path default_home();
+
+// On the first run, when `home` does not exist or is empty: creates it and copies the delivered
+// tree into it (program files at the top, study data in "data"). The shipped configuration names
+// the data directory "DATA\", which resolves to that folder below the home directory. A home that
+// holds anything is left alone. Throws std::runtime_error when the delivered tree is missing or the
+// copy fails.
+void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir);
+
+}  // namespace tw

@@ -1,0 +1,166 @@
+#include "shell/ranch_map.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "shell/ranch_regions.h"
+#include "toolkit/items.h"
+#include "toolkit/menu.h"
+
+namespace tw {
+
+namespace {
+
+constexpr int move_pause_per_speed = 25;
+constexpr int search_pause_per_speed = 50;
+// A cursor this far right would cover the panel; describe and search first move it left.
+constexpr int panel_strip_x = 195;
+constexpr int panel_strip_shift = 160;
+
+struct RanchMap {
+  Session& session;
+  Console& console;
+  GraphicsBlock cursor;
+  int x = ranch_cursor_start_x;
+  int y = ranch_cursor_start_y;
+  std::array<std::string, ranch_description_capacity + 1> descriptions;  // 1..n
+
+  explicit RanchMap(Session& s) : session(s), console(s.console) {}
+
+  long pause_steps(int per_speed) const {
+    return as_whole(per_speed * static_cast<double>(session.config.speed));
+  }
+
+  void write_at(int row, int column, const std::string& text) {
+    console.locate(row, column);
+    console.put_text(text);
+  }
+
+  void xor_cursor() { console.put_block(x, y, cursor, PutMode::xor_bits); }
+
+  void open() {
+    console.set_mode(ScreenMode::graphics320);
+    console.clear_screen();
+    console.load_picture(session.config.data_directory + "FARM.PIC", 0);
+    // Twice: the first pass leaves the rectangle inverted on the screen, the second takes that
+    // inverted image as the cursor and puts the picture back as loaded.
+    for (int pass = 0; pass < 2; ++pass) {
+      cursor = console.get_block(ranch_cursor_start_x, ranch_cursor_start_y,
+                                 ranch_cursor_start_x + ranch_cursor_width - 1,
+                                 ranch_cursor_start_y + ranch_cursor_height - 1);
+      console.put_block(ranch_cursor_start_x, ranch_cursor_start_y, cursor, PutMode::inverted);
+    }
+    x = ranch_cursor_start_x;
+    y = ranch_cursor_start_y;
+    read_descriptions();
+  }
+
+  void read_descriptions() {
+    ItemReader items =
+        open_items(console.files(), session.config.data_directory + "RANCH.NTS");
+    const int count = items.read_integer();
+    if (count > ranch_description_capacity)
+      raise_error(error_code::subscript_out_of_range,
+                  "RANCH.NTS holds " + std::to_string(count) + " descriptions");
+    for (int k = 1; k <= count; ++k) descriptions[static_cast<std::size_t>(k)] = items.read_string();
+  }
+
+  // Moves the cursor to (new_x, new_y): off at the old place, on at the new one.
+  void move_to(int new_x, int new_y) {
+    xor_cursor();
+    x = new_x;
+    y = new_y;
+    xor_cursor();
+  }
+
+  void step(int dx, int dy) {
+    int new_x = x + dx;
+    int new_y = y + dy;
+    if (new_x < ranch_cursor_min_x) new_x = ranch_cursor_max_x;
+    if (new_x > ranch_cursor_max_x) new_x = ranch_cursor_min_x;
+    if (new_y < ranch_cursor_min_y) new_y = ranch_cursor_max_y;
+    if (new_y > ranch_cursor_max_y) new_y = ranch_cursor_min_y;
+    move_to(new_x, new_y);
+    console.delay_steps(pause_steps(move_pause_per_speed));
+  }
+
+  void clear_panel() {
+    if (x > panel_strip_x) move_to(x - panel_strip_shift, y);
+    console.draw_line(ranch_panel_left, ranch_panel_top, ranch_panel_right, ranch_panel_bottom, 0,
+                      LineShape::filled_box);
+  }
+
+  void describe() {
+    const int region = ranch_region(x, y);
+    clear_panel();
+    std::string text = descriptions[static_cast<std::size_t>(region)];
+    std::string rest;
+    int line_count = 0;
+    // Every line goes into the line list before any is written, so a text too long for the list
+    // fails before it reaches the screen.
+    do {
+      if (line_count + 1 >= static_cast<int>(session.lines.size()))
+        raise_error(error_code::subscript_out_of_range,
+                    "description " + std::to_string(region) + " is too long");
+      split_line(text, rest, ranch_description_width);
+      session.lines[static_cast<std::size_t>(++line_count)] = text;
+      text = rest;
+    } while (!text.empty());
+    for (int k = 1; k <= line_count; ++k)
+      write_at(k + 2, ranch_description_column, session.lines[static_cast<std::size_t>(k)]);
+  }
+
+  // True when the treasure was found (and shown).
+  bool search() {
+    clear_panel();
+    write_at(5, 29, "Searching");
+    write_at(6, 32, "for");
+    write_at(7, 29, "Treasure");
+    for (int i = 1; i <= 5; ++i) {
+      console.sound_tone(40, 2);
+      write_at(9, 2 * i + 28, "*");
+      console.delay_steps(pause_steps(search_pause_per_speed));
+    }
+    if (std::abs(ranch_treasure_x - x) <= ranch_treasure_reach &&
+        std::abs(ranch_treasure_y - y) <= ranch_treasure_reach) {
+      console.set_mode(ScreenMode::graphics320);
+      console.load_picture("treasure.PIC", 0);
+      wait_key(session);
+      return true;
+    }
+    write_at(11, 28, "Sorry, I");
+    write_at(12, 28, "can't find");
+    write_at(13, 28, "anything");
+    write_at(14, 28, "valuable");
+    write_at(15, 28, "here today.");
+    return false;
+  }
+};
+
+char upper_case(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : key; }
+
+}  // namespace
+
+RanchMapEnd ranch_map(Session& session) {
+  RanchMap map(session);
+  map.open();
+  for (;;) {
+    switch (upper_case(wait_key(session))) {
+      case 27: return RanchMapEnd::maps_menu;
+      case 'S':
+        if (map.search()) return RanchMapEnd::main_menu;
+        break;
+      case 'K': map.step(-ranch_cursor_step_x, 0); break;
+      case 'M': map.step(ranch_cursor_step_x, 0); break;
+      case 'H': map.step(0, -ranch_cursor_step_y); break;
+      case 'P': map.step(0, ranch_cursor_step_y); break;
+      case '\r': map.describe(); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace tw

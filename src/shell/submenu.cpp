@@ -1,0 +1,27 @@
+#include "shell/submenu.h"
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "toolkit/menu.h"
+
+namespace tw {
+
+int choose_from_menu(Session& session, const std::string& title,
+                     std::initializer_list<const char*> labels) {
+  if (labels.size() < 1 || labels.size() > 9)
+    raise_error(error_code::subscript_out_of_range, "menu of " + std::to_string(labels.size()));
+  MenuDescription& menu = session.menu;
+  menu.title() = title;
+  int item = 0;
+  for (const char* label : labels) menu.label(++item) = label;
+  menu.item_count = item;
+  session.console.set_pages(0, 0);
+  return run_menu(session);
+}
+
+void clear_text_screen(Session& session) {
+  session.console.set_pages(0, 0);
+  session.console.clear_screen();
+}
+
+}  // namespace tw

@@ -1,0 +1,20 @@
+#pragma once
+// What every submenu of the shell does around run_menu: fill the shared menu description anew and
+// take the choice, and clear the text screen after a viewer or printout before the next menu.
+
+#include <initializer_list>
+#include <string>
+
+#include "toolkit/session.h"
+
+namespace tw {
+
+// Fills session.menu with `title` and `labels` (at most nine) and returns the item chosen (1..n),
+// with page 0 active and visible as run_menu expects.
+int choose_from_menu(Session& session, const std::string& title,
+                     std::initializer_list<const char*> labels);
+
+// Page 0 active and visible, cleared in the current colours.
+void clear_text_screen(Session& session);
+
+}  // namespace tw

@@ -1,0 +1,195 @@
+#include "console/printer_sinks.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/errors.h"
+#include "console/printer.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// 20 December 2026, 19:30:12 local time.
+std::chrono::system_clock::time_point fixed_time() {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 20;
+  local.tm_hour = 19;
+  local.tm_min = 30;
+  local.tm_sec = 12;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
+
+int error_code_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+struct PrinterSinkTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    dir = fs::path(::testing::TempDir()) /
+          ("tw_sinks_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+};
+
+// Every byte value, the printer codes among them, must reach the printer untouched.
+const std::string all_bytes = [] {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}();
+
+TEST(SanitisedJobName, KeepsOnlyFileNameSafeCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"notes", "notes"},
+      {"quiz_answers-2", "quiz_answers-2"},
+      {"../../etc/passwd", "______etc_passwd"},
+      {"Essay topic 1", "Essay_topic_1"},
+      {"", "print"},
+      {"\x82t\xE9", "_t_"},
+      {std::string(60, 'a'), std::string(40, 'a')},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(sanitised_job_name(name), expected) << name;
+}
+
+TEST_F(PrinterSinkTest, FileSinkWritesEachJobToItsOwnFileAndReportsIt) {
+  std::vector<fs::path> finished;
+  FilePrinterSink sink(
+      dir / "prints", [&](const fs::path& p) { finished.push_back(p); }, fixed_time);
+  for (int job = 0; job < 3; ++job) {
+    sink.begin_job(job < 2 ? "notes" : "../quiz");
+    sink.write(all_bytes);
+    sink.write("job " + std::to_string(job));
+    sink.end_job();
+  }
+  const std::vector<fs::path> expected = {dir / "prints" / "notes-20261220-193012.prn",
+                                          dir / "prints" / "notes-20261220-193012-2.prn",
+                                          dir / "prints" / "___quiz-20261220-193012.prn"};
+  EXPECT_EQ(finished, expected);
+  for (int job = 0; job < 3; ++job)
+    EXPECT_EQ(read_file(expected[job]), all_bytes + "job " + std::to_string(job));
+}
+
+TEST_F(PrinterSinkTest, FileSinkThroughThePrinterPort) {
+  auto sink = std::make_shared<FilePrinterSink>(dir / "prints", nullptr, fixed_time);
+  PrinterPort port;
+  port.set_sink(sink);
+  port.write("Hello", true);
+  port.write("\x0c", false);
+  port.end_job();
+  EXPECT_EQ(read_file(sink->last_job_file()), "Hello\r\n\x0c");
+  EXPECT_EQ(sink->last_job_file().filename(), "print-20261220-193012.prn");
+}
+
+TEST_F(PrinterSinkTest, FileSinkThatCannotCreateItsFolderRaisesDeviceFault) {
+  std::ofstream(dir / "blocker") << "a file, not a folder";
+  FilePrinterSink sink(dir / "blocker" / "prints");
+  EXPECT_EQ(error_code_of([&] { sink.begin_job("notes"); }), error_code::device_fault);
+  sink.end_job();  // nothing open: nothing happens
+}
+
+TEST_F(PrinterSinkTest, CommandSinkFeedsTheJobToTheCommand) {
+  const fs::path out = dir / "out with blank.prn";
+  CommandPrinterSink sink("cat > '" + out.string() + "'");
+  sink.begin_job("notes");
+  sink.write(all_bytes);
+  sink.write("end");
+  sink.end_job();
+  EXPECT_EQ(read_file(out), all_bytes + "end");
+}
+
+TEST_F(PrinterSinkTest, CommandSinkThatIgnoresItsInputIsFine) {
+  CommandPrinterSink sink("true");
+  sink.begin_job("notes");
+  for (int i = 0; i < 200; ++i) sink.write(std::string(4096, 'x'));
+  sink.end_job();
+}
+
+TEST_F(PrinterSinkTest, FailingCommandRaisesDeviceFaultWithItsMessage) {
+  const std::vector<std::string> commands = {"exit 3", "echo 'printer on fire' >&2; exit 1",
+                                             "/no/such/printer/command", "kill -9 $$"};
+  for (const std::string& command : commands) {
+    CommandPrinterSink sink(command);
+    sink.begin_job("notes");
+    sink.write("text");
+    try {
+      sink.end_job();
+      ADD_FAILURE() << command;
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code(), error_code::device_fault) << command;
+      if (command.find("fire") != std::string::npos) {
+        EXPECT_NE(std::string(e.what()).find("printer on fire"), std::string::npos) << e.what();
+      }
+    }
+  }
+  CommandPrinterSink unnamed("");
+  EXPECT_EQ(error_code_of([&] { unnamed.begin_job("notes"); }), error_code::device_fault);
+}
+
+TEST_F(PrinterSinkTest, StreamSinkAppendsEveryJob) {
+  const fs::path out = dir / "printer.out";
+  std::ofstream(out) << "earlier\n";
+  StreamPrinterSink sink(out);
+  sink.begin_job("notes");
+  sink.write(all_bytes);
+  sink.end_job();
+  sink.begin_job("quiz");
+  sink.write("second");
+  sink.end_job();
+  EXPECT_EQ(read_file(out), "earlier\n" + all_bytes + "second");
+
+  StreamPrinterSink nowhere(dir / "no" / "such" / "folder" / "printer.out");
+  EXPECT_EQ(error_code_of([&] { nowhere.begin_job("notes"); }), error_code::device_fault);
+}
+
+TEST(TestPrinterSink, RecordsJobsAndFailsOnRequest) {
+  auto sink = std::make_shared<TestPrinterSink>();
+  PrinterPort port;
+  port.set_sink(sink);
+  port.begin_job("notes");
+  port.write("Page 1", true);
+  port.end_job();
+  port.write("loose", false);  // a job of its own
+  sink->fail_next_write(error_code::out_of_paper);
+  EXPECT_EQ(error_code_of([&] { port.write("lost", false); }), error_code::out_of_paper);
+  port.write(" kept", false);  // the failure was for one write only
+  sink->fail_next_write(error_code::device_fault);
+  EXPECT_EQ(error_code_of([&] { port.write("lost", false); }), error_code::device_fault);
+  port.end_job();
+
+  ASSERT_EQ(sink->jobs().size(), 2u);
+  EXPECT_EQ(sink->jobs()[0].name, "notes");
+  EXPECT_EQ(sink->jobs()[0].bytes, "Page 1\r\n");
+  EXPECT_TRUE(sink->jobs()[0].finished);
+  EXPECT_EQ(sink->jobs()[1].name, "print");
+  EXPECT_EQ(sink->jobs()[1].bytes, "loose kept");
+  EXPECT_TRUE(sink->jobs()[1].finished);
+  EXPECT_EQ(sink->all_bytes(), "Page 1\r\nloose kept");
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,102 @@
+// Key decoding of the terminal frontend: the bytes an xterm sends for each key, written into a
+// pseudo-terminal, come out as the PC's key codes.
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "console/console.h"
+#include "console/frontends/terminal_host.h"
+#include "console/keyboard.h"
+
+namespace tw {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TerminalKeys : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TERM", "xterm-256color", 1);
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    terminal_ = fdopen(slave_, "r+");
+    host_ = std::make_unique<TerminalHost>(terminal_, terminal_);
+    console_ = std::make_unique<Console>(*host_, FileSystem("."));
+  }
+  void TearDown() override {
+    console_.reset();
+    host_.reset();
+    if (terminal_ != nullptr) std::fclose(terminal_);
+    close(master_);
+  }
+  // What the program reads after the terminal sent `bytes`.
+  std::vector<std::string> keys_for(const std::string& bytes) {
+    drain();
+    EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::this_thread::sleep_for(60ms);  // past the wait for the rest of an Esc sequence
+    host_->collect_input(*console_);
+    std::vector<std::string> keys;
+    while (!console_->keyboard().empty()) keys.push_back(console_->keyboard().pop());
+    return keys;
+  }
+  // The screen output is not looked at; keep the pseudo-terminal from filling up.
+  void drain() {
+    char buffer[65536];
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && read(master_, buffer, sizeof buffer) > 0) {
+    }
+  }
+
+  int master_ = -1, slave_ = -1;
+  FILE* terminal_ = nullptr;
+  std::unique_ptr<TerminalHost> host_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(TerminalKeys, XtermSequencesBecomePcKeys) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string key;
+  };
+  const std::vector<Case> cases = {
+      {"letter", "a", "a"},
+      {"Enter", "\r", "\r"},
+      {"Backspace", "\x7f", "\b"},
+      {"Tab", "\t", "\t"},
+      {"Esc alone", "\x1b", "\x1b"},
+      {"Ctrl+S", "\x13", "\x13"},
+      {"Ctrl+Y", "\x19", "\x19"},
+      {"Ctrl+C", "\x03", "\x03"},
+      {"Up", "\x1bOA", extended_key(scan_code::up)},
+      {"Down", "\x1bOB", extended_key(scan_code::down)},
+      {"Left", "\x1bOD", extended_key(scan_code::left)},
+      {"Right", "\x1bOC", extended_key(scan_code::right)},
+      {"PgUp", "\x1b[5~", extended_key(scan_code::page_up)},
+      {"PgDn", "\x1b[6~", extended_key(scan_code::page_down)},
+      {"Home", "\x1bOH", extended_key(scan_code::home)},
+      {"End", "\x1bOF", extended_key(scan_code::end)},
+      {"Ins", "\x1b[2~", extended_key(scan_code::insert)},
+      {"Del", "\x1b[3~", extended_key(scan_code::del)},
+      {"F1", "\x1bOP", extended_key(scan_code::f1)},
+      {"F10", "\x1b[21~", extended_key(scan_code::f10)},
+      {"Ctrl+Left", "\x1b[1;5D", extended_key(scan_code::ctrl_left)},
+      {"Ctrl+Right", "\x1b[1;5C", extended_key(scan_code::ctrl_right)},
+      {"e acute, as code page 437", "\xC3\xA9", "\x82"},
+      {"box corner, as code page 437", "\xE2\x95\x94", "\xC9"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(keys_for(c.bytes), std::vector<std::string>{c.key}) << c.name;
+  // A character code page 437 lacks is no key at all.
+  EXPECT_TRUE(keys_for("\xE2\x82\xAC").empty());
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,116 @@
+// The terminal frontend end to end: the program in a tmux pane, keys sent with send-keys, the screen
+// read back with capture-pane.
+
+#include <gtest/gtest.h>
+
+#include "expected_screens.h"
+#include "process_helpers.h"
+
+namespace tw::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+class TerminalFrontend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program_installed("tmux")) << "tmux is missing (scripts/deps.sh installs it)";
+  }
+  void TearDown() override { tmux("kill-server"); }
+
+  std::string tmux(const std::string& arguments) {
+    return shell_output("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+  }
+  // Starts the program in a detached pane of `columns` x `lines`. After it ends the pane shows its
+  // exit status and the terminal settings it left.
+  void start(int columns, int lines) {
+    const bool has_tmux_terminfo = !shell_output("infocmp tmux-256color 2>/dev/null").empty();
+    const std::string command = std::string("env TERM=") +
+                                (has_tmux_terminfo ? "tmux-256color" : "screen-256color") +
+                                " LANG=C.UTF-8 " + TARNWICK_BINARY + " --frontend terminal --home " +
+                                quoted(home_.path.string()) +
+                                "; echo exit=$?; stty -a | tr '\\n' ' '; echo; sleep 60";
+    tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
+         " " + quoted(command));
+  }
+  std::string screen(bool with_colours = false) {
+    return tmux(std::string("capture-pane -p ") + (with_colours ? "-e " : "") + "-t main");
+  }
+  void keys(const std::string& names) { tmux("send-keys -t main " + names); }
+  // The program itself: the child of the pane's shell.
+  pid_t program_pid() {
+    const std::string shell = tmux("display-message -p -t main '#{pane_pid}'");
+    std::ifstream children("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                           std::to_string(std::stoi(shell)) + "/children");
+    pid_t pid = -1;
+    children >> pid;
+    return pid;
+  }
+  // Space passes any title or message until the first screen shows.
+  bool reach_first_screen() {
+    return eventually(
+        [&] {
+          if (shows_first_screen(screen())) return true;
+          keys("Space");
+          return false;
+        },
+        30s, 300ms);
+  }
+
+  std::string socket_ = "tarnwick-test-" + std::to_string(getpid());
+  TempDir home_{"tarnwick-terminal-home"};
+};
+
+TEST_F(TerminalFrontend, ShowsTheCentredPageTakesRawKeysAndRestoresTheTerminal) {
+  start(100, 30);
+  ASSERT_TRUE(reach_first_screen()) << "last screen:\n" << screen();
+
+  // The 80 x 25 page is centred in the 100 x 30 pane: rows 3-27, columns 11-90, nothing outside.
+  std::istringstream lines(screen());
+  std::string line;
+  for (int row = 1; std::getline(lines, line); ++row) {
+    // One column per character: drop the continuation bytes of UTF-8.
+    std::string wide;
+    for (char c : line)
+      if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) wide.push_back(c == ' ' ? ' ' : '#');
+    const auto first = wide.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    EXPECT_TRUE(row >= 3 && row <= 27) << "row " << row << " outside the page: " << line;
+    EXPECT_GE(first, 10u) << "row " << row << ": " << line;
+    EXPECT_LE(wide.find_last_not_of(' '), 89u) << "row " << row << ": " << line;
+  }
+
+  // Raw mode: Ctrl+S is a key for the program, not the terminal's stop, so a later arrow key still
+  // changes what the screen shows (the highlight: colours only).
+  const std::string before = screen(true);
+  keys("C-s");
+  keys("Down");
+  EXPECT_TRUE(eventually([&] { return screen(true) != before; }, 5s)) << "the Down key changed nothing";
+
+  // A signal ends the program and gives the terminal back in its normal mode.
+  const pid_t pid = program_pid();
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(eventually([&] { return screen().find("exit=") != std::string::npos; }, 10s));
+  const std::string after = screen();
+  EXPECT_NE(after.find("exit=143"), std::string::npos) << after;
+  EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+  EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+}
+
+TEST_F(TerminalFrontend, WaitsWithAMessageWhileTheTerminalIsTooSmall) {
+  start(60, 20);
+  ASSERT_TRUE(eventually([&] { return screen().find("at least 80 x 25") != std::string::npos; }, 15s))
+      << screen();
+  tmux("resize-window -t main -x 100 -y 30");
+  EXPECT_TRUE(reach_first_screen()) << "last screen:\n" << screen();
+}
+
+}  // namespace
+}  // namespace tw::testing

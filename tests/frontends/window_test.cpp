@@ -1,0 +1,122 @@
+// The window frontend end to end: the program in an SDL window on a virtual X display, keys typed
+// into it with xdotool, its screen read back from the screenshots it saves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "expected_screens.h"
+#include "process_helpers.h"
+#include "screen_reading.h"
+
+namespace tw::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class WindowFrontend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!program_installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(program_installed("xdotool")) << "xdotool is missing (scripts/deps.sh installs it)";
+    // Xvfb picks a free display itself and tells its number.
+    const auto number_file = out_.path / "display.txt";
+    xvfb_ = start_process({shell_output("command -v Xvfb | tr -d '\\n'"), "-displayfd", "1", "-screen",
+                           "0", "1024x768x24", "-nolisten", "tcp"},
+                          {}, number_file.string(), "/dev/null");
+    ASSERT_GT(xvfb_, 0);
+    ASSERT_TRUE(eventually(
+        [&] {
+          std::ifstream in(number_file);
+          std::string number;
+          if (!std::getline(in, number) || number.empty()) return false;
+          display_ = ":" + number;
+          return true;
+        },
+        10s, 50ms))
+        << "Xvfb did not start";
+  }
+  void TearDown() override {
+    stop_process(program_);
+    stop_process(xvfb_);
+  }
+
+  std::string xdotool(const std::string& arguments) {
+    return shell_output("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
+  }
+  // Saves a screenshot with F12 and reads it back as text; empty when none came.
+  std::string screen_through_f12() {
+    const std::size_t before = screenshots().size();
+    xdotool("key F12");
+    if (!eventually([&] { return screenshots().size() > before; }, 5s, 50ms)) return {};
+    auto shots = screenshots();
+    std::sort(shots.begin(), shots.end());
+    std::this_thread::sleep_for(100ms);  // the file is complete once written; give the close a moment
+    try {
+      return read_text_screen(read_png(shots.back()));
+    } catch (const std::exception&) {
+      return {};  // a graphics screen does not read back as text
+    }
+  }
+  std::vector<std::filesystem::path> screenshots() {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(home_.path))
+      if (entry.path().extension() == ".png") found.push_back(entry.path());
+    return found;
+  }
+
+  std::string display_;
+  pid_t xvfb_ = -1;
+  pid_t program_ = -1;
+  TempDir home_{"tarnwick-window-home"};
+  TempDir out_{"tarnwick-window-out"};
+};
+
+TEST_F(WindowFrontend, ShowsTheScreenTakesKeysAndEndsCleanly) {
+  const auto final_png = out_.path / "final.png";
+  program_ = start_process({TARNWICK_BINARY, "--frontend", "window", "--home", home_.path.string(),
+                            "--screenshot", final_png.string()},
+                           {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
+                           (out_.path / "log.txt").string());
+  ASSERT_GT(program_, 0);
+  ASSERT_TRUE(eventually([&] { return !xdotool("search --name Tarnwick").empty(); }, 15s))
+      << "no window appeared";
+  const std::string window = xdotool("search --name Tarnwick | head -1");
+  xdotool("windowfocus " + window);
+
+  // Keys reach the program: Space passes any title or message until the first screen shows.
+  std::string text;
+  ASSERT_TRUE(eventually(
+      [&] {
+        text = screen_through_f12();
+        if (shows_first_screen(text)) return true;
+        xdotool("key space");
+        return false;
+      },
+      30s, 300ms))
+      << "last screen:\n" << text;
+
+  // An arrow key changes what the window shows (the highlight moves; colours only, so the pixels
+  // are compared).
+  auto newest_screenshot = [&] {
+    auto shots = screenshots();
+    return read_png(*std::max_element(shots.begin(), shots.end()));
+  };
+  const Image before = newest_screenshot();
+  xdotool("key Down");
+  std::this_thread::sleep_for(300ms);
+  screen_through_f12();
+  EXPECT_NE(newest_screenshot().pixels, before.pixels) << "the Down key changed nothing";
+
+  // Closing the window ends the session: exit status 0, and the final screenshot is written.
+  kill(program_, SIGTERM);  // SDL turns it into the window's quit event
+  const auto status = wait_exit(program_, 10s);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  program_ = -1;
+  EXPECT_EQ(*status, 0);
+  ASSERT_TRUE(std::filesystem::exists(final_png));
+  EXPECT_TRUE(shows_first_screen(read_text_screen(read_png(final_png))));
+}
+
+}  // namespace
+}  // namespace tw::testing

@@ -1,0 +1,225 @@
+#include "shell/configuration.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "console/files.h"
+#include "console/frontends/headless_host.h"
+#include "toolkit/items.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ConfigurationTest : ::testing::Test {
+  fs::path home = fs::path(::testing::TempDir()) / ("configuration_test_" + std::to_string(::getpid()));
+  FileSystem files{home};
+  ConfigurationRecord record;
+
+  void SetUp() override {
+    fs::remove_all(home);
+    fs::create_directories(home);
+  }
+  void TearDown() override {
+    fs::permissions(home, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(home);
+  }
+  void store(const std::string& bytes) { std::ofstream(home / "CONFIG.KTB", std::ios::binary) << bytes; }
+  std::string stored() {
+    std::ifstream in(home / "CONFIG.KTB", std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  int read_error() {
+    try {
+      read_configuration(files, record);
+    } catch (const RuntimeError& error) {
+      return error.code();
+    }
+    return 0;
+  }
+};
+
+TEST_F(ConfigurationTest, ReadsAllItemsAndWritesThemBack) {
+  store("\"TARNWICK\",7,10,14,1,11,\"Laser\",\"DATA\\\"\r\n");
+  read_configuration(files, record);
+  EXPECT_EQ(record.title, "TARNWICK");
+  EXPECT_EQ(record.reserved, 7);
+  EXPECT_EQ(record.speed, 10);
+  EXPECT_EQ(record.text_foreground, 14);
+  EXPECT_EQ(record.text_background, 1);
+  EXPECT_EQ(record.menu_colour, 11);
+  EXPECT_EQ(record.printer_type, "Laser");
+  EXPECT_EQ(record.data_directory, "DATA\\");
+  EXPECT_EQ(stored(), "\"TARNWICK\",7,10,14,1,11,\"Laser\",\"DATA\\\"\r\n");
+}
+
+TEST_F(ConfigurationTest, DataDirectoryGetsItsBackslash) {
+  struct Case {
+    std::string stored;
+    std::string normalised;
+  };
+  std::vector<Case> cases = {
+      {"A:", "A:\\"},
+      {"", ""},  // the current directory stays so
+      {"\\", "\\"},
+      {"C:\\Velto", "C:\\Velto\\"},
+      {"C:\\Velto\\", "C:\\Velto\\"},
+      {"DATA/", "DATA/\\"},
+  };
+  for (const auto& c : cases) {
+    store("\"T\",0,5,7,0,3,\"Epson\",\"" + c.stored + "\"\r\n");
+    read_configuration(files, record);
+    EXPECT_EQ(record.data_directory, c.normalised) << c.stored;
+    EXPECT_EQ(stored(), "\"T\",0,5,7,0,3,\"Epson\",\"" + c.normalised + "\"\r\n") << c.stored;
+  }
+}
+
+TEST_F(ConfigurationTest, ReservedItemIsWrittenBackAsRead) {
+  struct Case {
+    std::string stored;
+    std::int16_t value;
+    std::string written;
+  };
+  std::vector<Case> cases = {
+      {"-32768", -32768, "-32768"}, {"32767", 32767, "32767"}, {"0", 0, "0"},
+      {"-1", -1, "-1"},             {"&HFFFF", -1, "-1"},      {"", 0, "0"},
+  };
+  for (const auto& c : cases) {
+    store("\"T\"," + c.stored + ",0,7,0,3,\"Epson\",\"\"\r\n");
+    read_configuration(files, record);
+    EXPECT_EQ(record.reserved, c.value) << c.stored;
+    EXPECT_EQ(stored(), "\"T\"," + c.written + ",0,7,0,3,\"Epson\",\"\"\r\n") << c.stored;
+  }
+}
+
+TEST_F(ConfigurationTest, TextWhereANumberStandsReadsAsItsLeadingNumber) {
+  store("\"T\",0,FAST,12colour,1,11,\"Epson\",\"\",\"ignored\",99\r\n");
+  read_configuration(files, record);
+  EXPECT_EQ(record.speed, 0);
+  EXPECT_EQ(record.text_foreground, 12);
+  EXPECT_EQ(record.data_directory, "");
+  EXPECT_EQ(stored(), "\"T\",0,0,12,1,11,\"Epson\",\"\"\r\n");  // nothing after item 8
+}
+
+TEST_F(ConfigurationTest, ShortFileKeepsWhatWasReadAndWritesNothing) {
+  const std::string short_file = "\"TITLE\",5,10\r\n";
+  store(short_file);
+  record.printer_type = "before";
+  EXPECT_EQ(read_error(), error_code::input_past_end);
+  EXPECT_EQ(record.title, "TITLE");
+  EXPECT_EQ(record.reserved, 5);
+  EXPECT_EQ(record.speed, 10);
+  EXPECT_EQ(record.text_foreground, 0);
+  EXPECT_EQ(record.printer_type, "before");
+  EXPECT_EQ(stored(), short_file);
+}
+
+TEST_F(ConfigurationTest, MissingFileIsNotFoundAndNotCreated) {
+  EXPECT_EQ(read_error(), error_code::file_not_found);
+  EXPECT_EQ(record.title, "");
+  EXPECT_FALSE(fs::exists(home / "CONFIG.KTB"));
+}
+
+TEST_F(ConfigurationTest, FileIsFoundInAnyCase) {
+  std::ofstream(home / "config.ktb", std::ios::binary) << "\"t\",0,1,2,3,4,\"Epson\",\"\"\r\n";
+  read_configuration(files, record);
+  EXPECT_EQ(record.title, "t");
+  EXPECT_FALSE(fs::exists(home / "CONFIG.KTB"));  // rewritten under its own name
+}
+
+TEST_F(ConfigurationTest, WriteProtectedHomeIsReportedAfterReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  store("\"T\",0,5,7,0,3,\"Epson\",\"A:\"\r\n");
+  fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(read_error(), error_code::permission_denied);
+  EXPECT_EQ(record.data_directory, "A:\\");  // the record in memory is complete
+}
+
+TEST_F(ConfigurationTest, SessionOverloadsUseTheConsoleFiles) {
+  store("\"T\",0,5,7,0,3,\"Epson\",\"A:\"\r\n");
+  HeadlessHost host;
+  Console console{host, FileSystem(home)};
+  Session session(console);
+  read_configuration(session);
+  EXPECT_EQ(session.config.data_directory, "A:\\");
+  session.config.speed = 0.5f;
+  write_configuration(session);
+  EXPECT_EQ(stored(), "\"T\",0,.5,7,0,3,\"Epson\",\"A:\\\"\r\n");
+}
+
+// A write killed at any moment leaves either the old or the new file, never a part of one.
+TEST_F(ConfigurationTest, KilledWriterNeverLeavesATruncatedFile) {
+  ConfigurationRecord first{std::string(30000, 'A'), 1, 10, 14, 1, 11, "Epson", "DATA\\"};
+  ConfigurationRecord second{std::string(32000, 'B'), 2, 3, 15, 4, 9, "Laser", "A:\\"};
+  write_configuration(files, first);
+  std::mt19937 random(12345);
+  for (int round = 0; round < 25; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        for (int i = 0;; ++i) write_configuration(files, i % 2 ? first : second);
+      } catch (...) {
+      }
+      ::_exit(1);
+    }
+    ::usleep(static_cast<useconds_t>(random() % 20000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+
+    ItemReader reader = open_items(files, "CONFIG.KTB");
+    ConfigurationRecord read;
+    read.title = reader.read_string();
+    read.reserved = reader.read_integer();
+    read.speed = reader.read_real();
+    read.text_foreground = reader.read_real();
+    read.text_background = reader.read_real();
+    read.menu_colour = reader.read_real();
+    read.printer_type = reader.read_string();
+    read.data_directory = reader.read_string();
+    EXPECT_TRUE(reader.at_end());
+    const ConfigurationRecord& expected = read.reserved == 1 ? first : second;
+    EXPECT_EQ(read.title, expected.title);
+    EXPECT_EQ(read.speed, expected.speed);
+    EXPECT_EQ(read.menu_colour, expected.menu_colour);
+    EXPECT_EQ(read.data_directory, expected.data_directory);
+  }
+}
+
+// The delivered configuration file reads without error and names the delivered data folder.
+TEST(DeliveredConfiguration, ReadsAndPointsAtTheDataFolder) {
+  FileSystem delivered(TARNWICK_DELIVERED_DIR);
+  ItemReader reader = open_items(delivered, configuration_file_name);
+  EXPECT_EQ(reader.read_string(), "TARNWICK");
+  EXPECT_EQ(reader.read_integer(), 0);
+  float speed = reader.read_real();
+  EXPECT_GE(speed, 0);
+  EXPECT_LE(speed, 24);
+  for (int colour = 0; colour < 3; ++colour) {
+    float value = reader.read_real();
+    EXPECT_GE(value, 0);
+    EXPECT_LE(value, 15);
+  }
+  EXPECT_EQ(reader.read_string(), "Epson");
+  std::string data_directory = reader.read_string();
+  EXPECT_EQ(data_directory, "DATA\\");
+  EXPECT_TRUE(reader.at_end());
+  EXPECT_EQ(delivered.resolve(data_directory), fs::path(TARNWICK_DELIVERED_DIR) / "data");
+}
+
+}  // namespace
+}  // namespace tw

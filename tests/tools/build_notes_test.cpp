@@ -1,0 +1,189 @@
+// The notes builder's checks, run through the data builder itself on copies of the data sources
+// in which one notes or topic source is replaced by a small fixture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "toolkit/items.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// A page of `items` one-line paragraphs.
+std::string page_of(int items) { return "@page\n" + repeat("A short line.\n\n", items); }
+
+struct BuildResult {
+  int status;
+  std::string messages;
+};
+
+class NotesBuilder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One directory per test and process: other build directories may run these tests at once.
+    root_ = fs::temp_directory_path() /
+            ("tw_notes_" + std::to_string(::getpid()) + "_" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    fs::copy(fs::path(TARNWICK_SOURCE_DIR) / "data", source(), fs::copy_options::recursive);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  fs::path source() const { return root_ / "data"; }
+  fs::path out() const { return root_ / "out"; }
+
+  BuildResult build() const {
+    const fs::path log = root_ / "build.log";
+    const std::string command = std::string("'") + TARNWICK_BUILDER + "' --source '" +
+                                source().string() + "' --out '" + out().string() + "' >'" +
+                                log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {status, read_file(log)};
+  }
+
+  fs::path root_;
+};
+
+TEST_F(NotesBuilder, DeliveredSourcesBuild) {
+  const BuildResult result = build();
+  EXPECT_EQ(result.status, 0) << result.messages;
+}
+
+struct FailingSource {
+  const char* file;  // under data/notes/, or "quotations.txt"
+  std::string text;
+  const char* reason;  // a part of the message
+};
+
+TEST_F(NotesBuilder, EachCheckFailsTheBuildWithItsReason) {
+  const std::string long_item = repeat("word ", 13 * 21);  // 21 lines of 62 columns
+  const std::string long_paragraph = repeat("word ", 12 * 21);  // 21 lines of 60 columns
+  const std::string quotation_head = "[q]\nspeaker: Dorran\nchapter: 2\ncontext: Arriving.\n";
+  const FailingSource cases[] = {
+      {"CH1.PLT.txt", page_of(3) + page_of(15),
+       "CH1.PLT page 2 (" },
+      {"CH1.PLT.txt", page_of(15), "the page takes 15 rows; the text area holds 14"},
+      {"CH1.PLT.txt", "@page\n* A heading\n" + repeat(std::string(62, 'x') + "\n\n", 13) +
+           "one more\n", "the page takes 15 rows"},
+      {"CH1.PLT.txt", repeat(page_of(1), 18), "18 pages; the viewer holds 17"},
+      {"CH1.PLT.txt", page_of(22), "22 items; a page holds 21"},
+      {"CH1.PLT.txt", "@page\n" + long_item + "\n", "more than 20 lines"},
+      {"CH1.PLT.txt", repeat(page_of(14), 14), "210 items plus pages; the printing holds 199"},
+      {"CH1.PLT.txt", "@page\nA price in \xE2\x82\xAC.\n", "has no code page 437 character"},
+      {"CH1.PLT.txt", "@page\nAn arrow \xE2\x86\x92 here.\n", "would be the control byte 26"},
+      {"CH1.PLT.txt", "@page\nA\ttab.\n", "control character 9"},
+      {"CH1.PLT.txt", "@page\nHe said \"no\".\n", "double quote"},
+      {"CH1.PLT.txt", "@page\n*\n", "empty item"},
+      {"CH1.PLT.txt", "@page\nBreak\n", "would print as the end of a page"},
+      {"CH1.PLT.txt", "@page\n@page\nText.\n", "CH1.PLT page 1 (" },
+      {"CH1.PLT.txt", "@page\n@page\nText.\n", "the page has no items"},
+      {"CH1.PLT.txt", "Text before any page.\n", "text before the first @page"},
+      {"CH1.PLT.txt", "@pages\nText.\n", "unknown marker"},
+      {"CH1.PLT.txt", "@page\nAs he says, {quote:no-such-line}.\n", "unknown quotation"},
+      {"TOPIC1.NTS.txt", repeat("A line.\n\n", 51), "51 lines; a topic prints at most 50"},
+      {"TOPIC1.NTS.txt", "! " + long_paragraph + "\n", "wraps into 21 lines at 60 columns"},
+      {"TOPIC1.NTS.txt", "* " + std::string(76, 'x') + "\n", "sub-heading longer than 75"},
+      {"TOPIC1.NTS.txt", "@page\n", "unknown marker"},
+      {"quotations.txt", quotation_head + "page: 40\ntext: Words.\n", "page 40 is not in chapter 2"},
+      {"quotations.txt", quotation_head + "page: 20\n", "needs speaker, chapter, page"},
+      {"quotations.txt", quotation_head + "page: 20\ntext: " + repeat("word ", 60) + "\n",
+       "more than 5 lines of 50"},
+  };
+  for (const FailingSource& c : cases) {
+    const fs::path target = std::string(c.file) == "quotations.txt"
+                                ? source() / c.file
+                                : source() / "notes" / c.file;
+    const std::string original = read_file(target);
+    write_file(target, c.text);
+    const BuildResult result = build();
+    EXPECT_NE(result.status, 0) << c.file << ": " << c.reason;
+    EXPECT_NE(result.messages.find(c.reason), std::string::npos)
+        << "expected '" << c.reason << "' in: " << result.messages;
+    if (std::string(c.file) != "quotations.txt") {
+      EXPECT_NE(result.messages.find(c.file), std::string::npos) << result.messages;
+    }
+    write_file(target, original);
+  }
+}
+
+TEST_F(NotesBuilder, AMissingMenuFileFailsTheBuild) {
+  fs::remove(source() / "notes" / "VESK.CHR.txt");
+  const BuildResult result = build();
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.messages.find("VESK.CHR.txt: missing; a menu opens VESK.CHR"),
+            std::string::npos)
+      << result.messages;
+}
+
+TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
+  write_file(source() / "notes" / "CH1.PLT.txt",
+             "# a comment\n"
+             "@page\n"
+             "* The river\n"
+             "Tobrik and Dorran camp\n"
+             "  by the river, near Tarranda.\n"
+             "- a point\n"
+             "- another point\n"
+             "@page\n"
+             "Caf\xC3\xA9 {quote:no-more-trouble}\n");
+  // A page of exactly 14 rows fits: a heading and 13 words that each fill a row of 62.
+  write_file(source() / "notes" / "CH2.PLT.txt",
+             "@page\n* A heading\n" + repeat(std::string(62, 'x') + "\n\n", 13));
+  write_file(source() / "notes" / "TOPIC3.NTS.txt",
+             "* Heading\n! Italic words\nrun on.\n@space\nPlain, with a comma.\n");
+  const BuildResult result = build();
+  ASSERT_EQ(result.status, 0) << result.messages;
+
+  const std::string notes = read_file(out() / "data" / "CH1.PLT");
+  EXPECT_EQ(notes.substr(0, 3), "2\r\n");
+  ItemReader reader(notes);
+  EXPECT_EQ(reader.read_real(), 2.0f);
+  EXPECT_EQ(reader.read_real(), 4.0f);
+  EXPECT_EQ(reader.read_string(), "*The river");
+  EXPECT_EQ(reader.read_string(), "Tobrik and Dorran camp by the river, near Tarranda.");
+  EXPECT_EQ(reader.read_string(), "- a point");
+  EXPECT_EQ(reader.read_string(), "- another point");
+  EXPECT_EQ(reader.read_real(), 1.0f);
+  const std::string last = reader.read_string();
+  EXPECT_EQ(last.substr(0, 6), "Caf\x82 '");  // é is byte 130 in code page 437
+  EXPECT_NE(last.find("' (p. "), std::string::npos);
+  EXPECT_TRUE(reader.at_end());
+
+  ItemReader topic(read_file(out() / "data" / "TOPIC3.NTS"));
+  EXPECT_EQ(topic.read_real(), 4.0f);
+  EXPECT_EQ(topic.read_string(), "*Heading");
+  EXPECT_EQ(topic.read_string(), "!Italic words run on.");
+  EXPECT_EQ(topic.read_string(), "");
+  EXPECT_EQ(topic.read_string(), "Plain, with a comma.");
+  EXPECT_TRUE(topic.at_end());
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,134 @@
+#include "notes_quotations.h"
+
+#include <array>
+#include <fstream>
+
+#include "builders.h"
+#include "notes_text.h"
+
+namespace tw::build {
+namespace {
+
+constexpr std::array<ChapterPages, 6> chapters{{{1, 16}, {17, 38}, {39, 64}, {65, 80}, {81, 98},
+                                                {99, 112}}};
+
+// What the quotation quiz screens can show: the words wrapped at 50 in five lines, the context
+// wrapped at 52 in four lines (revision), a name after "A. " at column 30.
+constexpr int quote_width = 50, quote_lines = 5;
+constexpr int context_width = 52, context_lines = 4;
+constexpr std::size_t max_name_length = 48;
+
+std::string trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+int parse_number(const std::string& value, const std::string& where) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
+      value.size() > 4)
+    throw BuildError(where + ": '" + value + "' is not a whole number");
+  return std::stoi(value);
+}
+
+void check_quotation(const Quotation& q, const std::string& where) {
+  if (q.speaker.empty() || q.text.empty() || q.context.empty() || q.chapter == 0 || q.page == 0)
+    throw BuildError(where + ": needs speaker, chapter, page, context and text");
+  if (q.chapter < 1 || q.chapter > 6) throw BuildError(where + ": the book has chapters 1 to 6");
+  const ChapterPages pages = chapter_pages(q.chapter);
+  if (q.page < pages.first || q.page > pages.last)
+    throw BuildError(where + ": page " + std::to_string(q.page) + " is not in chapter " +
+                     std::to_string(q.chapter) + " (pages " + std::to_string(pages.first) + "-" +
+                     std::to_string(pages.last) + ")");
+  const std::string speaker = to_delivered_text(q.speaker, where + " speaker");
+  const std::string text = to_delivered_text(q.text, where + " text");
+  const std::string context = to_delivered_text(q.context, where + " context");
+  if (speaker.size() > max_name_length)
+    throw BuildError(where + ": speaker longer than " + std::to_string(max_name_length));
+  if (wrapped_line_count(text, quote_width) > quote_lines)
+    throw BuildError(where + ": the words take more than " + std::to_string(quote_lines) +
+                     " lines of " + std::to_string(quote_width));
+  if (wrapped_line_count(context, context_width) > context_lines)
+    throw BuildError(where + ": the context takes more than " + std::to_string(context_lines) +
+                     " lines of " + std::to_string(context_width));
+}
+
+}  // namespace
+
+ChapterPages chapter_pages(int chapter) { return chapters.at(static_cast<std::size_t>(chapter - 1)); }
+
+Quotations Quotations::load(const std::filesystem::path& source) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw BuildError(source.string() + ": cannot read the quotations");
+  Quotations result;
+  std::string line;
+  int line_number = 0;
+  auto where = [&](const Quotation& q) {
+    return source.string() + ":" + std::to_string(q.source_line) + " [" + q.id + "]";
+  };
+  auto finish = [&] {
+    if (result.quotations_.empty()) return;
+    const Quotation& q = result.quotations_.back();
+    check_quotation(q, where(q));
+  };
+  while (std::getline(in, line)) {
+    ++line_number;
+    line = trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    const std::string here = source.string() + ":" + std::to_string(line_number);
+    if (line.front() == '[') {
+      if (line.back() != ']' || line.size() < 3) throw BuildError(here + ": expected [id]");
+      finish();
+      Quotation q;
+      q.id = line.substr(1, line.size() - 2);
+      q.source_line = line_number;
+      if (q.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+        throw BuildError(here + ": an id is lower-case letters, digits and '-'");
+      if (result.by_id_.count(q.id)) throw BuildError(here + ": id '" + q.id + "' used twice");
+      result.by_id_[q.id] = result.quotations_.size();
+      result.quotations_.push_back(q);
+      continue;
+    }
+    if (result.quotations_.empty()) throw BuildError(here + ": a field before the first [id]");
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) throw BuildError(here + ": expected 'field: value'");
+    const std::string field = trim(line.substr(0, colon));
+    const std::string value = trim(line.substr(colon + 1));
+    Quotation& q = result.quotations_.back();
+    if (field == "speaker") q.speaker = value;
+    else if (field == "chapter") q.chapter = parse_number(value, here);
+    else if (field == "page") q.page = parse_number(value, here);
+    else if (field == "context") q.context = value;
+    else if (field == "text") q.text = value;
+    else throw BuildError(here + ": unknown field '" + field + "'");
+  }
+  finish();
+  return result;
+}
+
+const Quotation* Quotations::find(const std::string& id) const {
+  const auto it = by_id_.find(id);
+  return it == by_id_.end() ? nullptr : &quotations_[it->second];
+}
+
+std::string Quotations::expand(const std::string& text, const std::string& where) const {
+  static const std::string marker = "{quote:";
+  std::string out;
+  std::size_t at = 0;
+  for (;;) {
+    const auto start = text.find(marker, at);
+    if (start == std::string::npos) break;
+    const auto end = text.find('}', start);
+    if (end == std::string::npos) throw BuildError(where + ": {quote: without its closing }");
+    const std::string id = text.substr(start + marker.size(), end - start - marker.size());
+    const Quotation* q = find(id);
+    if (!q) throw BuildError(where + ": unknown quotation {quote:" + id + "}");
+    out += text.substr(at, start - at);
+    out += "'" + q->text + "' (p. " + std::to_string(q->page) + ")";
+    at = end + 1;
+  }
+  return out + text.substr(at);
+}
+
+}  // namespace tw::build

@@ -1,0 +1,56 @@
+#pragma once
+// The quotations of the book, kept in one source (data/quotations.txt) so that the notes and the
+// quotation quiz quote the same words with the same chapter and page.
+//
+// Source format: a block per quotation, opened by its id in brackets, then one field a line:
+//   [no-more-trouble]
+//   speaker: Dorran            (a character, or "narrator" for the book's own descriptions)
+//   chapter: 6
+//   page: 111
+//   context: where and why the words are said
+//   text: the words, without quotation marks
+// Blank lines and lines starting with # are ignored.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tw::build {
+
+struct Quotation {
+  std::string id;
+  std::string speaker;   // UTF-8, as in the source
+  std::string context;
+  std::string text;
+  int chapter = 0;
+  int page = 0;
+  int source_line = 0;
+};
+
+class Quotations {
+ public:
+  // Reads and checks the source: every field present, chapter 1-6 and a page inside that
+  // chapter, texts in code page 437 without double quotes, and sizes the quiz screens can show.
+  static Quotations load(const std::filesystem::path& source);
+
+  const Quotation* find(const std::string& id) const;
+  const std::vector<Quotation>& all() const { return quotations_; }
+
+  // `text` with every {quote:id} replaced by 'the words' (p. N); an unknown id throws BuildError
+  // naming `where`.
+  std::string expand(const std::string& text, const std::string& where) const;
+
+ private:
+  std::vector<Quotation> quotations_;
+  std::map<std::string, std::size_t> by_id_;
+};
+
+// The pages of each chapter in the edition the notes cite.
+struct ChapterPages {
+  int first;
+  int last;
+};
+ChapterPages chapter_pages(int chapter);  // chapter 1-6
+
+}  // namespace tw::build

@@ -1,0 +1,128 @@
+#include "notes_source.h"
+
+#include <fstream>
+
+#include "builders.h"
+#include "notes_text.h"
+
+namespace tw::build {
+namespace {
+
+// One unit of a source: a marker line (@page, @space) or a finished item, still in UTF-8.
+struct Block {
+  bool is_marker = false;
+  std::string text;
+  int line = 0;
+};
+
+std::string trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw BuildError(source.string() + ": cannot read");
+  std::vector<Block> blocks;
+  Block current;
+  bool open = false;
+  auto close = [&] {
+    if (open) blocks.push_back(current);
+    open = false;
+  };
+  auto start = [&](const std::string& text, int line) {
+    close();
+    current = Block{false, text, line};
+    open = true;
+  };
+  std::string raw;
+  int line_number = 0;
+  while (std::getline(in, raw)) {
+    ++line_number;
+    const std::string line = trim(raw);
+    if (starts_with(line, "#")) continue;
+    if (line.empty()) {
+      close();
+    } else if (line[0] == '@') {
+      close();
+      blocks.push_back(Block{true, line, line_number});
+    } else if (starts_with(line, "* ") || line == "*") {
+      start("*" + trim(line.substr(1)), line_number);
+      close();  // a heading is one line
+    } else if (topic && (starts_with(line, "! ") || line == "!")) {
+      start("!" + trim(line.substr(1)), line_number);
+    } else if (starts_with(line, "- ")) {
+      start(line, line_number);
+    } else if (open) {
+      current.text += " " + line;
+    } else {
+      start(line, line_number);
+    }
+  }
+  close();
+  return blocks;
+}
+
+std::string place(const std::filesystem::path& source, int line) {
+  return source.string() + ":" + std::to_string(line);
+}
+
+}  // namespace
+
+bool is_topic_file(const std::string& name) {
+  return name.size() == 10 && name.rfind("TOPIC", 0) == 0 && name.substr(6) == ".NTS";
+}
+
+std::string delivered_name(const std::filesystem::path& source) { return source.stem().string(); }
+
+NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations) {
+  NotesFile file{delivered_name(source), source, {}};
+  for (const Block& block : read_blocks(source, false)) {
+    const std::string page_no = std::to_string(file.pages.size());
+    if (block.is_marker && block.text == "@page") {
+      file.pages.push_back(NotesPage{{}, block.line});
+      continue;
+    }
+    if (block.is_marker && block.text != "@gap")
+      throw BuildError(file.name + " (" + place(source, block.line) + "): unknown marker '" +
+                       block.text + "' (a notes source knows @page and @gap)");
+    if (file.pages.empty())
+      throw BuildError(file.name + " (" + place(source, block.line) +
+                       "): text before the first @page");
+    NotesPage& page = file.pages.back();
+    const std::string where = file.name + " page " + page_no + " item " +
+                              std::to_string(page.items.size() + 1) + " (" +
+                              place(source, block.line) + ")";
+    // A gap is an item of one blank: an empty row on screen and an empty line on paper (an
+    // empty item would end the printing).
+    const std::string text = block.is_marker
+                                 ? std::string(" ")
+                                 : to_delivered_text(quotations.expand(block.text, where), where);
+    page.items.push_back(SourceItem{text, block.line});
+  }
+  return file;
+}
+
+TopicFile read_topic_source(const std::filesystem::path& source, const Quotations& quotations) {
+  TopicFile file{delivered_name(source), source, {}};
+  for (const Block& block : read_blocks(source, true)) {
+    const std::string where = file.name + " line " + std::to_string(file.lines.size() + 1) +
+                              " (" + place(source, block.line) + ")";
+    if (block.is_marker) {
+      if (block.text != "@space")
+        throw BuildError(where + ": unknown marker '" + block.text +
+                         "' (a topic source knows @space)");
+      file.lines.push_back(SourceItem{"", block.line});
+      continue;
+    }
+    file.lines.push_back(
+        SourceItem{to_delivered_text(quotations.expand(block.text, where), where), block.line});
+  }
+  return file;
+}
+
+}  // namespace tw::build

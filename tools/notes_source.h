@@ -1,0 +1,57 @@
+#pragma once
+// The readable sources of the notes and essay-topic files (data/notes/<delivered name>.txt).
+//
+// Notes source (every notes file but the topics):
+//   # a comment line (ignored)
+//   @page                 starts a page
+//   @gap                  an empty row between items (delivered as an item of one blank)
+//   * A heading           a highlighted item, one source line, delivered as "*A heading"
+//   - A point             starts a new item (a list point), delivered as "- A point"
+//   Any other text        a paragraph: it runs over the following lines (joined with single
+//                         blanks) up to a blank line, a marker line or a heading
+//   {quote:id}            inside any text: the quotation of that id from data/quotations.txt
+//
+// Topic source (TOPIC1.NTS ... TOPIC3.NTS), the same, with no pages and two more markers:
+//   ! An italic paragraph delivered as "!An italic paragraph ..."
+//   @space                an empty line of the printout
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "notes_quotations.h"
+
+namespace tw::build {
+
+struct SourceItem {
+  std::string text;  // code page 437, as delivered
+  int source_line = 0;
+};
+
+struct NotesPage {
+  std::vector<SourceItem> items;
+  int source_line = 0;
+};
+
+struct NotesFile {
+  std::string name;  // the delivered file name, e.g. "CH1.PLT"
+  std::filesystem::path source;
+  std::vector<NotesPage> pages;
+};
+
+struct TopicFile {
+  std::string name;
+  std::filesystem::path source;
+  std::vector<SourceItem> lines;
+};
+
+// Whether a delivered name is an essay topic (printed from a list of lines) rather than notes.
+bool is_topic_file(const std::string& name);
+
+NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations);
+TopicFile read_topic_source(const std::filesystem::path& source, const Quotations& quotations);
+
+// The delivered name of a source: its file name without ".txt".
+std::string delivered_name(const std::filesystem::path& source);
+
+}  // namespace tw::build
