@@ -1,5 +1,6 @@
 #include "notes_source.h"
 
+#include <cctype>
 #include <fstream>
 
 #include "builders.h"
@@ -23,6 +24,14 @@ std::string trim(const std::string& s) {
 }
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// "- A point" or "1. A step": a line that starts an item of a list.
+bool starts_list_item(const std::string& line) {
+  if (starts_with(line, "- ")) return true;
+  std::size_t digits = 0;
+  while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
+  return digits > 0 && line.compare(digits, 2, ". ") == 0;
+}
 
 std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) {
   std::ifstream in(source, std::ios::binary);
@@ -55,7 +64,7 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
       close();  // a heading is one line
     } else if (topic && (starts_with(line, "! ") || line == "!")) {
       start("!" + trim(line.substr(1)), line_number);
-    } else if (starts_with(line, "- ")) {
+    } else if (starts_list_item(line)) {
       start(line, line_number);
     } else if (open) {
       current.text += " " + line;

@@ -7,6 +7,7 @@
 //   @gap                  an empty row between items (delivered as an item of one blank)
 //   * A heading           a highlighted item, one source line, delivered as "*A heading"
 //   - A point             starts a new item (a list point), delivered as "- A point"
+//   1. A step             starts a new item too (a numbered point), delivered as it stands
 //   Any other text        a paragraph: it runs over the following lines (joined with single
 //                         blanks) up to a blank line, a marker line or a heading
 //   {quote:id}            inside any text: the quotation of that id from data/quotations.txt

@@ -173,7 +173,9 @@ TEST_F(NotesMenusTest, EveryMenuShowsItsLabelsAndItsReturnItemsLeadWhereTheySay)
       const std::string label = c.labels[k];
       EXPECT_EQ(menu.text_at(static_cast<int>(2 * k + 5), 27, label.size()), label);
     }
-    if (!then.empty()) EXPECT_EQ(menu_title(host.snapshots[last + 1]), then);
+    if (!then.empty()) {
+      EXPECT_EQ(menu_title(host.snapshots[last + 1]), then);
+    }
   }
   EXPECT_TRUE(printed_topics.empty());
 }

@@ -151,6 +151,8 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
              "  by the river, near Tarranda.\n"
              "- a point\n"
              "- another point\n"
+             "1. a step\n"
+             "2. the next\n"
              "@page\n"
              "Caf\xC3\xA9 {quote:no-more-trouble}\n");
   // A page of exactly 14 rows fits: a heading and 13 words that each fill a row of 62.
@@ -165,11 +167,13 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
   EXPECT_EQ(notes.substr(0, 3), "2\r\n");
   ItemReader reader(notes);
   EXPECT_EQ(reader.read_real(), 2.0f);
-  EXPECT_EQ(reader.read_real(), 4.0f);
+  EXPECT_EQ(reader.read_real(), 6.0f);
   EXPECT_EQ(reader.read_string(), "*The river");
   EXPECT_EQ(reader.read_string(), "Tobrik and Dorran camp by the river, near Tarranda.");
   EXPECT_EQ(reader.read_string(), "- a point");
   EXPECT_EQ(reader.read_string(), "- another point");
+  EXPECT_EQ(reader.read_string(), "1. a step");
+  EXPECT_EQ(reader.read_string(), "2. the next");
   EXPECT_EQ(reader.read_real(), 1.0f);
   const std::string last = reader.read_string();
   EXPECT_EQ(last.substr(0, 6), "Caf\x82 '");  // é is byte 130 in code page 437

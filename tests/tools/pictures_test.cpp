@@ -2,6 +2,7 @@
 // map against the map screen's regions, and each check, run through the data builder itself on
 // copies of the data sources in which one source is changed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,8 +146,9 @@ struct BuildResult {
 class PictureBuilder : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The process id keeps runs from several build trees at once apart.
     root_ = fs::temp_directory_path() /
-            ("tw_pictures_" +
+            ("tw_pictures_" + std::to_string(::getpid()) + "_" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
     fs::create_directories(root_);
