@@ -197,7 +197,10 @@ std::string Console::read_line() {
       }
       continue;
     }
-    if (static_cast<unsigned char>(ch) < 32) continue;
+    // The line stays on its row: typing stops one short of the last column, so the echo can
+    // neither wrap nor scroll the screen.
+    const int columns = display_.mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
+    if (static_cast<unsigned char>(ch) < 32 || display_.cursor.column >= columns) continue;
     line.push_back(ch);
     put_text(std::string_view(&ch, 1));
   }

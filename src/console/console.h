@@ -83,7 +83,8 @@ class Console {
   void put_line(std::string_view text) { put_text(text, true); }
   int cursor_row() const { return display_.cursor.row; }
   int cursor_column() const { return display_.cursor.column; }
-  // Echoed line input at the cursor: Backspace edits, Enter ends (the line end is echoed).
+  // Echoed line input at the cursor: Backspace edits, Enter ends (the line end is echoed). The line
+  // is at most as long as the row has room for, less one column.
   std::string read_line();
 
   // ---- keyboard

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "printing/print_notes.h"
 #include "shell/configuration.h"
 #include "shell/error_handler.h"
 #include "shell/main_menu.h"
@@ -29,6 +30,7 @@ void start_up(Session& session) {
 void run_program(Console& console, const ProgramSettings& settings) {
   // The session holds the shared lists for the whole run.
   Session session(console);
+  install_printing();  // the P key of the notes viewer prints through it
   if (settings.support_telephone) session.support_telephone = *settings.support_telephone;
 
   bool starting = true;

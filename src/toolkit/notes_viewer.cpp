@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "printing/print_notes.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_file.h"
 #include "toolkit/notes_printer.h"
@@ -16,7 +15,8 @@
 namespace tw {
 
 NotesPrinter& notes_printer() {
-  static NotesPrinter printer = &print_notes;
+  // The program installs the notes printing at start-up; the toolkit cannot reach up to it.
+  static NotesPrinter printer = nullptr;
   return printer;
 }
 
@@ -157,6 +157,7 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
     const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(wait_key(session))));
     if (key == 27) return;
     if (key == 'P') {
+      if (notes_printer() == nullptr) raise_error(error_code::internal_error, "no notes printing");
       notes_printer()(session, path, title);
       return;
     }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "console/errors.h"
+
 namespace tw {
 
 class Console;
@@ -24,8 +26,14 @@ struct ConfigurationRecord {
   std::string data_directory; // empty, or ending in a backslash
 };
 
-// A number used where a whole number is needed, rounded half to even.
-inline int as_whole(double value) { return static_cast<int>(std::nearbyint(value)); }
+// A number used where a whole number is needed, rounded half to even. A value beyond the range of
+// a whole number (a hand-edited configuration file) is an overflow error, not a wrapped number.
+inline int as_whole(double value) {
+  const double whole = std::nearbyint(value);
+  if (!(whole >= -2147483648.0 && whole <= 2147483647.0))
+    raise_error(error_code::overflow, "number too large for a whole number");
+  return static_cast<int>(whole);
+}
 
 // The shared menu description: element 0 the title, 1-9 the labels.
 struct MenuDescription {

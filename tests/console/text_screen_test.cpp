@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/frontends/headless_host.h"
+#include "console/key_script.h"
 #include "console/screen_dump.h"
 
 namespace tw {
@@ -82,6 +83,35 @@ TEST_F(TextScreenTest, WaitSecondsEndsOnAScriptedKeyAndLeavesItUnread) {
   EXPECT_EQ(console.poll_key(), "x");
   console.wait_seconds(5);
   EXPECT_EQ(host.now_us(), before + 5'000'000);
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(ReadLine, EchoesEditsAndStopsShortOfTheLastColumn) {
+  struct Case {
+    int column;
+    std::string keys;
+    std::string line;
+  };
+  const Case cases[] = {
+      {20, "A:{Enter}", "A:"},
+      {20, "AB{Bksp}C{Enter}", "AC"},
+      {20, "{Bksp}{Enter}", ""},
+      {75, "123456789{Enter}", "12345"},  // columns 75-79; column 80 stays free
+  };
+  for (const auto& c : cases) {
+    HeadlessHost host(parse_key_script(c.keys));
+    Console console{host, FileSystem(".")};
+    console.locate(20, c.column);
+    EXPECT_EQ(console.read_line(), c.line) << c.keys;
+    EXPECT_EQ(screen_row(console, 20).substr(static_cast<std::size_t>(c.column - 1), c.line.size()),
+              c.line);
+    EXPECT_EQ(console.cursor_row(), 21);
+  }
 }
 
 }  // namespace

@@ -263,7 +263,6 @@ struct PrintKeyCase {
 };
 
 TEST_F(NotesViewerTest, PrintKeysHandTheFullPathAndTitleToPrintingThenReturn) {
-  ASSERT_EQ(notes_printer(), &print_notes);
   write_notes(numbered_pages(2));
   const NotesPrinter previous = notes_printer();
   notes_printer() = &record_print;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace tw {
 
@@ -49,6 +50,14 @@ class QuietStderr {
 SdlAudio::SdlAudio(std::function<TimeUs()> clock) : clock_(std::move(clock)) {
   QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  // With no sound card SDL may fall back to drivers that play nowhere (or into a file in the
+  // current directory); the program is silent instead, unless SDL_AUDIODRIVER asked for them.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && SDL_getenv("SDL_AUDIODRIVER") == nullptr &&
+      (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
   SDL_AudioSpec want{};
   want.freq = wanted_sample_rate;
   want.format = AUDIO_F32SYS;

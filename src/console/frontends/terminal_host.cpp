@@ -308,8 +308,8 @@ void TerminalHost::draw_graphics(const Console& console) {
     const std::uint8_t byte = video[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)];
     return (byte >> (6 - 2 * (x % 4))) & 3;
   };
-  // The colour of a block of pixels: a colour that covers a quarter of it wins over the background,
-  // so that thin lines stay visible; else the most common one.
+  // The colour of a block of pixels: a colour that covers an eighth of it wins over the background,
+  // so that thin lines and curves stay visible; else the most common one.
   auto block_colour = [&](int x0, int x1, int y0, int y1) {
     int counts[4] = {};
     for (int y = y0; y < y1; ++y)
@@ -318,7 +318,7 @@ void TerminalHost::draw_graphics(const Console& console) {
     int best = 1;
     for (int value = 2; value <= 3; ++value)
       if (counts[value] > counts[best]) best = value;
-    if (counts[best] * 4 < total && counts[0] > counts[best]) best = 0;
+    if (counts[best] * 8 < total && counts[0] > counts[best]) best = 0;
     return colours[best];
   };
   for (int row = 0; row < rows; ++row) {

@@ -57,6 +57,14 @@ WindowHost::WindowHost(std::filesystem::path screenshot_dir)
     : screenshot_dir_(std::move(screenshot_dir)), audio_([this] { return now_us(); }) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  // Without a reachable display SDL falls back to drivers that show nothing; a window nobody sees
+  // is no window (unless SDL_VIDEODRIVER asked for one of them).
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+      SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: no display reachable");
+  }
   // The largest whole multiple of 640 x 480 that fits comfortably on the display.
   int scale = 1;
   SDL_Rect usable{};
