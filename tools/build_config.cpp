@@ -95,6 +95,9 @@ void build_configuration(const BuildContext& context) {
     throw fail("data_directory must be empty or end in a backslash");
   }
   write_configuration(FileSystem(context.out), record);
+  // The program's own settings file goes out as written; the program checks it when it reads it.
+  std::filesystem::copy_file(context.source / "config" / "tarnwick.ini", context.out / "tarnwick.ini",
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace tw::build

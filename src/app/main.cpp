@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "app/program_settings.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/frontends/headless_host.h"
@@ -33,6 +34,8 @@ struct Options {
   std::string dump_cells;
   std::string screenshot;
   std::string printer;
+  std::string printer_command;
+  std::string support_telephone;
   std::string sound_log;
 };
 
@@ -62,9 +65,21 @@ tw::FileSystem program_files(const Options& options) {
 // a headless script used up). Both are a normal end.
 void run_session(const Options& options, tw::Console& console) {
   if (options.seed) console.set_fixed_seed(*options.seed);
-  // TODO: --printer FILE (every byte sent to the printer) once the printer sinks are wired here.
+  const std::filesystem::path home = console.files().home();
+  tw::ProgramFileSettings file_settings = tw::read_program_settings(home / tw::program_settings_file);
+  if (!options.printer_command.empty()) file_settings.printer_command = options.printer_command;
+  if (!options.support_telephone.empty()) file_settings.support_telephone = options.support_telephone;
+  std::optional<std::filesystem::path> printer_stream;
+  if (!options.printer.empty()) {
+    // The file receives this run's printing only.
+    std::filesystem::remove(options.printer);
+    printer_stream = options.printer;
+  }
+  console.printer().set_sink(tw::make_printer_sink(home, file_settings.printer_command, printer_stream));
+  tw::ProgramSettings settings;
+  settings.support_telephone = file_settings.support_telephone;
   try {
-    tw::run_program(console);
+    tw::run_program(console, settings);
   } catch (const tw::SessionEnded&) {
   }
   if (!options.screenshot.empty()) tw::write_png(tw::rasterize(console), options.screenshot);
@@ -177,7 +192,12 @@ int main(int argc, char** argv) {
   app.add_option("--dump", options.dump, "headless: write the final screen as text");
   app.add_option("--dump-cells", options.dump_cells, "headless: write the final screen as hex cells");
   app.add_option("--screenshot", options.screenshot, "write the final screen as a PNG");
-  app.add_option("--printer", options.printer, "headless: every byte sent to the printer");
+  app.add_option("--printer", options.printer, "every byte sent to the printer, also into FILE");
+  app.add_option("--printer-command", options.printer_command,
+                 "send each print job to this command, e.g. \"lp -o raw\" (default: files and a "
+                 "PDF preview in the home directory's prints folder)");
+  app.add_option("--support-telephone", options.support_telephone,
+                 "the number shown in the unexpected-error box");
   app.add_option("--sound-log", options.sound_log, "headless: one line per tone");
   CLI11_PARSE(app, argc, argv);
   try {

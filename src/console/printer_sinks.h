@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,25 @@ class TestPrinterSink : public PrinterSink {
   std::vector<Job> jobs_;
   bool in_job_ = false;
   int fail_next_write_with_ = 0;
+};
+
+// Hands every job to each of several sinks in turn (a headless run's stream file and the print
+// folder, say).
+class TeePrinterSink : public PrinterSink {
+ public:
+  explicit TeePrinterSink(std::vector<std::shared_ptr<PrinterSink>> sinks) : sinks_(std::move(sinks)) {}
+  void begin_job(const std::string& job_name) override {
+    for (auto& sink : sinks_) sink->begin_job(job_name);
+  }
+  void write(std::string_view bytes) override {
+    for (auto& sink : sinks_) sink->write(bytes);
+  }
+  void end_job() override {
+    for (auto& sink : sinks_) sink->end_job();
+  }
+
+ private:
+  std::vector<std::shared_ptr<PrinterSink>> sinks_;
 };
 
 }  // namespace tw

@@ -1,0 +1,57 @@
+#include "app/program_settings.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include "console/printer_sinks.h"
+#include "printing/print_preview.h"
+
+namespace tw {
+
+namespace {
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+}  // namespace
+
+ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
+  ProgramFileSettings settings;
+  std::ifstream in(file);
+  if (!in) return settings;
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const std::string text = trimmed(line);
+    if (text.empty() || text[0] == '#' || text[0] == ';') continue;
+    const auto equals = text.find('=');
+    if (equals == std::string::npos)
+      throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": expected key = value");
+    const std::string key = trimmed(text.substr(0, equals));
+    const std::string value = trimmed(text.substr(equals + 1));
+    if (key == "support_telephone")
+      settings.support_telephone = value;
+    else if (key == "printer_command")
+      settings.printer_command = value.empty() ? std::nullopt : std::optional<std::string>(value);
+    else
+      throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": unknown setting '" +
+                               key + "'");
+  }
+  return settings;
+}
+
+std::shared_ptr<PrinterSink> make_printer_sink(const std::filesystem::path& home,
+                                               const std::optional<std::string>& printer_command,
+                                               const std::optional<std::filesystem::path>& stream_file) {
+  std::shared_ptr<PrinterSink> printer;
+  if (printer_command)
+    printer = std::make_shared<CommandPrinterSink>(*printer_command);
+  else
+    printer = std::make_shared<FilePrinterSink>(home / "prints", write_preview_beside);
+  if (!stream_file) return printer;
+  return std::make_shared<TeePrinterSink>(std::vector<std::shared_ptr<PrinterSink>>{
+      std::make_shared<StreamPrinterSink>(*stream_file), printer});
+}
+
+}  // namespace tw

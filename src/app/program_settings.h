@@ -1,0 +1,34 @@
+#pragma once
+// The delivered program's own settings, kept in "tarnwick.ini" in the home directory: where print
+// jobs go and the support telephone number of the unexpected-error box. Options given on the
+// command line take precedence.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/printer.h"
+
+namespace tw {
+
+inline constexpr const char* program_settings_file = "tarnwick.ini";
+
+struct ProgramFileSettings {
+  std::optional<std::string> support_telephone;
+  // A command that takes each print job on its standard input, e.g. "lp -o raw"; unset keeps jobs
+  // as files (with a PDF preview) in the home directory's "prints" folder.
+  std::optional<std::string> printer_command;
+};
+
+// Reads `key = value` lines ('#' and ';' start comments). A missing file gives no settings; an
+// unknown key or a line without '=' throws std::runtime_error naming the line.
+ProgramFileSettings read_program_settings(const std::filesystem::path& file);
+
+// The printer sink for a run: the user's command when one is set, else a file and a PDF preview
+// per job in home/prints; with `stream_file` every byte also goes to that one file.
+std::shared_ptr<PrinterSink> make_printer_sink(const std::filesystem::path& home,
+                                               const std::optional<std::string>& printer_command,
+                                               const std::optional<std::filesystem::path>& stream_file);
+
+}  // namespace tw

@@ -1,0 +1,86 @@
+// Replays the inputs the fuzz targets keep (tests/fuzz/regressions/<target>/, the inputs that once
+// found a defect, and the seed corpora tests/fuzz/corpus/<target>/) through the same logic the
+// targets run, so that the normal and the sanitizer builds catch a defect coming back without a
+// fuzzing run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "../fuzz/fuzz_targets.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+  const char* name;  // the folder under regressions/ and corpus/
+  void (*check)(std::string_view input);
+};
+
+const Target targets[] = {
+    {"items", fuzz::check_items},
+    {"configuration", fuzz::check_configuration},
+    {"notes_file", fuzz::check_notes_file},
+    {"picture", fuzz::check_picture},
+    {"reveal", fuzz::check_reveal},
+};
+
+TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {
+  const fs::path fuzz_dir = fs::path(TARNWICK_SOURCE_DIR) / "tests" / "fuzz";
+  for (const Target& target : targets) {
+    for (const char* kind : {"regressions", "corpus"}) {
+      const fs::path dir = fuzz_dir / kind / target.name;
+      if (!fs::is_directory(dir)) continue;
+      for (const auto& entry : fs::directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        SCOPED_TRACE(entry.path().string());
+        try {
+          target.check(fuzz::file_bytes(entry.path()));
+        } catch (const fuzz::Defect& found) {
+          ADD_FAILURE() << found.what();
+        } catch (const std::exception& other) {
+          ADD_FAILURE() << "exception escaped: " << other.what();
+        }
+      }
+    }
+  }
+}
+
+// The first defect the configuration fuzzer found: a colour or speed number beyond the range of
+// int was converted to int, which is undefined. It is an overflow error now.
+TEST(FuzzRegressions, NumberBeyondAWholeNumberIsAnOverflow) {
+  struct Case {
+    double value;
+    int expected;  // -1: raises overflow
+  };
+  const Case cases[] = {
+      {1e30, -1},
+      {-1e30, -1},
+      {std::numeric_limits<double>::infinity(), -1},
+      {std::nan(""), -1},
+      {2147483648.0, -1},
+      {2147483647.0, 2147483647},
+      {2.5, 2},
+      {3.5, 4},
+      {14, 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    if (c.expected == -1) {
+      try {
+        as_whole(c.value);
+        ADD_FAILURE() << "no error";
+      } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.code(), error_code::overflow);
+      }
+    } else {
+      EXPECT_EQ(as_whole(c.value), c.expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw
