@@ -81,6 +81,10 @@ class Console {
   // cursor then goes to column 1 of the next row, and a line end on row 24 scrolls rows 1-24.
   void put_text(std::string_view text, bool line_end = false);
   void put_line(std::string_view text) { put_text(text, true); }
+  void put_text_at(int row, int column, std::string_view text) {
+    locate(row, column);
+    put_text(text);
+  }
   int cursor_row() const { return display_.cursor.row; }
   int cursor_column() const { return display_.cursor.column; }
   // Echoed line input at the cursor: Backspace edits, Enter ends (the line end is echoed). The line

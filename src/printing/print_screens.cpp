@@ -17,11 +17,6 @@ constexpr int white = 15;
 constexpr int blinking_white = 31;
 constexpr char escape_key = 27;
 
-void write_at(Console& console, int row, int column, const std::string& text) {
-  console.locate(row, column);
-  console.put_text(text);
-}
-
 }  // namespace
 
 std::string print_heading(const Session& session) {
@@ -36,15 +31,15 @@ bool confirm_printing(Session& session, const std::string& window_title,
   fill_screen(session, 0, "\xB1");
   console.set_colour(white, blue);
   const std::string heading = print_heading(session);
-  write_at(console, 3, centring_offset(heading), " " + heading + " ");
+  console.put_text_at(3, centring_offset(heading), " " + heading + " ");
 
   draw_window(session, 6, 12, 14, 68, blue, green, 0, 0, shadow_darkened, expand_from_middle,
               window_title);
-  write_at(console, 8, 14, subject);
-  write_at(console, 10, 14,
+  console.put_text_at(8, 14, subject);
+  console.put_text_at(10, 14,
            "Current Printer is " + session.config.printer_type + ". Please check that the");
-  write_at(console, 11, 14, "printer is turned on and has paper.");
-  write_at(console, 13, 14, "Press any key when ready or <Esc> to cancel");
+  console.put_text_at(11, 14, "printer is turned on and has paper.");
+  console.put_text_at(13, 14, "Press any key when ready or <Esc> to cancel");
   return wait_key(session) != escape_key;
 }
 
@@ -52,15 +47,15 @@ void show_printing_now(Session& session) {
   Console& console = session.console;
   draw_window(session, 11, 20, 15, 50, white, blue, 0, 0, shadow_darkened, expand_from_middle, "");
   console.set_colour(blinking_white, blue);
-  write_at(console, 13, 23, "PRINTING NOW");
+  console.put_text_at(13, 23, "PRINTING NOW");
 }
 
 void show_printing_finished(Session& session, int right_column, const std::string& return_text) {
   Console& console = session.console;
   draw_window(session, 13, 23, 18, right_column, white, magenta, 0, 0, shadow_darkened,
               expand_from_middle, "");
-  write_at(console, 15, 25, "Finished Printing");
-  write_at(console, 16, 25, return_text);
+  console.put_text_at(15, 25, "Finished Printing");
+  console.put_text_at(16, 25, return_text);
   wait_key(session);
 }
 

@@ -34,11 +34,6 @@ struct RanchMap {
     return as_whole(per_speed * static_cast<double>(session.config.speed));
   }
 
-  void write_at(int row, int column, const std::string& text) {
-    console.locate(row, column);
-    console.put_text(text);
-  }
-
   void xor_cursor() { console.put_block(x, y, cursor, PutMode::xor_bits); }
 
   void open() {
@@ -110,18 +105,18 @@ struct RanchMap {
       text = rest;
     } while (!text.empty());
     for (int k = 1; k <= line_count; ++k)
-      write_at(k + 2, ranch_description_column, session.lines[static_cast<std::size_t>(k)]);
+      console.put_text_at(k + 2, ranch_description_column, session.lines[static_cast<std::size_t>(k)]);
   }
 
   // True when the treasure was found (and shown).
   bool search() {
     clear_panel();
-    write_at(5, 29, "Searching");
-    write_at(6, 32, "for");
-    write_at(7, 29, "Treasure");
+    console.put_text_at(5, 29, "Searching");
+    console.put_text_at(6, 32, "for");
+    console.put_text_at(7, 29, "Treasure");
     for (int i = 1; i <= 5; ++i) {
       console.sound_tone(40, 2);
-      write_at(9, 2 * i + 28, "*");
+      console.put_text_at(9, 2 * i + 28, "*");
       console.delay_steps(pause_steps(search_pause_per_speed));
     }
     if (std::abs(ranch_treasure_x - x) <= ranch_treasure_reach &&
@@ -131,11 +126,11 @@ struct RanchMap {
       wait_key(session);
       return true;
     }
-    write_at(11, 28, "Sorry, I");
-    write_at(12, 28, "can't find");
-    write_at(13, 28, "anything");
-    write_at(14, 28, "valuable");
-    write_at(15, 28, "here today.");
+    console.put_text_at(11, 28, "Sorry, I");
+    console.put_text_at(12, 28, "can't find");
+    console.put_text_at(13, 28, "anything");
+    console.put_text_at(14, 28, "valuable");
+    console.put_text_at(15, 28, "here today.");
     return false;
   }
 };

@@ -7,6 +7,7 @@
 #include "toolkit/frames.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_template.h"
+#include "toolkit/text_colours.h"
 
 namespace tw {
 
@@ -14,22 +15,6 @@ namespace {
 
 constexpr char key_esc = 27;
 constexpr char key_enter = 13;
-
-void write_at(Console& console, int row, int column, const std::string& text) {
-  console.locate(row, column);
-  console.put_text(text);
-}
-
-void set_text_colours(Session& session) {
-  session.console.set_colour(as_whole(session.config.text_foreground),
-                             as_whole(session.config.text_background));
-}
-
-// Text background as foreground on text foreground as background.
-void set_reversed_text_colours(Session& session) {
-  session.console.set_colour(as_whole(session.config.text_background),
-                             as_whole(session.config.text_foreground));
-}
 
 // The arrow keys as the colour and speed screens read them: the key character as it comes, so
 // the capital letters act as well and the small ones do not.
@@ -50,7 +35,7 @@ int wrapped(int value, int direction, int first, int last) {
 // Clears the screen, shows the saving message and writes the record.
 void save_configuration(Session& session, const char* message) {
   session.console.clear_screen();
-  write_at(session.console, 10, 10, message);
+  session.console.put_text_at(10, 10, message);
   write_configuration(session);
 }
 
@@ -68,14 +53,14 @@ const char* const confirm_help =
 void draw_text_colour_values(Session& session, int marker_foreground, int marker_background) {
   Console& console = session.console;
   console.set_colour(marker_foreground, marker_background);
-  write_at(console, 15, 20,
+  console.put_text_at(15, 20,
            "Lettering Colour:  " + number_text(as_whole(session.config.text_foreground)));
-  write_at(console, 17, 20,
+  console.put_text_at(17, 20,
            "Background Colour: " + number_text(as_whole(session.config.text_background)));
   set_text_colours(session);
-  write_at(console, 20, 10, " This is an example of the current colour        ");
-  write_at(console, 21, 10, " combination. All text in notes and instructions ");
-  write_at(console, 22, 10, " will be printed in this colour.                 ");
+  console.put_text_at(20, 10, " This is an example of the current colour        ");
+  console.put_text_at(21, 10, " combination. All text in notes and instructions ");
+  console.put_text_at(22, 10, " will be printed in this colour.                 ");
 }
 
 }  // namespace
@@ -88,27 +73,27 @@ void text_colour_screen(Session& session) {
   const int marker_foreground = as_whole(config.text_foreground);
   const int marker_background = as_whole(config.text_background);
 
-  write_at(console, 1, 31, "CHANGE TEXT COLOUR");
-  write_at(console, 3, 1,
+  console.put_text_at(1, 31, "CHANGE TEXT COLOUR");
+  console.put_text_at(3, 1,
            "This screen allows you to change the lettering and background colour of the     notes "
            "and instructions throughout the programmes.");
-  write_at(console, 6, 1, arrows_help);
-  write_at(console, 9, 1,
+  console.put_text_at(6, 1, arrows_help);
+  console.put_text_at(9, 1,
            "Press <Space> to switch from changing lettering colour to changing the colour   of "
            "the background, and vice versa.");
-  write_at(console, 12, 1, confirm_help);
+  console.put_text_at(12, 1, confirm_help);
 
   bool changing_background = false;
   console.set_colour(marker_foreground, marker_background);
-  write_at(console, 15, 11, "Changing");
+  console.put_text_at(15, 11, "Changing");
   draw_text_colour_values(session, marker_foreground, marker_background);
   for (;;) {
     const char key = wait_key(session);
     if (key == ' ') {
       changing_background = !changing_background;
       console.set_colour(marker_foreground, marker_background);
-      write_at(console, changing_background ? 17 : 15, 11, "Changing");
-      write_at(console, changing_background ? 15 : 17, 11, std::string(8, ' '));
+      console.put_text_at(changing_background ? 17 : 15, 11, "Changing");
+      console.put_text_at(changing_background ? 15 : 17, 11, std::string(8, ' '));
     } else if (const int direction = arrow_direction(key); direction != 0) {
       float& value = changing_background ? config.text_background : config.text_foreground;
       value = static_cast<float>(wrapped(as_whole(value), direction, 0, 15));
@@ -137,26 +122,26 @@ void draw_menu_colour_sample(Session& session) {
   Console& console = session.console;
   const int menu_colour = as_whole(session.config.menu_colour);
   console.set_colour(console.foreground(), 0);
-  for (int row = 21; row <= 23; ++row) write_at(console, row, 2, std::string(78, ' '));
-  write_at(console, 25, 1, std::string(79, ' '));
-  write_at(console, 25, 80, " ");
+  for (int row = 21; row <= 23; ++row) console.put_text_at(row, 2, std::string(78, ' '));
+  console.put_text_at(25, 1, std::string(79, ' '));
+  console.put_text_at(25, 80, " ");
 
   set_text_colours(session);
-  write_at(console, 15, 20, "Current Menu Colour:  " + number_text(menu_colour));
+  console.put_text_at(15, 20, "Current Menu Colour:  " + number_text(menu_colour));
 
   console.set_colour(menu_colour, 0);
-  write_at(console, 20, 1, "\xC9");
-  write_at(console, 20, 80, "\xBB");
-  write_at(console, 24, 1, "\xC8");
-  write_at(console, 24, 80, "\xBC");
-  write_at(console, 20, 2, std::string(78, '\xCD'));
-  write_at(console, 24, 2, std::string(78, '\xCD'));
+  console.put_text_at(20, 1, "\xC9");
+  console.put_text_at(20, 80, "\xBB");
+  console.put_text_at(24, 1, "\xC8");
+  console.put_text_at(24, 80, "\xBC");
+  console.put_text_at(20, 2, std::string(78, '\xCD'));
+  console.put_text_at(24, 2, std::string(78, '\xCD'));
   for (int row = 21; row <= 23; ++row) {
-    write_at(console, row, 1, "\xBA");
-    write_at(console, row, 80, "\xBA");
+    console.put_text_at(row, 1, "\xBA");
+    console.put_text_at(row, 80, "\xBA");
   }
   console.set_colour(0, menu_colour);
-  write_at(console, 22, 10, " This is an example of the current colour. ");
+  console.put_text_at(22, 10, " This is an example of the current colour. ");
 }
 
 }  // namespace
@@ -166,12 +151,12 @@ void menu_colour_screen(Session& session) {
   ConfigurationRecord& config = session.config;
   set_text_colours(session);
   console.clear_screen();
-  write_at(console, 1, 31, "CHANGE MENU COLOUR");
-  write_at(console, 3, 1,
+  console.put_text_at(1, 31, "CHANGE MENU COLOUR");
+  console.put_text_at(3, 1,
            "This screen allows you to change the colour of the frames in the menus used in   most "
            "of the programmes.");
-  write_at(console, 6, 1, arrows_help);
-  write_at(console, 12, 1, confirm_help);
+  console.put_text_at(6, 1, arrows_help);
+  console.put_text_at(12, 1, confirm_help);
   const float colour_on_entry = config.menu_colour;
 
   draw_menu_colour_sample(session);
@@ -221,23 +206,23 @@ void directory_screen(Session& session) {
   Console& console = session.console;
   set_text_colours(session);
   console.clear_screen();
-  write_at(console, 1, 28, "CHANGE DRIVE/DIRECTORY");
-  write_at(console, 3, 1,
+  console.put_text_at(1, 28, "CHANGE DRIVE/DIRECTORY");
+  console.put_text_at(3, 1,
            "This screen allows you to change the drive and directory from which the         "
            "programmes will retrieve data.");
-  write_at(console, 6, 1,
+  console.put_text_at(6, 1,
            "This allows you to copy all the programmes and data onto a hard disk, for       "
            "example, or onto a High Density Disk.");
-  write_at(console, 9, 1, "Examples of valid settings are:");
+  console.put_text_at(9, 1, "Examples of valid settings are:");
   set_reversed_text_colours(session);
-  write_at(console, 10, 30, "C:\\Velto");
-  write_at(console, 11, 30, "A:");
+  console.put_text_at(10, 30, "C:\\Velto");
+  console.put_text_at(11, 30, "A:");
   set_text_colours(session);
-  write_at(console, 12, 1, "The current setting is shown below.");
+  console.put_text_at(12, 1, "The current setting is shown below.");
   set_reversed_text_colours(session);
-  write_at(console, 14, 20, session.config.data_directory);
+  console.put_text_at(14, 20, session.config.data_directory);
   set_text_colours(session);
-  write_at(console, 16, 1, "Do you wish to change this setting?  (Y/N)");
+  console.put_text_at(16, 1, "Do you wish to change this setting?  (Y/N)");
   if (!yes_or_no(console)) {
     console.clear_screen();
     return;
@@ -245,20 +230,20 @@ void directory_screen(Session& session) {
 
   std::string typed;
   for (;;) {
-    write_at(console, 16, 1, "Type the new setting carefully and press <Enter>");
+    console.put_text_at(16, 1, "Type the new setting carefully and press <Enter>");
     set_reversed_text_colours(session);
-    write_at(console, 20, 20, std::string(20, ' '));
+    console.put_text_at(20, 20, std::string(20, ' '));
     console.locate(20, 20);
     typed = console.read_line();
-    write_at(console, 22, 20, "New Drive and Directory:  " + typed + std::string(15, ' '));
+    console.put_text_at(22, 20, "New Drive and Directory:  " + typed + std::string(15, ' '));
     set_text_colours(session);
-    write_at(console, 24, 20, "Is this correct?  (Y/N)");
+    console.put_text_at(24, 20, "Is this correct?  (Y/N)");
     if (yes_or_no(console)) break;
-    write_at(console, 22, 20, std::string(40, ' '));
-    write_at(console, 24, 20, std::string(20, ' '));
+    console.put_text_at(22, 20, std::string(40, ' '));
+    console.put_text_at(24, 20, std::string(20, ' '));
   }
   console.clear_screen();
-  write_at(console, 10, 10, "Writing changes to disk...");
+  console.put_text_at(10, 10, "Writing changes to disk...");
   session.config.data_directory = normalised_directory(typed);
   write_configuration(session);
 }
@@ -284,9 +269,9 @@ void speed_screen(Session& session) {
       "return to the Menu without making any change.",
   };
   const int rows[] = {8, 9, 10, 12, 13, 14, 15, 18, 19, 20};
-  for (int i = 0; i < 10; ++i) write_at(console, rows[i], 10, texts[i]);
+  for (int i = 0; i < 10; ++i) console.put_text_at(rows[i], 10, texts[i]);
   for (;;) {
-    write_at(console, 24, 20, "Current Speed: " + number_text(shown));
+    console.put_text_at(24, 20, "Current Speed: " + number_text(shown));
     char key;
     int direction;
     // Keys other than the arrows, Esc and Enter beep and leave the screen as it is.
@@ -312,7 +297,7 @@ void speed_screen(Session& session) {
 namespace {
 
 void write_printer_type(Session& session) {
-  write_at(session.console, 13, 14, "The current Printer is " + session.config.printer_type);
+  session.console.put_text_at(13, 14, "The current Printer is " + session.config.printer_type);
 }
 
 }  // namespace
@@ -327,13 +312,13 @@ void printer_screen(Session& session) {
 
   console.set_colour(15, 1);
   const std::string heading = "Versello Computer Programmes - " + config.title;
-  write_at(console, 3, (80 - static_cast<int>(heading.size())) / 2, " " + heading + " ");
+  console.put_text_at(3, (80 - static_cast<int>(heading.size())) / 2, " " + heading + " ");
 
   draw_window(session, 6, 12, 15, 68, 1, 2, 0, 0, shadow_darkened, expand_from_middle,
               "CHANGE PRINTER");
-  write_at(console, 8, 14, "Use --> and <-- to select between a standard Epson");
-  write_at(console, 9, 14, "Compatible printer and a HP-Compatible laser printer.");
-  write_at(console, 11, 14, "Press <Enter> to confirm or <Esc> to cancel.");
+  console.put_text_at(8, 14, "Use --> and <-- to select between a standard Epson");
+  console.put_text_at(9, 14, "Compatible printer and a HP-Compatible laser printer.");
+  console.put_text_at(11, 14, "Press <Enter> to confirm or <Esc> to cancel.");
   write_printer_type(session);
   for (;;) {
     const char key = wait_key(session);
@@ -352,11 +337,11 @@ void printer_screen(Session& session) {
       draw_window(session, 14, 22, 18, 58, 2, 5, 0, 0, shadow_darkened, expand_from_middle,
                   "CHANGE PRINTER");
       if (config.printer_type != type_on_entry) {
-        write_at(console, 16, 24, writing_changes);
+        console.put_text_at(16, 24, writing_changes);
         write_configuration(session);
         console.wait_seconds(2);
       } else {
-        write_at(console, 16, 24, "No change made");
+        console.put_text_at(16, 24, "No change made");
         console.wait_seconds(3);
       }
       return;

@@ -2,21 +2,22 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/keyboard.h"
 #include "toolkit/frames.h"
 
 namespace tw {
 
 namespace {
 
-// Scan codes of the extended keys the editor knows.
-constexpr char key_left = 75;
-constexpr char key_right = 77;
-constexpr char key_home = 71;
-constexpr char key_end = 79;
-constexpr char key_delete = 83;
-constexpr char key_insert = 82;
-constexpr char key_word_left = 115;   // Ctrl+Left
-constexpr char key_word_right = 116;  // Ctrl+Right
+// The extended keys the editor knows.
+constexpr char key_left = scan_code::left;
+constexpr char key_right = scan_code::right;
+constexpr char key_home = scan_code::home;
+constexpr char key_end = scan_code::end;
+constexpr char key_delete = scan_code::del;
+constexpr char key_insert = scan_code::insert;
+constexpr char key_word_left = scan_code::ctrl_left;
+constexpr char key_word_right = scan_code::ctrl_right;
 constexpr char key_backspace = 8;
 constexpr char key_clear_field = 25;  // Ctrl+Y
 constexpr char key_delete_word = 20;  // Ctrl+T

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "toolkit/text_colours.h"
 
 namespace tw {
 
@@ -18,15 +19,10 @@ constexpr int label_colour = 7;  // light grey on black
 constexpr int key_colour = 14;   // yellow on black
 constexpr int name_colour = 11;  // light cyan on black
 
-void write_at(Console& console, int row, int column, const std::string& text) {
-  console.locate(row, column);
-  console.put_text(text);
-}
-
 // A prompt: the key in the key colour, then what it does.
 void write_prompt(Console& console, int column, const std::string& key, const std::string& action) {
   console.set_colour(key_colour, 0);
-  write_at(console, prompt_row, column, key);
+  console.put_text_at(prompt_row, column, key);
   console.set_colour(label_colour, 0);
   console.put_text(" " + action);
 }
@@ -39,21 +35,21 @@ void draw_template_text_area(Session& session) {
   const int background = as_whole(session.config.text_background);
   console.set_colour(foreground, background);
   for (int row = text_top + 1; row <= text_bottom - 1; ++row)
-    write_at(console, row, text_left + 1, std::string(64, ' '));
+    console.put_text_at(row, text_left + 1, std::string(64, ' '));
 
   console.set_colour(15, background);
   for (int row : {text_top, text_bottom}) {
-    write_at(console, row, text_left, "\xC7");
-    write_at(console, row, text_right, "\xB6");
-    write_at(console, row, text_left + 1, std::string(64, '\xC4'));
+    console.put_text_at(row, text_left, "\xC7");
+    console.put_text_at(row, text_right, "\xB6");
+    console.put_text_at(row, text_left + 1, std::string(64, '\xC4'));
   }
   for (int column : {19, 29, 39, 49, 59}) {
-    write_at(console, text_top, column, "\x9D");
-    write_at(console, text_bottom, column, "\xE8");
+    console.put_text_at(text_top, column, "\x9D");
+    console.put_text_at(text_bottom, column, "\xE8");
   }
   for (int row = text_top + 1; row <= text_bottom - 1; ++row) {
-    write_at(console, row, text_left, "\xBA");
-    write_at(console, row, text_right, "\xBA");
+    console.put_text_at(row, text_left, "\xBA");
+    console.put_text_at(row, text_right, "\xBA");
   }
 }
 
@@ -63,12 +59,12 @@ void draw_notes_template(Session& session) {
   console.clear_screen();
 
   console.set_colour(name_colour, 0);
-  write_at(console, 2, 9, "TARNWICK  \xC4  Study Notes");
+  console.put_text_at(2, 9, "TARNWICK  \xC4  Study Notes");
   // The viewer writes the page number from column 69 (its leading blank) and the page count from
   // column 76.
   console.set_colour(label_colour, 0);
-  write_at(console, 2, 64, "Page");
-  write_at(console, 2, 73, "of");
+  console.put_text_at(2, 64, "Page");
+  console.put_text_at(2, 73, "of");
 
   write_prompt(console, page_down_prompt_column, "PgDn", "Next Page");
   write_prompt(console, page_up_prompt_column, "PgUp", "Prev Page");
@@ -85,8 +81,7 @@ void rebuild_notes_template(Session& session) {
   console.load_picture(notes_template_file, text_page_bytes);
   draw_template_text_area(session);
   console.save_picture(notes_template_file, text_page_bytes, text_page_bytes);
-  console.set_colour(as_whole(session.config.text_foreground),
-                     as_whole(session.config.text_background));
+  set_text_colours(session);
   console.set_pages(0, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "toolkit/notes_file.h"
 #include "toolkit/notes_printer.h"
 #include "toolkit/notes_template.h"
+#include "toolkit/text_colours.h"
 
 namespace tw {
 
@@ -39,16 +40,10 @@ struct ViewerState {
 
 int behind(int ring_page) { return (ring_page + ring_pages - 1) % ring_pages; }
 
-void set_text_colours(Session& session) {
-  session.console.set_colour(as_whole(session.config.text_foreground),
-                             as_whole(session.config.text_background));
-}
-
 void draw_heading(Session& session, const ViewerState& state, const std::string& title,
                   int page) {
   Console& console = session.console;
-  console.set_colour(as_whole(session.config.text_background),
-                     as_whole(session.config.text_foreground));
+  set_reversed_text_colours(session);
   console.locate(5, state.title_column);
   console.put_text(" " + title + " ");
   console.set_colour(page_number_colour, 0);
