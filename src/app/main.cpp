@@ -47,6 +47,7 @@ struct UsageError : std::runtime_error {
 void write_text_file(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
+  out.close();  // a full disk shows only when the buffer goes out
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
@@ -107,6 +108,10 @@ int run_headless(const Options& options) {
   }
   tw::Console console(host, program_files(options));
   run_session(options, console);
+  if (sound_log) {
+    sound_out.close();
+    if (!sound_out) throw std::runtime_error("cannot write " + options.sound_log);
+  }
   if (!options.dump.empty()) write_text_file(options.dump, tw::dump_text(console));
   if (!options.dump_cells.empty()) write_text_file(options.dump_cells, tw::dump_cells(console));
   return 0;

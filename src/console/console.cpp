@@ -10,7 +10,11 @@ namespace tw {
 
 namespace {
 constexpr std::uint8_t blank = ' ';
+
+int columns_of(ScreenMode mode) {
+  return mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
 }
+}  // namespace
 
 Console::Console(Host& host, FileSystem files) : host_(host), files_(std::move(files)) {
   set_mode(ScreenMode::text80);
@@ -23,6 +27,7 @@ void Console::set_mode(ScreenMode mode) {
   active_page_ = 0;
   display_.visual_page = 0;
   display_.cursor = CursorState{};
+  wrap_pending_ = false;
   graphics_text_.fill(' ');
   if (mode == ScreenMode::text80) {
     for (std::size_t i = 0; i < video_.size(); i += 2) {
@@ -76,8 +81,7 @@ void Console::clear_screen() {
 // ---------------------------------------------------------------- text output
 
 void Console::check_text_position(int row, int column) const {
-  const int columns = display_.mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
-  if (row < 1 || row > text_rows || column < 1 || column > columns)
+  if (row < 1 || row > text_rows || column < 1 || column > columns_of(display_.mode))
     raise_error(error_code::illegal_function_call,
                 "position " + std::to_string(row) + "," + std::to_string(column));
 }
@@ -159,7 +163,7 @@ void Console::put_text_char(std::uint8_t ch) {
 }
 
 void Console::put_text(std::string_view text, bool line_end) {
-  const int columns = display_.mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
+  const int columns = columns_of(display_.mode);
   for (char c : text) {
     // The wrap past the last column happens when the next character comes, so that a full row
     // followed by a line end does not leave an empty row behind it.
@@ -199,8 +203,8 @@ std::string Console::read_line() {
     }
     // The line stays on its row: typing stops one short of the last column, so the echo can
     // neither wrap nor scroll the screen.
-    const int columns = display_.mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
-    if (static_cast<unsigned char>(ch) < 32 || display_.cursor.column >= columns) continue;
+    if (static_cast<unsigned char>(ch) < 32 || display_.cursor.column >= columns_of(display_.mode))
+      continue;
     line.push_back(ch);
     put_text(std::string_view(&ch, 1));
   }
@@ -231,38 +235,35 @@ void Console::wait_seconds(double seconds) {
   while (keyboard_.empty() && host_.now_us() < deadline) host_.wait_until(*this, deadline, true);
 }
 
+void Console::pause_until(TimeUs deadline_us) {
+  while (host_.now_us() < deadline_us) host_.wait_until(*this, deadline_us, false);
+}
+
 void Console::delay_steps(long steps) {
   if (steps <= 0) return;
-  const TimeUs deadline = host_.now_us() + steps * delay_step_us;
-  while (host_.now_us() < deadline) host_.wait_until(*this, deadline, false);
+  pause_until(host_.now_us() + steps * delay_step_us);
 }
 
 void Console::animation_pause() {
   if (!host_.paces_animations()) return;
-  const TimeUs deadline = host_.now_us() + 4000;
-  while (host_.now_us() < deadline) host_.wait_until(*this, deadline, false);
+  pause_until(host_.now_us() + 4000);
 }
 
 // ---------------------------------------------------------------- speaker
 
 void Console::play_tune(std::string_view macro) {
-  const TimeUs until = speaker_.play_tune(macro, host_.now_us(), host_.sound());
-  while (host_.now_us() < until) host_.wait_until(*this, until, false);
+  pause_until(speaker_.play_tune(macro, host_.now_us(), host_.sound()));
 }
 
 void Console::sound_tone(double frequency_hz, double duration_ticks) {
   // A tone after another waits for it to finish; a duration of 0 stops the sound at once.
-  if (duration_ticks > 0) {
-    const TimeUs until = speaker_.busy_until();
-    while (host_.now_us() < until) host_.wait_until(*this, until, false);
-  }
+  if (duration_ticks > 0) pause_until(speaker_.busy_until());
   speaker_.sound_tone(frequency_hz, duration_ticks, host_.now_us(), host_.sound());
 }
 
 void Console::beep() {
   sound_tone(800, 18.2 / 4);
-  const TimeUs until = speaker_.busy_until();
-  while (host_.now_us() < until) host_.wait_until(*this, until, false);
+  pause_until(speaker_.busy_until());
 }
 
 // ---------------------------------------------------------------- clock and random
@@ -272,7 +273,9 @@ double Console::clock_seconds() {
 }
 
 double Console::random_unit() {
-  return std::generate_canonical<double, 32>(random_) * (1.0 - 1e-12);
+  // The generator's 32 bits over 2^32: below 1 by construction, and exact, so that the whole
+  // number floor(r x n) + 1 is never pushed down from a boundary.
+  return static_cast<double>(random_()) / 4294967296.0;
 }
 
 void Console::randomize() {

@@ -69,7 +69,8 @@ class Console {
   void locate(int row, int column, bool cursor_visible);
   void locate(int row, int column, bool cursor_visible, int first_scan_line, int last_scan_line);
   void show_cursor(bool visible) { display_.cursor.visible = visible; }
-  // Text mode: foreground 0-31 (16-31 blink), background 0-7. Raises 5 outside those ranges.
+  // Text mode: foreground 0-31 (16-31 blink), background 0-7; a background of 8-15 (the text
+  // colours of the configuration reach 15) shows as background - 8. Raises 5 outside 0-31 and 0-15.
   void set_colour(int foreground, int background);
   void set_foreground(int foreground) { set_colour(foreground, background_); }
   void set_background(int background) { set_colour(foreground_, background); }
@@ -169,6 +170,8 @@ class Console {
   void put_graphics_char(std::uint8_t ch);
   void advance_line();
   void scroll_graphics_text_window();
+  // Lets time pass until `deadline_us`; keys stay queued.
+  void pause_until(TimeUs deadline_us);
 
   Host& host_;
   FileSystem files_;

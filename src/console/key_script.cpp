@@ -10,6 +10,10 @@ namespace tw {
 
 namespace {
 
+// The longest {wait S}: a virtual day. Anything longer has no use and, in microseconds, would
+// overflow the virtual clock.
+constexpr double longest_wait_seconds = 86400;
+
 const std::map<std::string, std::string>& named_keys() {
   static const std::map<std::string, std::string> keys = [] {
     std::map<std::string, std::string> k{
@@ -80,7 +84,7 @@ std::vector<ScriptStep> parse_key_script(std::string_view script) {
         seconds = std::stod(name.substr(5), &used);
       } catch (const std::exception&) {
       }
-      if (seconds < 0 || used != name.size() - 5 || !std::isfinite(seconds))
+      if (!(seconds >= 0 && seconds <= longest_wait_seconds) || used != name.size() - 5)
         throw std::invalid_argument("key script: bad wait {" + name + "}");
       steps.push_back({"", static_cast<TimeUs>(std::llround(seconds * 1e6))});
       continue;

@@ -1,6 +1,6 @@
 #pragma once
 // Key scripts for headless runs: plain characters stand for themselves, {Name} for a named key,
-// {{ and }} for braces, {wait S} for S seconds with no key.
+// {{ and }} for braces, {wait S} for S seconds with no key (0 to 86400).
 
 #include <stdexcept>
 #include <string>

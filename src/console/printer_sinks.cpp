@@ -1,6 +1,7 @@
 #include "console/printer_sinks.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,19 +165,32 @@ void CommandPrinterSink::end_job() {
       if (fd > STDERR_FILENO) posix_spawn_file_actions_addclose(&actions, fd);
     std::string sh = "sh", dash_c = "-c";
     char* argv[] = {sh.data(), dash_c.data(), command_.data(), nullptr};
+    // An ignored SIGCHLD (inherited from whatever started the program) would make the system
+    // reap the command itself, and its exit status would be lost: wait for it with the default.
+    struct sigaction default_action {};
+    struct sigaction saved_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(SIGCHLD, &default_action, &saved_action);
     pid_t pid = 0;
     const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    pid_t waited = -1;
+    if (spawn_error == 0) {
+      while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+      }
+    }
+    const int wait_error = errno;
+    sigaction(SIGCHLD, &saved_action, nullptr);
     if (spawn_error != 0) {
       failure = std::string("cannot start the printer command: ") + std::strerror(spawn_error);
-    } else {
-      int status = 0;
-      while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string said = first_line(errors);
-        failure = "printer command failed" + (said.empty() ? "" : ": " + said);
-      }
+    } else if (waited != pid) {
+      failure = std::string("cannot learn how the printer command ended: ") +
+                std::strerror(wait_error);
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      const std::string said = first_line(errors);
+      failure = "printer command failed" + (said.empty() ? "" : ": " + said);
     }
   }
   std::fclose(job);

@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -188,10 +188,6 @@ std::optional<char32_t> look_alike(char32_t c) {
   }
 }
 
-std::vector<std::uint8_t> glyph_rows(const RawFont& font, std::size_t index) {
-  return font.glyphs[index];
-}
-
 }  // namespace
 
 BitmapFont load_psf_font(const std::filesystem::path& path) {
@@ -219,7 +215,7 @@ BitmapFont load_psf_font(const std::filesystem::path& path) {
       // A font without a table is in code page order already.
       if (static_cast<std::size_t>(byte) >= raw.glyphs.size())
         throw std::runtime_error("font " + name + " has fewer than 256 glyphs");
-      glyph = glyph_rows(raw, static_cast<std::size_t>(byte));
+      glyph = raw.glyphs[static_cast<std::size_t>(byte)];
       continue;
     }
     const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(byte));
@@ -233,7 +229,7 @@ BitmapFont load_psf_font(const std::filesystem::path& path) {
       throw std::runtime_error("font " + name + " has no glyph for byte " + std::to_string(byte) +
                                " (" + code + ")");
     }
-    glyph = glyph_rows(raw, found->second);
+    glyph = raw.glyphs[found->second];
   }
   return font;
 }

@@ -24,11 +24,13 @@ int arrow_direction(char key) {
   return 0;
 }
 
-// `value` + `direction` within first..last, going round at either end.
+// `value` + `direction`, going round at the end it moves past: up from `last` gives `first`, down
+// from `first` gives `last`. Only the end in the direction of the move is looked at, so a value that
+// came out of range from the file steps one at a time the other way.
 int wrapped(int value, int direction, int first, int last) {
   value += direction;
-  if (value > last) return first;
-  if (value < first) return last;
+  if (direction > 0 && value > last) return first;
+  if (direction < 0 && value < first) return last;
   return value;
 }
 

@@ -2,7 +2,6 @@
 #include "toolkit/items.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +30,12 @@ struct Number {
   char mark = 0;             // the type mark after the number, if any
 };
 
-// Digits of a number in base 8 or 16 from `text[i]` on; the value saturates at infinity.
-double based_digits(std::string_view text, std::size_t i, int base) {
+// Digits of a number in base 8 or 16 from `text[i]` on, advancing `i` past them; the value
+// saturates at infinity.
+double based_digits(std::string_view text, std::size_t& i, int base) {
   double value = 0;
   for (; i < text.size(); ++i) {
-    char c = text[i];
+    const char c = text[i];
     int digit;
     if (c >= '0' && c <= '7') {
       digit = c - '0';
@@ -65,19 +65,16 @@ Number parse_number(std::string_view text) {
   skip_ignored();
 
   if (at(i) == '&') {
-    char kind = at(i + 1);
-    std::size_t end = i + 1;
+    const char kind = at(++i);
+    int base = 8;  // "&" directly followed by octal digits
     if (kind == 'H' || kind == 'h') {
-      number.based = based_digits(text, i + 2, 16);
-      end = i + 2;
-      while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-    } else {
-      std::size_t first = (kind == 'O' || kind == 'o') ? i + 2 : i + 1;
-      number.based = based_digits(text, first, 8);
-      end = first;
-      while (end < text.size() && text[end] >= '0' && text[end] <= '7') ++end;
+      base = 16;
+      ++i;
+    } else if (kind == 'O' || kind == 'o') {
+      ++i;
     }
-    char after = at(end);
+    number.based = based_digits(text, i, base);
+    const char after = at(i);
     if (after == '%' || after == '&' || after == '!' || after == '#') number.mark = after;
     return number;
   }

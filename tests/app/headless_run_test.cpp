@@ -63,3 +63,20 @@ TEST(HeadlessRun, BadArgumentsEndWithAMessageAndNonZeroStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the run leaves behind is its result: an output that could not be written fails the run.
+TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
+  const std::filesystem::path home = fresh_dir("full");
+  for (const char* option : {"--dump", "--dump-cells", "--sound-log", "--screenshot"}) {
+    EXPECT_NE(run("--headless --home " + home.string() + " --keys x " + option + " /dev/full"), 0)
+        << option;
+  }
+  EXPECT_EQ(run("--headless --home " + home.string() + " --keys x --dump " +
+                (home / "page.txt").string()),
+            0);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,29 @@ TEST_F(PrinterSinkTest, FailingCommandRaisesDeviceFaultWithItsMessage) {
   }
   CommandPrinterSink unnamed("");
   EXPECT_EQ(error_code_of([&] { unnamed.begin_job("notes"); }), error_code::device_fault);
+}
+
+// Started from a process that ignores SIGCHLD, the program must still learn how the command
+// ended: a failing printer is not a job done.
+TEST_F(PrinterSinkTest, CommandStatusIsKnownWhenChildSignalsAreIgnored) {
+  struct sigaction ignore {};
+  struct sigaction saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(sigaction(SIGCHLD, &ignore, &saved), 0);
+  const struct Case {
+    const char* command;
+    int error;
+  } cases[] = {{"exit 3", error_code::device_fault}, {"cat >/dev/null", 0}};
+  for (const Case& c : cases) {
+    CommandPrinterSink sink(c.command);
+    sink.begin_job("notes");
+    sink.write("text");
+    EXPECT_EQ(error_code_of([&] { sink.end_job(); }), c.error) << c.command;
+  }
+  struct sigaction after {};
+  sigaction(SIGCHLD, &saved, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);  // the sink put back the disposition it found
 }
 
 TEST_F(PrinterSinkTest, StreamSinkAppendsEveryJob) {

@@ -53,6 +53,30 @@ TEST_F(TextScreenTest, LineEndOnRow24ScrollsRows1To24Only) {
   EXPECT_EQ(console.cursor_row(), 24);
 }
 
+// A row written to its last column leaves the wrap to the next character; a mode change or a
+// clear in between puts the cursor at 1,1, and the next character must stay there.
+TEST_F(TextScreenTest, FullRowThenModeChangeOrClearWritesAtTheTopLeft) {
+  struct Case {
+    ScreenMode mode;
+    bool clear_only;
+  };
+  for (const Case c : {Case{ScreenMode::text80, false}, Case{ScreenMode::graphics320, false},
+                       Case{ScreenMode::text80, true}}) {
+    console.set_mode(c.mode);
+    const int columns = c.mode == ScreenMode::text80 ? text_columns : graphics_text_columns;
+    console.locate(24, 1);
+    console.put_text(std::string(static_cast<std::size_t>(columns), 'x'));
+    if (c.clear_only)
+      console.clear_screen();
+    else
+      console.set_mode(c.mode);
+    console.put_text("Y");
+    EXPECT_EQ(console.cursor_row(), 1) << static_cast<int>(c.mode) << c.clear_only;
+    EXPECT_EQ(console.cursor_column(), 2) << static_cast<int>(c.mode) << c.clear_only;
+    EXPECT_EQ(screen_row(console, 1)[0], 'Y') << static_cast<int>(c.mode) << c.clear_only;
+  }
+}
+
 TEST_F(TextScreenTest, PositionsOutsideTheScreenRaiseError5) {
   for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
     try {

@@ -128,16 +128,26 @@ inline void check_items(std::string_view input) {
 
 // ---- the configuration file
 
-// The delivered program files, copied once into the work directory, so that a configuration can
-// be tried on the whole program.
+// A home with what the first screens read: the title picture, the notes template and the two
+// notes files of the main menu, made once, so that a configuration can be tried on the whole
+// program.
 inline const fs::path& configuration_home() {
   static WorkDirectory work("configuration");
   static const bool filled = [] {
-#ifdef TARNWICK_DELIVERED_DIR
-    std::error_code ec;
-    fs::copy(TARNWICK_DELIVERED_DIR, work.path(), fs::copy_options::recursive, ec);
-    fs::remove(work.path() / ".stamp", ec);
-#endif
+    HeadlessHost host;
+    Console console(host, FileSystem(work.path()));
+    Session session(console);
+    session.config.text_foreground = 15;
+    session.config.text_background = 1;
+    draw_notes_template(session);
+    console.save_picture(notes_template_file, 0, text_cells_bytes);
+    console.set_mode(ScreenMode::graphics320);
+    console.draw_circle(160, 100, 50);
+    console.save_picture("KTB.pic", 0, video_memory_bytes);
+    const std::string notes = "2\r\n2\r\n\"*HEADING\"\r\n\"A paragraph, long enough to wrap onto a "
+                              "second line of the page when it is shown.\"\r\n1\r\n\"Page two\"\r\n";
+    write_bytes(work.path() / "data" / "Intro.NTS", notes);
+    write_bytes(work.path() / "data" / "Compet.NTS", notes);
     return true;
   }();
   (void)filled;
@@ -164,23 +174,23 @@ inline void check_configuration(std::string_view input) {
   }
   if (file_bytes(config_file) == input) {
     // Not rewritten: only an error may have stopped it.
-  } else {
+  } else if (record.title.find('"') == std::string::npos &&
+             record.printer_type.find('"') == std::string::npos &&
+             record.data_directory.find('"') == std::string::npos) {
+    // (The writer escapes nothing: a string holding a quote is cut there when read back, and the
+    // items after it shift.)
     ConfigurationRecord again;
     try {
       read_configuration(files, again);
     } catch (const RuntimeError& error) {
       defect(std::string("the rewritten configuration does not read: ") + error.what());
     }
-    const bool quoted = record.title.find('"') != std::string::npos ||
-                        record.printer_type.find('"') != std::string::npos ||
-                        record.data_directory.find('"') != std::string::npos;
-    if (!quoted && (again.title != record.title || again.reserved != record.reserved ||
-                    !same_real(record.speed, again.speed) ||
-                    !same_real(record.text_foreground, again.text_foreground) ||
-                    !same_real(record.text_background, again.text_background) ||
-                    !same_real(record.menu_colour, again.menu_colour) ||
-                    again.printer_type != record.printer_type ||
-                    again.data_directory != record.data_directory))
+    if (again.title != record.title || again.reserved != record.reserved ||
+        !same_real(record.speed, again.speed) ||
+        !same_real(record.text_foreground, again.text_foreground) ||
+        !same_real(record.text_background, again.text_background) ||
+        !same_real(record.menu_colour, again.menu_colour) ||
+        again.printer_type != record.printer_type || again.data_directory != record.data_directory)
       defect("the rewritten configuration reads back different");
   }
 

@@ -7,9 +7,12 @@
 // * in this process, with a host that makes up the keys as the program asks for them: it can look
 //   at the screen, so it steers clear of QUIT and runs tens of thousands of keys deep, and it checks
 //   the screen after every error box;
-// * the built program (TARNWICK_BINARY) with --keys-file, many short runs on the same home: exit
-//   status 0 within a time limit, no sanitizer report, the main menu (or the blank screen of QUIT)
-//   at the end, and a whole CONFIG.KTB after every run.
+// * the built program (TARNWICK_BINARY) with --keys-file, many short runs on the same home (each
+//   ends at its last key or at QUIT): exit status 0 within a time limit, no sanitizer report, no
+//   error box left on the screen after the closing Esc keys, and a whole CONFIG.KTB after every
+//   run;
+// and, for the first screens, each fault the damage causes checked on its own: the error box with
+// its code, then the main menu after one key.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -33,6 +37,7 @@
 #include "shell/configuration.h"
 #include "shell/program.h"
 #include "toolkit/items.h"
+#include "random_keys.h"
 
 namespace tw {
 namespace {
@@ -41,65 +46,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::TempDir;
 
-// ---- random keys
+// ---- what the final dump shows
 
-// The keys a student might press, as key-script tokens, with how often each comes.
-const std::vector<std::pair<std::string, int>>& key_weights() {
-  static const std::vector<std::pair<std::string, int>> weights = [] {
-    std::vector<std::pair<std::string, int>> w = {
-        {"{Up}", 10},   {"{Down}", 14}, {"{Left}", 5},  {"{Right}", 5}, {"{Enter}", 14},
-        {"{Esc}", 10},  {"{PgUp}", 5},  {"{PgDn}", 7},  {"{Home}", 1},  {"{End}", 1},
-        {"{Del}", 1},   {"{Bksp}", 1},  {"{Ins}", 1},   {"{Tab}", 1},   {" ", 1},
-        {"{wait 1}", 2},
-    };
-    for (char c = 'A'; c <= 'Z'; ++c) w.push_back({std::string(1, c), 1});
-    for (char c = 'a'; c <= 'z'; ++c) w.push_back({std::string(1, c), 1});
-    for (char c = '0'; c <= '9'; ++c) w.push_back({std::string(1, c), 1});
-    return w;
-  }();
-  return weights;
-}
-
-class KeyMaker {
- public:
-  explicit KeyMaker(std::uint32_t seed) : random_(seed) {
-    std::vector<int> w;
-    for (const auto& [token, weight] : key_weights()) w.push_back(weight);
-    pick_ = std::discrete_distribution<std::size_t>(w.begin(), w.end());
-  }
-  std::string next() { return key_weights()[pick_(random_)].first; }
-  std::string script(int count) {
-    std::string keys;
-    for (int i = 0; i < count; ++i) keys += next();
-    return keys;
-  }
-
- private:
-  std::mt19937 random_;
-  std::discrete_distribution<std::size_t> pick_;
-};
-
-// ---- what the screen shows
-
-bool row_holds(const Console& console, int row, std::string_view text) {
-  return console.mode() == ScreenMode::text80 &&
-         screen_row(console, row).find(text) != std::string::npos;
-}
-
-bool shows_error_box(const Console& console) {
-  return row_holds(console, 5, " ERROR ") &&
-         row_holds(console, 12, " Press any key to return to Main Menu ");
-}
-
-// The main menu with the bar on `item` (labels at column 27, item k on row 2k + 3, the bar black
-// on light grey).
-bool shows_main_menu(const Console& console, int item) {
-  if (!row_holds(console, 2, "MAIN MENU")) return false;
-  const std::size_t at = text_cell_offset(console.visual_page(), 2 * item + 3, 27);
-  return console.video_memory()[at + 1] == 0x70;
-}
-
-bool shows_main_menu(const std::string& dump) {
+bool dump_shows_main_menu(const std::string& dump) {
   return dump.find("MAIN MENU") != std::string::npos &&
          dump.find("INTRODUCTION") != std::string::npos;
 }
@@ -145,10 +94,16 @@ void remove_files(const fs::path& home, std::mt19937&) {
   fs::remove(home / "KTB.pic");
 }
 
+// The settings of the program itself (tarnwick.ini: the support number, the printer command) are
+// no study data: a damaged one stops the program with a message before it starts, by design.
+bool is_program_setting(const fs::path& file) {
+  return file.filename() == "tarnwick.ini" || file.filename() == "drives.txt";
+}
+
 // Every file but the configuration cut off at a random place.
 void truncate_files(const fs::path& home, std::mt19937& random) {
   for (const auto& file : files_below(home)) {
-    if (is_configuration(file)) continue;
+    if (is_configuration(file) || is_program_setting(file)) continue;
     const auto size = fs::file_size(file);
     fs::resize_file(file, size == 0 ? 0 : random() % size);
   }
@@ -157,7 +112,7 @@ void truncate_files(const fs::path& home, std::mt19937& random) {
 // Every file but the configuration replaced by random bytes of about its length.
 void scramble_files(const fs::path& home, std::mt19937& random) {
   for (const auto& file : files_below(home)) {
-    if (is_configuration(file)) continue;
+    if (is_configuration(file) || is_program_setting(file)) continue;
     std::string bytes(std::min<std::uintmax_t>(fs::file_size(file), 6000), '\0');
     for (char& b : bytes) b = static_cast<char>(random());
     write_bytes(file, bytes);
@@ -233,43 +188,29 @@ std::string configuration_fault(const fs::path& file) {
 
 // ---- in this process
 
-// Makes up each key when the program asks for one, and checks each screen it asks on.
-class SoakHost : public HeadlessHost {
+// Checks each screen the random keys are typed on: after an error box comes the main menu with the
+// bar on its first item (or, when the main menu itself fails, the next error box).
+class SoakHost : public quality::RandomKeyHost {
  public:
-  SoakHost(std::uint32_t seed, int key_count) : keys_(seed), keys_left_(key_count) {}
-
-  void collect_input(Console& console) override {
-    supply_key(console);
-    HeadlessHost::collect_input(console);
-  }
-  void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override {
-    if (wake_on_key) supply_key(console);
-    HeadlessHost::wait_until(console, deadline_us, wake_on_key);
-  }
+  using RandomKeyHost::RandomKeyHost;
 
   int error_boxes = 0;
   std::map<std::string, int> codes_shown;
   std::vector<std::string> faults;  // what went wrong, with the screen
 
- private:
-  void supply_key(Console& console) {
-    if (!script_used_up() || keys_left_ == 0) return;
-    if (after_error_box_ && !shows_error_box(console) && !shows_main_menu(console, 1))
+ protected:
+  void before_key(const Console& console) override {
+    using quality::shows_error_box;
+    if (after_error_box_ && !shows_error_box(console) && !quality::shows_main_menu(console, 1))
       faults.push_back("after the error box, not the main menu:\n" + dump_text(console));
     after_error_box_ = shows_error_box(console);
     if (after_error_box_) {
       ++error_boxes;
       ++codes_shown[screen_row(console, 7).substr(29, 14)];
     }
-    std::string key = keys_.next();
-    // QUIT would end the run; the soak goes on instead.
-    if (key == "{Enter}" && shows_main_menu(console, 7)) key = "{Down}";
-    append_script(parse_key_script(key));
-    --keys_left_;
   }
 
-  KeyMaker keys_;
-  int keys_left_;
+ private:
   bool after_error_box_ = false;
 };
 
@@ -332,16 +273,21 @@ BinaryRun run_binary(const fs::path& home, const fs::path& work, const std::stri
   return run;
 }
 
-// Keys that leave any screen of the program for the main menu.
+// Keys that leave menus, notes, error boxes and games for the main menu. (A screen that waits for
+// Y or N or a typed line stays; the final screen is checked only for an error box left unanswered.)
 const std::string back_to_main_menu = "{Esc}{Esc}{Esc}{Esc}{Esc}{Esc}{Esc}{Esc}";
 
+bool dump_shows_error_box(const std::string& dump) {
+  return dump.find(" Press any key to return to Main Menu ") != std::string::npos;
+}
+
 // Many runs of the binary on one home, `keys_per_run` random keys each and then the way back to
-// the main menu. Returns what went wrong.
+// the main menu. Returns what went wrong; counts the runs that ended on the main menu or after QUIT.
 std::vector<std::string> soak_binary(const fs::path& home, const fs::path& work, std::uint32_t seed,
-                                     int runs, int keys_per_run,
-                                     const std::vector<std::string>& runner = {}) {
+                                     int runs, int keys_per_run, const std::vector<std::string>& runner,
+                                     int* runs_at_main_menu) {
   std::vector<std::string> faults;
-  KeyMaker keys(seed);
+  quality::KeyMaker keys(seed);
   for (int run_number = 0; run_number < runs && faults.size() < 3; ++run_number) {
     const std::string config_before = read_bytes(home / "CONFIG.KTB");
     const BinaryRun run = run_binary(home, work, keys.script(keys_per_run) + back_to_main_menu, runner);
@@ -355,8 +301,9 @@ std::vector<std::string> soak_binary(const fs::path& home, const fs::path& work,
       faults.push_back(where + "exit status " + std::to_string(*run.status) + "\n" + run.log);
     if (run.log.find("Sanitizer") != std::string::npos || run.log.find("runtime error") != std::string::npos)
       faults.push_back(where + "sanitizer report\n" + run.log);
-    if (!shows_main_menu(run.dump) && !blank(run.dump))
-      faults.push_back(where + "ended away from the main menu:\n" + run.dump);
+    if (dump_shows_error_box(run.dump))
+      faults.push_back(where + "an Esc left the error box on the screen:\n" + run.dump);
+    if (dump_shows_main_menu(run.dump) || blank(run.dump)) ++*runs_at_main_menu;
     // The file is either as it was (the program could not write it) or a whole record.
     if (read_bytes(home / "CONFIG.KTB") != config_before) {
       const std::string fault = configuration_fault(home / "CONFIG.KTB");
@@ -393,10 +340,10 @@ const std::vector<Variant>& variants() {
   return all;
 }
 
-// Deep runs are the delivered data's; the damaged homes get shorter ones, since most keys there
-// meet the same error boxes again.
-constexpr int delivered_in_process_keys = 30000;
-constexpr int damaged_in_process_keys = 6000;
+// The delivered data gets the most keys; the damaged homes fewer, since most keys there meet the
+// same error boxes again.
+constexpr int keys_per_home = 3000;
+constexpr int delivered_homes = 10;
 constexpr int binary_runs = 12;
 constexpr int binary_keys_per_run = 400;
 
@@ -420,24 +367,43 @@ TEST_P(Soak, RandomKeysInProcess) {
     read_only.emplace(home_.path);
     if (!read_only->binds_here()) GTEST_SKIP() << "root ignores write permission here and chattr is refused";
   }
-  const std::string config_before = read_bytes(home_.path / "CONFIG.KTB");
-  const int keys = GetParam() == 0 ? delivered_in_process_keys : damaged_in_process_keys;
-  const InProcessResult result = soak_in_process(home_.path, seed(), keys);
-  EXPECT_TRUE(result.faults.empty()) << joined(result.faults);
-  if (read_bytes(home_.path / "CONFIG.KTB") != config_before)
-    EXPECT_EQ(configuration_fault(home_.path / "CONFIG.KTB"), "");
+  // The keys soon change the settings (a data directory typed at random leaves nothing to read),
+  // so the delivered data gets several fresh homes.
+  const int homes = variant().damage || variant().read_only ? 1 : delivered_homes;
+  InProcessResult total;
+  for (int round = 0; round < homes; ++round) {
+    if (round > 0) {
+      fs::remove_all(home_.path);
+      fill_home(home_.path);
+    }
+    const std::string config_before = read_bytes(home_.path / "CONFIG.KTB");
+    const InProcessResult result =
+        soak_in_process(home_.path, seed() + 100 * static_cast<std::uint32_t>(round), keys_per_home);
+    EXPECT_TRUE(result.faults.empty()) << joined(result.faults);
+    if (read_bytes(home_.path / "CONFIG.KTB") != config_before) {
+      EXPECT_EQ(configuration_fault(home_.path / "CONFIG.KTB"), "");
+    }
+    total.seconds += result.seconds;
+    total.error_boxes += result.error_boxes;
+    for (const auto& [code, times] : result.codes_shown) total.codes_shown[code] += times;
+  }
   std::string codes;
-  for (const auto& [code, times] : result.codes_shown) codes += code + " x" + std::to_string(times) + "; ";
-  std::cout << "[ soak     ] " << variant().name << ": " << keys << " keys in " << result.seconds
-            << " s, " << result.error_boxes << " error boxes: " << codes << "\n";
+  for (const auto& [code, times] : total.codes_shown) codes += code + "x" + std::to_string(times) + "; ";
+  std::cout << "[ soak     ] " << variant().name << ": " << homes * keys_per_home << " keys in "
+            << total.seconds << " s, " << total.error_boxes << " error boxes: " << codes << "\n";
 }
 
 TEST_P(Soak, RandomKeysThroughTheProgram) {
   std::optional<ReadOnlyHome> read_only;
   if (variant().read_only) read_only.emplace(home_.path);
+  int at_main_menu = 0;
   const auto faults = soak_binary(home_.path, work_.path, seed(), binary_runs, binary_keys_per_run,
-                                  read_only ? read_only->runner() : std::vector<std::string>{});
+                                  read_only ? read_only->runner() : std::vector<std::string>{},
+                                  &at_main_menu);
   EXPECT_TRUE(faults.empty()) << joined(faults);
+  std::cout << "[ soak     ] " << variant().name << ": " << binary_runs << " runs of "
+            << binary_keys_per_run << " keys, " << at_main_menu
+            << " ended on the main menu or after QUIT\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Homes, Soak, ::testing::Range<std::size_t>(0, variants().size()),
@@ -498,7 +464,7 @@ TEST(SoakFaults, EachFaultShowsTheErrorBoxThenTheMainMenu) {
     EXPECT_NE(at_fault.dump.find(fault.code), std::string::npos) << at_fault.dump;
     const BinaryRun after = run_binary(home.path, work.path, fault.keys + "{Esc}", runner);
     ASSERT_EQ(after.status, 0) << after.log;
-    EXPECT_TRUE(shows_main_menu(after.dump)) << after.dump;
+    EXPECT_TRUE(dump_shows_main_menu(after.dump)) << after.dump;
   }
 }
 

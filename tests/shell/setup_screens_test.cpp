@@ -94,6 +94,8 @@ TEST_F(SetupScreensTest, ColoursWrapAtBothEndsAndOnlyCapitalLettersActAsArrows) 
       {Value::menu, 15, "{Up}", 0},            {Value::menu, 15, "M", 0},
       {Value::menu, 0, "{Down}", 15},          {Value::menu, 0, "{Left}", 15},
       {Value::menu, 5, "hmpk", 5},
+      // A blinking foreground (16-31) from the file: only the end moved past wraps.
+      {Value::foreground, 20, "{Down}", 19},   {Value::foreground, 20, "{Up}", 0},
   };
   for (const WrapCase& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.value)) + " from " +
@@ -129,6 +131,11 @@ TEST_F(SetupScreensTest, SpeedIsShownAs25MinusTheSettingAndWrapsOnTheShownValue)
       {10, "{Up}{Up}", " 15 ", " 17 ", 8},
       {10, "K", " 15 ", " 14 ", 11},
       {10, "h{Right}", " 15 ", " 16 ", 9},  // a small h only beeps
+      // A setting out of range in the file: only the end moved past wraps.
+      {-5, "{Down}", " 30 ", " 29 ", -4},
+      {-5, "{Up}", " 30 ", " 1 ", 24},
+      {30, "{Up}", "-5 ", "-4 ", 29},
+      {30, "{Down}", "-5 ", " 25 ", 0},
   };
   for (const SpeedCase& c : cases) {
     SCOPED_TRACE(c.keys);

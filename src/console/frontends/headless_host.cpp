@@ -34,12 +34,15 @@ void HeadlessHost::append_script(const std::vector<ScriptStep>& steps) {
 
 void HeadlessHost::collect_input(Console& console) {
   // The program looks for a key and finds none: the next scripted key is typed now, unless a
-  // {wait} step says time must pass first.
-  looked_for_key_ = true;
+  // {wait} step says time must pass first. Only a look that found nothing makes the next pause
+  // count as waiting for a key: the pause after the last scripted key is read is the program at
+  // work (a tune, an animation), not the program idle.
   if (next_step_ < script_.size() && script_[next_step_].key_code.size() > 0) {
     console.keyboard().push(script_[next_step_].key_code);
     ++next_step_;
     start_step();
+  } else {
+    looked_for_key_ = true;
   }
 }
 
