@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "console/frontends/headless_host.h"
 #include "console/psf_font.h"
+#include "test_directory.h"
 
 namespace tw {
 namespace {
@@ -160,7 +161,7 @@ TEST_F(RasterTest, PngKeepsEveryPixel) {
   console.locate(12, 30);
   console.put_text("Screenshot \xC9\xCD\xBB");
   const Image image = rasterize(console);
-  const auto path = std::filesystem::temp_directory_path() / "tarnwick_raster_test.png";
+  const auto path = tw::testing::fresh_test_directory() / "screenshot.png";
   write_png(image, path);
   const Image back = testing::read_png(path);
   std::filesystem::remove(path);
@@ -205,8 +206,7 @@ TEST(ConsoleFonts, TextFontDrawsDoubleLineBoxesAndGraphicsFontHasAscii) {
 // A synthetic font: glyph g has g in its first row and lists the character of byte 255 - g, so that
 // ordering by code page 437 must reverse it.
 struct SyntheticFont : ::testing::Test {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarnwick_font_test";
-  void SetUp() override { std::filesystem::create_directories(dir); }
+  std::filesystem::path dir = tw::testing::fresh_test_directory();
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   static std::string glyphs(int height) {

@@ -18,6 +18,7 @@
 #include "console/printer_sinks.h"
 #include "console/video_memory.h"
 #include "toolkit/session.h"
+#include "test_directory.h"
 
 namespace tw::testing_printing {
 
@@ -85,10 +86,7 @@ struct PrintingTest : ::testing::Test {
   }
 
   static std::filesystem::path fresh_directory() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto path = std::filesystem::temp_directory_path() / "tarnwick_printing_tests" /
-                      (std::string(test->test_suite_name()) + "." + test->name());
-    std::filesystem::remove_all(path);
+    const auto path = tw::testing::fresh_test_directory();
     std::filesystem::create_directories(path / "data");
     return path;
   }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "test_directory.h"
+
 namespace tw::testing_notes {
 
 using Pages = std::vector<std::vector<std::string>>;
@@ -29,13 +31,6 @@ inline void write_bytes(const std::filesystem::path& file, const std::string& by
 }
 
 // A fresh directory for the running test, apart from every other test's.
-inline std::filesystem::path fresh_directory() {
-  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const auto dir = std::filesystem::temp_directory_path() / "tarnwick_toolkit_tests" /
-                   (std::string(test->test_suite_name()) + "." + test->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+inline std::filesystem::path fresh_directory() { return tw::testing::fresh_test_directory(); }
 
 }  // namespace tw::testing_notes
