@@ -406,7 +406,8 @@ TEST_F(GraphicsTest, BlocksThatDoNotFitTheScreenRaiseError5) {
                "short pixel list");
   for (auto [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{
            {-1, 0, 3, 3}, {0, 0, 320, 5}, {0, 0, 5, 200}, {5, -2, 0, 0}}) {
-    expect_error(error_code::illegal_function_call, [&] { console.get_block(x1, y1, x2, y2); },
+    expect_error(error_code::illegal_function_call,
+                 [&, x1 = x1, y1 = y1, x2 = x2, y2 = y2] { console.get_block(x1, y1, x2, y2); },
                  "get " + std::to_string(x1) + "," + std::to_string(y1) + "-" +
                      std::to_string(x2) + "," + std::to_string(y2));
   }

@@ -7,8 +7,10 @@
 // writer's output not reading back, a failed read changing the file, bytes loaded outside their
 // place).
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +69,16 @@ class WorkDirectory {
   explicit WorkDirectory(const std::string& target) {
     std::error_code ec;
     const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    path_ = base / ("tarnwick-fuzz-" + target + "-" + std::to_string(::getpid()));
+    const std::string stem = "tarnwick-fuzz-" + target + "-";
+    // A run that found a defect aborted without removing its directory.
+    for (const auto& entry : fs::directory_iterator(base, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(stem, 0) != 0) continue;
+      const long pid = std::atol(name.c_str() + stem.size());
+      if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+        fs::remove_all(entry.path(), ec);
+    }
+    path_ = base / (stem + std::to_string(::getpid()));
     fs::remove_all(path_, ec);
     fs::create_directories(path_);
   }

@@ -14,7 +14,6 @@
 // and, for the first screens, each fault the damage causes checked on its own: the error box with
 // its code, then the main menu after one key.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,7 +23,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
