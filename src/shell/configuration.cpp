@@ -1,11 +1,27 @@
 // Reading and writing the configuration record.
 #include "shell/configuration.h"
 
+#include <cmath>
+
 #include "console/console.h"
 #include "console/files.h"
 #include "toolkit/items.h"
 
 namespace tw {
+
+namespace {
+
+// The colours of the record are 0-15. A hand-edited file may hold any number there; taken as it
+// stands, such a colour makes every menu (and every setup screen that could mend it) fail, so it is
+// brought into range the way the display would wrap it: the whole number modulo 16.
+float colour_in_range(float colour) {
+  if (colour >= 0 && colour <= 15 && colour == std::nearbyint(colour)) return colour;
+  if (!std::isfinite(colour)) return 0;
+  const double wrapped = std::fmod(std::nearbyint(static_cast<double>(colour)), 16.0);
+  return static_cast<float>(wrapped < 0 ? wrapped + 16 : wrapped);
+}
+
+}  // namespace
 
 void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
   ItemReader reader = open_items(files, configuration_file_name);
@@ -13,9 +29,9 @@ void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
   record.title = reader.read_string();
   record.reserved = reader.read_integer();
   record.speed = reader.read_real();
-  record.text_foreground = reader.read_real();
-  record.text_background = reader.read_real();
-  record.menu_colour = reader.read_real();
+  record.text_foreground = colour_in_range(reader.read_real());
+  record.text_background = colour_in_range(reader.read_real());
+  record.menu_colour = colour_in_range(reader.read_real());
   record.printer_type = reader.read_string();
   record.data_directory = reader.read_string();
   // The directory is used as a plain prefix of file names, so it must end in a separator.

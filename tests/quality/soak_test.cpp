@@ -442,7 +442,7 @@ TEST(SoakFaults, EachFaultShowsTheErrorBoxThenTheMainMenu) {
        "ERROR #  62 "},
       {"notes template not a picture", scramble("screen.pic"), false, " {Enter}", "ERROR #  62 "},
       {"configuration missing", remove("CONFIG.KTB"), false, "", "ERROR #  53 "},
-      {"colour number too large", edit_configuration, false, " {Enter}", "ERROR #  6 "},
+      {"configuration pointing nowhere", edit_configuration, false, " {Enter}", "ERROR #  76 "},
       {"read-only home", {}, true, "", "ERROR #  70 "},
   };
   for (const Fault& fault : faults) {

@@ -113,6 +113,24 @@ TEST_F(ConfigurationTest, TextWhereANumberStandsReadsAsItsLeadingNumber) {
   EXPECT_EQ(stored(), "\"T\",0,0,12,1,11,\"Epson\",\"\"\r\n");  // nothing after item 8
 }
 
+TEST_F(ConfigurationTest, ColoursOutsideTheirRangeAreWrappedIntoIt) {
+  // A hand-edited colour outside 0-15 would make every menu fail to draw, SETUP included.
+  struct Case {
+    std::string stored;
+    float colour;
+  };
+  std::vector<Case> cases = {
+      {"11", 11}, {"0", 0}, {"15", 15}, {"16", 0}, {"44", 12}, {"-1", 15}, {"7.6", 8}, {"1E+30", 0},
+  };
+  for (const auto& c : cases) {
+    store("\"T\",0,5," + c.stored + "," + c.stored + "," + c.stored + ",\"Epson\",\"\"\r\n");
+    read_configuration(files, record);
+    EXPECT_EQ(record.text_foreground, c.colour) << c.stored;
+    EXPECT_EQ(record.text_background, c.colour) << c.stored;
+    EXPECT_EQ(record.menu_colour, c.colour) << c.stored;
+  }
+}
+
 TEST_F(ConfigurationTest, ShortFileKeepsWhatWasReadAndWritesNothing) {
   const std::string short_file = "\"TITLE\",5,10\r\n";
   store(short_file);

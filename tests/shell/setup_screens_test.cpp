@@ -94,8 +94,6 @@ TEST_F(SetupScreensTest, ColoursWrapAtBothEndsAndOnlyCapitalLettersActAsArrows) 
       {Value::menu, 15, "{Up}", 0},            {Value::menu, 15, "M", 0},
       {Value::menu, 0, "{Down}", 15},          {Value::menu, 0, "{Left}", 15},
       {Value::menu, 5, "hmpk", 5},
-      // A blinking foreground (16-31) from the file: only the end moved past wraps.
-      {Value::foreground, 20, "{Down}", 19},   {Value::foreground, 20, "{Up}", 0},
   };
   for (const WrapCase& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.value)) + " from " +
