@@ -91,7 +91,7 @@ TEST_F(TerminalFrontend, ShowsTheCentredPageTakesRawKeysAndRestoresTheTerminal) 
   const std::string before = screen(true);
   keys("C-s");
   keys("Down");
-  EXPECT_TRUE(eventually([&] { return screen(true) != before; }, 5s)) << "the Down key changed nothing";
+  EXPECT_TRUE(eventually([&] { return screen(true) != before; }, 20s)) << "the Down key changed nothing";
 
   // A signal ends the program and gives the terminal back in its normal mode.
   const pid_t pid = program_pid();

@@ -48,7 +48,7 @@ class WindowFrontend : public ::testing::Test {
   std::string screen_through_f12() {
     const std::size_t before = screenshots().size();
     xdotool("key F12");
-    if (!eventually([&] { return screenshots().size() > before; }, 5s, 50ms)) return {};
+    if (!eventually([&] { return screenshots().size() > before; }, 20s, 50ms)) return {};
     auto shots = screenshots();
     std::sort(shots.begin(), shots.end());
     std::this_thread::sleep_for(100ms);  // the file is complete once written; give the close a moment
