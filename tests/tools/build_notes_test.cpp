@@ -11,23 +11,16 @@
 #include <unistd.h>
 
 #include "toolkit/items.h"
+#include "tools/data_builder_fixture.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using testing::read_file;
+using testing::write_file;
+using testing::BuildResult;
 
 std::string repeat(const std::string& text, int times) {
   std::string out;
@@ -38,38 +31,8 @@ std::string repeat(const std::string& text, int times) {
 // A page of `items` one-line paragraphs.
 std::string page_of(int items) { return "@page\n" + repeat("A short line.\n\n", items); }
 
-struct BuildResult {
-  int status;
-  std::string messages;
-};
 
-class NotesBuilder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // One directory per test and process: other build directories may run these tests at once.
-    root_ = fs::temp_directory_path() /
-            ("tw_notes_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    fs::copy(fs::path(TARNWICK_SOURCE_DIR) / "data", source(), fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path source() const { return root_ / "data"; }
-  fs::path out() const { return root_ / "out"; }
-
-  BuildResult build() const {
-    const fs::path log = root_ / "build.log";
-    const std::string command = std::string("'") + TARNWICK_BUILDER + "' --source '" +
-                                source().string() + "' --out '" + out().string() + "' >'" +
-                                log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return {status, read_file(log)};
-  }
-
-  fs::path root_;
-};
+class NotesBuilder : public testing::DataBuilderTest {};
 
 TEST_F(NotesBuilder, DeliveredSourcesBuild) {
   const BuildResult result = build();

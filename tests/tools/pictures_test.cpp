@@ -17,23 +17,16 @@
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
 #include "toolkit/menu.h"
+#include "tools/data_builder_fixture.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
+using testing::read_file;
+using testing::write_file;
+using testing::BuildResult;
 
 // A picture file loaded onto a fresh graphics screen.
 struct PictureScreen {
@@ -138,38 +131,8 @@ TEST(DeliveredRanchDescriptions, HoldSevenTextsThatFitThePanel) {
   EXPECT_TRUE(reader.at_end());
 }
 
-struct BuildResult {
-  int status;
-  std::string messages;
-};
 
-class PictureBuilder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // The process id keeps runs from several build trees at once apart.
-    root_ = fs::temp_directory_path() /
-            ("tw_pictures_" + std::to_string(::getpid()) + "_" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    fs::copy(fs::path(TARNWICK_SOURCE_DIR) / "data", source(), fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path source() const { return root_ / "data"; }
-  fs::path out() const { return root_ / "out"; }
-
-  BuildResult build() const {
-    const fs::path log = root_ / "build.log";
-    const std::string command = std::string("'") + TARNWICK_BUILDER + "' --source '" +
-                                source().string() + "' --out '" + out().string() + "' >'" +
-                                log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    return {status, read_file(log)};
-  }
-
-  fs::path root_;
-};
+class PictureBuilder : public testing::DataBuilderTest {};
 
 TEST_F(PictureBuilder, DrawsEachCommandWithTheConsolesOperations) {
   write_file(source() / "pictures" / "KTB.draw",

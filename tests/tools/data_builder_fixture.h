@@ -1,0 +1,58 @@
+#pragma once
+// Runs the data builder itself on a copy of the data sources, so that a test can replace one
+// source with a small fixture and see the build pass or fail with its message.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "test_directory.h"
+
+namespace tw::testing {
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+struct BuildResult {
+  int status;
+  std::string messages;
+};
+
+class DataBuilderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fresh_test_directory();
+    std::filesystem::copy(std::filesystem::path(TARNWICK_SOURCE_DIR) / "data", source(),
+                          std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  std::filesystem::path source() const { return root_ / "data"; }
+  std::filesystem::path out() const { return root_ / "out"; }
+
+  BuildResult build() const {
+    const std::filesystem::path log = root_ / "build.log";
+    const std::string command = std::string("'") + TARNWICK_BUILDER + "' --source '" +
+                                source().string() + "' --out '" + out().string() + "' >'" +
+                                log.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return {status, read_file(log)};
+  }
+
+  std::filesystem::path root_;
+};
+
+}  // namespace tw::testing
