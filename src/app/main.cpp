@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/program_settings.h"
+#include "app/wall_clock.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/frontends/headless_host.h"
@@ -119,6 +120,7 @@ int run_headless(const Options& options) {
 
 int run_window(const Options& options, tw::WindowHost& host) {
   tw::Console console(host, program_files(options));
+  tw::set_wall_clock(console);
   run_session(options, console);
   return 0;
 }
@@ -126,6 +128,7 @@ int run_window(const Options& options, tw::WindowHost& host) {
 int run_terminal(const Options& options) {
   tw::TerminalHost host;  // gives the terminal back however the run ends
   tw::Console console(host, program_files(options));
+  tw::set_wall_clock(console);
   run_session(options, console);
   return 0;
 }

@@ -72,7 +72,6 @@ class Console {
   // Text mode: foreground 0-31 (16-31 blink), background 0-7; a background of 8-15 (the text
   // colours of the configuration reach 15) shows as background - 8. Raises 5 outside 0-31 and 0-15.
   void set_colour(int foreground, int background);
-  void set_foreground(int foreground) { set_colour(foreground, background_); }
   void set_background(int background) { set_colour(foreground_, background); }
   int foreground() const { return foreground_; }
   int background() const { return background_; }
