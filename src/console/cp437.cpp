@@ -41,7 +41,12 @@ constexpr char32_t cp437_table[256] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void append_utf8(std::string& out, char32_t c) {
+}  // namespace
+
+char32_t cp437_to_unicode(std::uint8_t byte) { return cp437_table[byte]; }
+
+std::string utf8_of(char32_t c) {
+  std::string out;
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
   } else if (c < 0x800) {
@@ -52,15 +57,40 @@ void append_utf8(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
+  return out;
 }
-}  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t byte) { return cp437_table[byte]; }
+std::optional<char32_t> next_utf8(std::string_view bytes, std::size_t& at) {
+  const auto lead = static_cast<std::uint8_t>(bytes[at++]);
+  int extra = 0;
+  char32_t value = 0;
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    value = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    value = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    value = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if (at >= bytes.size()) return std::nullopt;
+    const auto next = static_cast<std::uint8_t>(bytes[at]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    value = value << 6 | (next & 0x3F);
+    ++at;
+  }
+  return value;
+}
 
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) append_utf8(out, cp437_table[static_cast<std::uint8_t>(b)]);
+  for (char b : bytes) out += utf8_of(cp437_table[static_cast<std::uint8_t>(b)]);
   return out;
 }
 
@@ -78,23 +108,10 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
 
 std::optional<std::string> utf8_to_cp437(std::string_view text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<std::uint8_t>(text[i]);
-    char32_t c = 0;
-    std::size_t n = 0;
-    if (b < 0x80) { c = b; n = 1; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; n = 2; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; n = 3; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; n = 4; }
-    else return std::nullopt;
-    if (i + n > text.size()) return std::nullopt;
-    for (std::size_t k = 1; k < n; ++k) {
-      const auto cont = static_cast<std::uint8_t>(text[i + k]);
-      if ((cont & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (cont & 0x3F);
-    }
-    i += n;
-    const auto mapped = unicode_to_cp437(c);
+  for (std::size_t at = 0; at < text.size();) {
+    const auto c = next_utf8(text, at);
+    if (!c) return std::nullopt;
+    const auto mapped = unicode_to_cp437(*c);
     if (!mapped) return std::nullopt;
     out.push_back(static_cast<char>(*mapped));
   }

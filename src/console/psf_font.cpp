@@ -60,34 +60,6 @@ std::uint32_t read_u32(const std::string& bytes, std::size_t at) {
          static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
 }
 
-// Decodes one UTF-8 character at `at`, advancing it; nothing on a malformed sequence.
-std::optional<char32_t> next_utf8(const std::string& bytes, std::size_t& at, std::size_t end) {
-  const auto lead = static_cast<std::uint8_t>(bytes[at++]);
-  int extra = 0;
-  char32_t value = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= end) return std::nullopt;
-    const auto next = static_cast<std::uint8_t>(bytes[at]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = value << 6 | (next & 0x3F);
-    ++at;
-  }
-  return value;
-}
-
 struct RawFont {
   int width = 8;
   int height = 16;
@@ -163,7 +135,7 @@ RawFont parse_psf2(const std::string& bytes, const std::string& name) {
         ++at;
         continue;
       }
-      const std::optional<char32_t> c = next_utf8(bytes, at, bytes.size());
+      const std::optional<char32_t> c = next_utf8(bytes, at);
       if (c && !in_sequence) font.glyph_of.try_emplace(*c, g);
     }
   }

@@ -36,8 +36,8 @@ bool confirm_printing(Session& session, const std::string& window_title,
   draw_window(session, 6, 12, 14, 68, blue, green, 0, 0, shadow_darkened, expand_from_middle,
               window_title);
   console.put_text_at(8, 14, subject);
-  console.put_text_at(10, 14,
-           "Current Printer is " + session.config.printer_type + ". Please check that the");
+  console.put_text_at(
+      10, 14, "Current Printer is " + session.config.printer_type + ". Please check that the");
   console.put_text_at(11, 14, "printer is turned on and has paper.");
   console.put_text_at(13, 14, "Press any key when ready or <Esc> to cancel");
   return wait_key(session) != escape_key;

@@ -55,10 +55,10 @@ const char* const confirm_help =
 void draw_text_colour_values(Session& session, int marker_foreground, int marker_background) {
   Console& console = session.console;
   console.set_colour(marker_foreground, marker_background);
-  console.put_text_at(15, 20,
-           "Lettering Colour:  " + number_text(as_whole(session.config.text_foreground)));
-  console.put_text_at(17, 20,
-           "Background Colour: " + number_text(as_whole(session.config.text_background)));
+  console.put_text_at(
+      15, 20, "Lettering Colour:  " + number_text(as_whole(session.config.text_foreground)));
+  console.put_text_at(
+      17, 20, "Background Colour: " + number_text(as_whole(session.config.text_background)));
   set_text_colours(session);
   console.put_text_at(20, 10, " This is an example of the current colour        ");
   console.put_text_at(21, 10, " combination. All text in notes and instructions ");
@@ -76,13 +76,15 @@ void text_colour_screen(Session& session) {
   const int marker_background = as_whole(config.text_background);
 
   console.put_text_at(1, 31, "CHANGE TEXT COLOUR");
-  console.put_text_at(3, 1,
-           "This screen allows you to change the lettering and background colour of the     notes "
-           "and instructions throughout the programmes.");
+  console.put_text_at(
+      3, 1,
+      "This screen allows you to change the lettering and background colour of the     notes "
+      "and instructions throughout the programmes.");
   console.put_text_at(6, 1, arrows_help);
-  console.put_text_at(9, 1,
-           "Press <Space> to switch from changing lettering colour to changing the colour   of "
-           "the background, and vice versa.");
+  console.put_text_at(
+      9, 1,
+      "Press <Space> to switch from changing lettering colour to changing the colour   of "
+      "the background, and vice versa.");
   console.put_text_at(12, 1, confirm_help);
 
   bool changing_background = false;
@@ -154,9 +156,10 @@ void menu_colour_screen(Session& session) {
   set_text_colours(session);
   console.clear_screen();
   console.put_text_at(1, 31, "CHANGE MENU COLOUR");
-  console.put_text_at(3, 1,
-           "This screen allows you to change the colour of the frames in the menus used in   most "
-           "of the programmes.");
+  console.put_text_at(
+      3, 1,
+      "This screen allows you to change the colour of the frames in the menus used in   most "
+      "of the programmes.");
   console.put_text_at(6, 1, arrows_help);
   console.put_text_at(12, 1, confirm_help);
   const float colour_on_entry = config.menu_colour;
@@ -209,12 +212,14 @@ void directory_screen(Session& session) {
   set_text_colours(session);
   console.clear_screen();
   console.put_text_at(1, 28, "CHANGE DRIVE/DIRECTORY");
-  console.put_text_at(3, 1,
-           "This screen allows you to change the drive and directory from which the         "
-           "programmes will retrieve data.");
-  console.put_text_at(6, 1,
-           "This allows you to copy all the programmes and data onto a hard disk, for       "
-           "example, or onto a High Density Disk.");
+  console.put_text_at(
+      3, 1,
+      "This screen allows you to change the drive and directory from which the         "
+      "programmes will retrieve data.");
+  console.put_text_at(
+      6, 1,
+      "This allows you to copy all the programmes and data onto a hard disk, for       "
+      "example, or onto a High Density Disk.");
   console.put_text_at(9, 1, "Examples of valid settings are:");
   set_reversed_text_colours(session);
   console.put_text_at(10, 30, "C:\\Velto");

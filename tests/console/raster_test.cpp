@@ -215,20 +215,6 @@ struct SyntheticFont : ::testing::Test {
       for (int y = 0; y < height; ++y) bytes.push_back(static_cast<char>(y == 0 ? g : y));
     return bytes;
   }
-  static std::string utf8_of(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    return out;
-  }
   static void put_u32(std::string& s, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>(v >> (8 * i)));
   }

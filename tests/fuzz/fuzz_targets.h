@@ -139,6 +139,16 @@ inline void check_items(std::string_view input) {
 
 // ---- the configuration file
 
+// Saves a notes template (white on blue) into the console's home directory.
+inline void save_notes_template(Console& console) {
+  Session session(console);
+  session.config.text_foreground = 15;
+  session.config.text_background = 1;
+  draw_notes_template(session);
+  console.save_picture(notes_template_file, 0, text_cells_bytes);
+}
+
+
 // A home with what the first screens read: the title picture, the notes template and the two
 // notes files of the main menu, made once, so that a configuration can be tried on the whole
 // program.
@@ -147,11 +157,7 @@ inline const fs::path& configuration_home() {
   static const bool filled = [] {
     HeadlessHost host;
     Console console(host, FileSystem(work.path()));
-    Session session(console);
-    session.config.text_foreground = 15;
-    session.config.text_background = 1;
-    draw_notes_template(session);
-    console.save_picture(notes_template_file, 0, text_cells_bytes);
+    save_notes_template(console);
     console.set_mode(ScreenMode::graphics320);
     console.draw_circle(160, 100, 50);
     console.save_picture("KTB.pic", 0, video_memory_bytes);
@@ -224,11 +230,7 @@ inline const fs::path& notes_home() {
   static const bool template_saved = [] {
     HeadlessHost host;
     Console console(host, FileSystem(work.path()));
-    Session session(console);
-    session.config.text_foreground = 15;
-    session.config.text_background = 1;
-    draw_notes_template(session);
-    console.save_picture(notes_template_file, 0, text_cells_bytes);
+    save_notes_template(console);
     return true;
   }();
   (void)template_saved;
