@@ -7,7 +7,7 @@
 
 #include "builders.h"
 #include "console/files.h"
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 
 namespace tw::build {
 

@@ -18,6 +18,13 @@ int main(int argc, char** argv) {
     tw::build::build_pictures(context);
     tw::build::build_ranch_descriptions(context);
     tw::build::build_screen_template(context);
+    tw::build::build_board_game(context);
+    tw::build::build_hangman(context);
+    tw::build::build_missing_words(context);
+    tw::build::build_quotation_quiz(context);
+    tw::build::build_plot_swap(context);
+    tw::build::build_match_maker(context);
+    tw::build::build_print_quiz(context);
   } catch (const std::exception& e) {
     std::cerr << "tarnwick_build_data: " << e.what() << '\n';
     return 1;

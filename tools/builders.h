@@ -26,4 +26,13 @@ void build_pictures(const BuildContext& context);       // graphics picture file
 void build_ranch_descriptions(const BuildContext& context);  // RANCH.NTS, the ranch map's places
 void build_screen_template(const BuildContext& context);  // screen.pic, the notes page template
 
+// The games' data, one builder each, under tools/games/.
+void build_board_game(const BuildContext& context);
+void build_hangman(const BuildContext& context);
+void build_missing_words(const BuildContext& context);
+void build_quotation_quiz(const BuildContext& context);
+void build_plot_swap(const BuildContext& context);
+void build_match_maker(const BuildContext& context);
+void build_print_quiz(const BuildContext& context);
+
 }  // namespace tw::build

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/files.h"
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 
 namespace tw {
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/console.h"
+#include "games/games_menu.h"
 #include "shell/screens.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_viewer.h"

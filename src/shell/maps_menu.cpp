@@ -2,7 +2,7 @@
 #include "console/console.h"
 #include "shell/ranch_map.h"
 #include "shell/screens.h"
-#include "shell/submenu.h"
+#include "toolkit/submenu.h"
 #include "toolkit/menu.h"
 
 namespace tw {

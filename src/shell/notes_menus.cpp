@@ -6,7 +6,7 @@
 
 #include "printing/print_notes.h"
 #include "shell/screens.h"
-#include "shell/submenu.h"
+#include "toolkit/submenu.h"
 #include "toolkit/notes_viewer.h"
 
 namespace tw {

@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "printing/print_notes.h"
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 #include "shell/error_handler.h"
 #include "shell/main_menu.h"
 #include "shell/title_sequence.h"

@@ -1,7 +1,7 @@
 // The SETUP MENU: after each screen the menu is shown again, until RETURN TO MAIN MENU.
 #include "shell/screens.h"
 #include "shell/setup_screens.h"
-#include "shell/submenu.h"
+#include "toolkit/submenu.h"
 
 namespace tw {
 

@@ -3,45 +3,17 @@
 #include <string>
 
 #include "console/console.h"
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 #include "toolkit/frames.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_template.h"
+#include "toolkit/setting_steps.h"
 #include "toolkit/text_colours.h"
 
 namespace tw {
 
 namespace {
 
-constexpr char key_esc = 27;
-constexpr char key_enter = 13;
-
-// The arrow keys as the colour and speed screens read them: the key character as it comes, so
-// the capital letters act as well and the small ones do not.
-int arrow_direction(char key) {
-  if (key == 'H' || key == 'M') return 1;
-  if (key == 'P' || key == 'K') return -1;
-  return 0;
-}
-
-// `value` + `direction`, going round at the end it moves past: up from `last` gives `first`, down
-// from `first` gives `last`. Only the end in the direction of the move is looked at, so a value that
-// came out of range from the file steps one at a time the other way.
-int wrapped(int value, int direction, int first, int last) {
-  value += direction;
-  if (direction > 0 && value > last) return first;
-  if (direction < 0 && value < first) return last;
-  return value;
-}
-
-// Clears the screen, shows the saving message and writes the record.
-void save_configuration(Session& session, const char* message) {
-  session.console.clear_screen();
-  session.console.put_text_at(10, 10, message);
-  write_configuration(session);
-}
-
-const char* const writing_changes = "Writing Changes to disk...";
 
 const char* const arrows_help =
     "Use the left and right arrow keys to change the values of the colours. The      bottom of "
@@ -255,49 +227,6 @@ void directory_screen(Session& session) {
   write_configuration(session);
 }
 
-// ---------------------------------------------------------------- speed
-
-void speed_screen(Session& session) {
-  Console& console = session.console;
-  set_text_colours(session);
-  console.clear_screen();
-  // The screen shows 25 - speed setting, so a larger value means shorter pauses.
-  int shown = 25 - as_whole(session.config.speed);
-  const char* const texts[] = {
-      "Different computers today run at different speeds.",
-      "You may want to change the value below,",
-      "to a more suitable speed for your system.",
-      "This change will be written to disk and will affect",
-      "all the programmes in this package. Some of the other",
-      "programmes allow you to change the speed for that",
-      "selection only.",
-      "Use the arrow keys to raise or lower the speed.",
-      "Press <Enter> to confirm the new speed or <ESC> to",
-      "return to the Menu without making any change.",
-  };
-  const int rows[] = {8, 9, 10, 12, 13, 14, 15, 18, 19, 20};
-  for (int i = 0; i < 10; ++i) console.put_text_at(rows[i], 10, texts[i]);
-  for (;;) {
-    console.put_text_at(24, 20, "Current Speed: " + number_text(shown));
-    char key;
-    int direction;
-    // Keys other than the arrows, Esc and Enter beep and leave the screen as it is.
-    for (;;) {
-      key = wait_key(session);
-      direction = arrow_direction(key);
-      if (direction != 0 || key == key_esc || key == key_enter) break;
-      console.beep();
-    }
-    if (key == key_esc) return;
-    if (key == key_enter) {
-      session.config.speed = static_cast<float>(25 - shown);
-      save_configuration(session, writing_changes);
-      console.clear_screen();
-      return;
-    }
-    shown = wrapped(shown, direction, 1, 25);
-  }
-}
 
 // ---------------------------------------------------------------- printer
 

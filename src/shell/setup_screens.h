@@ -1,10 +1,12 @@
 #pragma once
 // The screens of the SETUP MENU. Each shows its value, lets the user change it, writes the whole
-// configuration record when the user confirms, and returns. speed_screen, which a game calls as
-// well, is declared with the submenus in shell/screens.h.
+// configuration record when the user confirms, and returns. The speed screen, which a game calls
+// as well, lives in the toolkit.
 
-#include "shell/screens.h"
+#include <string>
+
 #include "toolkit/session.h"
+#include "toolkit/speed_screen.h"
 
 namespace tw {
 

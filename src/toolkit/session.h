@@ -24,6 +24,12 @@ struct ConfigurationRecord {
   float menu_colour = 0;      // 0-15
   std::string printer_type;   // "Epson" or "Laser"
   std::string data_directory; // empty, or ending in a backslash
+
+  // The numbers as the screens use them: whole, rounded half to even.
+  int speed_setting() const;
+  int text_foreground_colour() const;
+  int text_background_colour() const;
+  int menu_colour_number() const;
 };
 
 // A number used where a whole number is needed, rounded half to even. A value beyond the range of
@@ -34,6 +40,17 @@ inline int as_whole(double value) {
     raise_error(error_code::overflow, "number too large for a whole number");
   return static_cast<int>(whole);
 }
+
+inline int ConfigurationRecord::speed_setting() const { return as_whole(speed); }
+inline int ConfigurationRecord::text_foreground_colour() const { return as_whole(text_foreground); }
+inline int ConfigurationRecord::text_background_colour() const { return as_whole(text_background); }
+inline int ConfigurationRecord::menu_colour_number() const { return as_whole(menu_colour); }
+
+// The state the games share for the whole run; both flags start at 0.
+struct GameFlags {
+  bool back_to_main = false;  // a game's RETURN TO MAIN MENU was chosen; the games menu clears it
+  bool sound = false;         // the games' optional sound effects and tunes are played
+};
 
 // The shared menu description: element 0 the title, 1-9 the labels.
 struct MenuDescription {
@@ -66,6 +83,7 @@ struct Session {
   PageStore pages;
   std::array<std::string, 21> lines;  // receives split_line output for wrapped text
   KeyState key;
+  GameFlags games;
   std::string support_telephone = "0800 555 0142";
 };
 

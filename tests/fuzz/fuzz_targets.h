@@ -26,7 +26,7 @@
 #include "console/errors.h"
 #include "console/frontends/headless_host.h"
 #include "console/key_script.h"
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 #include "shell/program.h"
 #include "toolkit/frames.h"
 #include "toolkit/items.h"

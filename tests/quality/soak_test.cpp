@@ -32,7 +32,7 @@
 #include "console/frontends/headless_host.h"
 #include "console/key_script.h"
 #include "console/screen_dump.h"
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 #include "shell/program.h"
 #include "toolkit/items.h"
 #include "random_keys.h"

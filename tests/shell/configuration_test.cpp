@@ -1,4 +1,4 @@
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

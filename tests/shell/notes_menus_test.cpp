@@ -7,7 +7,7 @@
 #include "../toolkit/notes_fixture.h"
 #include "console/console.h"
 #include "console/key_script.h"
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "shell/notes_menus.h"
 #include "shell/screens.h"
 #include "toolkit/notes_template.h"

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/key_script.h"
-#include "screen_recorder.h"
+#include "support/screen_recorder.h"
 #include "shell/ranch_regions.h"
 #include "shell/screens.h"
 #include "toolkit/menu.h"

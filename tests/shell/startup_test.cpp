@@ -15,7 +15,7 @@
 #include "console/key_script.h"
 #include "console/screen_dump.h"
 #include "console/speaker.h"
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 #include "shell/program.h"
 
 namespace tw {
@@ -219,12 +219,14 @@ TEST_F(StartUpTest, AMissingTitlePictureShowsError53InTextModeThenTheMenu) {
   expect_main_menu(3);
 }
 
+// Until every game is built, an unbuilt one (PLOT SWAP, the first item of the games menu) is the
+// screen that reports the unexpected error.
 TEST_F(StartUpTest, AnUnbuiltScreenShowsTheUnexpectedErrorThenTheMainMenu) {
   write_configuration(3);
   write_file("KTB.pic", title_picture_file());
   ProgramSettings settings;
   settings.support_telephone = "01632 960 777";
-  run(" {Down}{Enter}x", settings);
+  run(" {Down}{Enter}{Enter}x", settings);
   EXPECT_TRUE(host.showed_text({"ERROR #  51 ", "Unexpected error.", "01632 960 777 for help."}));
   expect_main_menu(3);
   EXPECT_EQ(highlighted_row(), 5);  // redrawn from scratch

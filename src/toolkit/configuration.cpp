@@ -1,5 +1,5 @@
 // Reading and writing the configuration record.
-#include "shell/configuration.h"
+#include "toolkit/configuration.h"
 
 #include <cmath>
 
@@ -51,5 +51,11 @@ void write_configuration(const FileSystem& files, const ConfigurationRecord& rec
 }
 
 void write_configuration(Session& session) { write_configuration(session.console.files(), session.config); }
+
+void save_configuration(Session& session, std::string_view message) {
+  session.console.clear_screen();
+  session.console.put_text_at(10, 10, message);
+  write_configuration(session);
+}
 
 }  // namespace tw

@@ -25,4 +25,10 @@ void read_configuration(const FileSystem& files, ConfigurationRecord& record);
 void write_configuration(Session& session);
 void write_configuration(const FileSystem& files, const ConfigurationRecord& record);
 
+// What the setup screens show while they save.
+inline constexpr std::string_view writing_changes = "Writing Changes to disk...";
+
+// Clears the screen, shows `message` at row 10, column 10 and writes the record.
+void save_configuration(Session& session, std::string_view message);
+
 }  // namespace tw

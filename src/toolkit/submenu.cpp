@@ -1,4 +1,4 @@
-#include "shell/submenu.h"
+#include "toolkit/submenu.h"
 
 #include "console/console.h"
 #include "console/errors.h"
@@ -8,12 +8,17 @@ namespace tw {
 
 int choose_from_menu(Session& session, const std::string& title,
                      std::initializer_list<const char*> labels) {
+  return choose_from_menu(session, title, std::vector<std::string>(labels.begin(), labels.end()));
+}
+
+int choose_from_menu(Session& session, const std::string& title,
+                     const std::vector<std::string>& labels) {
   if (labels.size() < 1 || labels.size() > 9)
     raise_error(error_code::subscript_out_of_range, "menu of " + std::to_string(labels.size()));
   MenuDescription& menu = session.menu;
   menu.title() = title;
   int item = 0;
-  for (const char* label : labels) menu.label(++item) = label;
+  for (const std::string& label : labels) menu.label(++item) = label;
   menu.item_count = item;
   session.console.set_pages(0, 0);
   return run_menu(session);

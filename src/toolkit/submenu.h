@@ -1,9 +1,10 @@
 #pragma once
-// What every submenu of the shell does around run_menu: fill the shared menu description anew and
+// What every submenu does around run_menu: fill the shared menu description anew and
 // take the choice, and clear the text screen after a viewer or printout before the next menu.
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "toolkit/session.h"
 
@@ -13,6 +14,8 @@ namespace tw {
 // with page 0 active and visible as run_menu expects.
 int choose_from_menu(Session& session, const std::string& title,
                      std::initializer_list<const char*> labels);
+int choose_from_menu(Session& session, const std::string& title,
+                     const std::vector<std::string>& labels);
 
 // Page 0 active and visible, cleared in the current colours.
 void clear_text_screen(Session& session);

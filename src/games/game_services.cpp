@@ -1,0 +1,66 @@
+#include "games/game_services.h"
+
+#include <cmath>
+
+#include "console/console.h"
+#include "toolkit/menu.h"
+#include "toolkit/notes_viewer.h"
+#include "toolkit/submenu.h"
+#include "toolkit/text_colours.h"
+
+namespace tw {
+
+void pause_speed(Session& session, int k) {
+  const long steps = static_cast<long>(k) * session.config.speed_setting();
+  if (steps > 0) session.console.delay_steps(steps);
+}
+
+int random_whole(Session& session, int n) {
+  return static_cast<int>(std::floor(session.console.random_unit() * n)) + 1;
+}
+
+void play_tune_if_sound(Session& session, std::string_view macro) {
+  if (session.games.sound) session.console.play_tune(macro);
+}
+
+void tone_if_sound(Session& session, double frequency_hz, double duration_ticks) {
+  if (session.games.sound) session.console.sound_tone(frequency_hz, duration_ticks);
+}
+
+std::string_view sound_word(const Session& session) { return session.games.sound ? "ON " : "OFF"; }
+
+void toggle_sound(Session& session, int row, int column, std::string_view prefix) {
+  session.games.sound = !session.games.sound;
+  std::string text(prefix);
+  text += sound_word(session);
+  session.console.put_text_at(row, column, text);
+}
+
+void show_loading_message(Session& session, const LoadingMessage& message) {
+  Console& console = session.console;
+  console.clear_screen();
+  set_text_colours(session);
+  draw_box(session, message.top, message.left, message.bottom, message.right);
+  console.put_text_at(7, 17, message.first_line);
+  if (!message.second_line.empty()) console.put_text_at(8, 17, message.second_line);
+}
+
+GameMenuChoice run_game_menu(Session& session, const GameMenu& menu) {
+  std::vector<std::string> labels = menu.items;
+  labels.emplace_back(return_to_games_menu_label);
+  labels.emplace_back(return_to_main_menu_label);
+  const int item = choose_from_menu(session, menu.title, labels);
+  const std::string& label = labels.at(static_cast<std::size_t>(item - 1));
+  if (label == return_to_main_menu_label) {
+    session.games.back_to_main = true;
+    return {GameMenuAction::leave, item};
+  }
+  if (label == return_to_games_menu_label) return {GameMenuAction::leave, item};
+  if (label == instructions_label) {
+    view_notes(session, menu.instructions_file, menu.instructions_title);
+    return {GameMenuAction::instructions, item};
+  }
+  return {GameMenuAction::play, item};
+}
+
+}  // namespace tw

@@ -1,0 +1,87 @@
+#pragma once
+// What the games share: the sound and back-to-main flags (session.games), pauses scaled by the
+// speed setting, random whole numbers, the loading message, a game's own menu and the sound
+// indicator. A game module reads as its rules do: its menu, a loading step, a play loop and an
+// end screen, each written with these.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/keys.h"
+#include "toolkit/session.h"
+
+namespace tw {
+
+// ---- pacing and chance
+
+// An animation pause of k x speed delay steps; at speed setting 0 it returns at once.
+void pause_speed(Session& session, int k);
+
+// A random whole number from 1 to n: floor(random_unit x n) + 1.
+int random_whole(Session& session, int n);
+
+// ---- sound
+
+// The optional effects: played only while the sound flag is on.
+void play_tune_if_sound(Session& session, std::string_view macro);
+void tone_if_sound(Session& session, double frequency_hz, double duration_ticks);
+
+// "ON " (with its trailing blank) or "OFF", as the indicators show the sound flag.
+std::string_view sound_word(const Session& session);
+
+// Ctrl+S during play: flips the sound flag and writes `prefix` + sound_word at (row, column) in the
+// current colours, text or graphics screen alike.
+void toggle_sound(Session& session, int row, int column, std::string_view prefix = "");
+
+// ---- the loading message
+
+// The box and the waiting text a game shows while it reads its data file.
+struct LoadingMessage {
+  int top, left, bottom, right;  // the draw_box
+  std::string_view first_line;   // row 7, column 17
+  std::string_view second_line;  // row 8, column 17; empty for none
+};
+
+inline constexpr LoadingMessage board_loading{5, 15, 9, 45, "Just a moment... ", ""};
+inline constexpr LoadingMessage hangman_loading{5, 15, 10, 65,
+                                                "Just a moment while I read the book again",
+                                                "to find a few good words...."};
+inline constexpr LoadingMessage quotation_loading{5, 15, 10, 65,
+                                                  "Just a moment while I read the book again",
+                                                  "to find a few good quotes...."};
+
+// Clears the text screen, selects the text colours, draws the box and writes the text in it.
+void show_loading_message(Session& session, const LoadingMessage& message);
+
+// ---- a game's own menu
+
+inline constexpr std::string_view return_to_games_menu_label = "RETURN TO GAMES MENU";
+inline constexpr std::string_view return_to_main_menu_label = "RETURN TO MAIN MENU";
+inline constexpr std::string_view instructions_label = "INSTRUCTIONS";
+
+struct GameMenu {
+  std::string title;
+  // The items before the two RETURN items, which the menu adds itself; one of them may be
+  // "INSTRUCTIONS".
+  std::vector<std::string> items;
+  std::string instructions_file;   // in the data directory
+  std::string instructions_title;
+};
+
+enum class GameMenuAction {
+  play,          // an item of the game's own: `item` says which
+  instructions,  // the instructions have been shown; the game shows its menu again
+  leave,         // a RETURN item: return from the game (the back-to-main flag set for MAIN MENU)
+};
+
+struct GameMenuChoice {
+  GameMenuAction action;
+  int item;  // the item number chosen, 1..n
+};
+
+// Shows the menu on page 0 with run_menu and acts on the shared items: INSTRUCTIONS shows the
+// instructions file with the notes viewer, RETURN TO MAIN MENU sets the back-to-main flag.
+GameMenuChoice run_game_menu(Session& session, const GameMenu& menu);
+
+}  // namespace tw

@@ -1,0 +1,27 @@
+#pragma once
+// The names of the keys the screens look at. A key arrives as one character, or as NUL plus the
+// scan code of an extended key; wait_key hands the screens the last character, so an arrow is its
+// scan-code letter (Up "H") and the screens that care look at the extended flag as well.
+
+namespace tw {
+
+inline constexpr char key_enter = 13;
+inline constexpr char key_esc = 27;
+inline constexpr char key_backspace = 8;
+inline constexpr char key_tab = 9;
+inline constexpr char key_ctrl_s = 19;  // the games' sound switch
+
+// The scan-code characters of the extended keys.
+inline constexpr char scan_up = 'H';
+inline constexpr char scan_down = 'P';
+inline constexpr char scan_left = 'K';
+inline constexpr char scan_right = 'M';
+inline constexpr char scan_page_up = 'I';
+inline constexpr char scan_page_down = 'Q';
+inline constexpr char scan_home = 'G';
+inline constexpr char scan_end = 'O';
+
+// a-z to A-Z; every other character, the bytes above 127 among them, unchanged.
+constexpr char upper_case(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; }
+
+}  // namespace tw

@@ -1,0 +1,102 @@
+#pragma once
+// A headless console and session for testing a screen or a game: a fresh home directory with a
+// data directory, the shipped colours, the delivered data files a test asks for, every tone the
+// speaker plays, and snapshots of the screen at each scripted key.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "console/key_script.h"
+#include "support/screen_recorder.h"
+#include "test_directory.h"
+#include "toolkit/session.h"
+
+namespace tw::testing {
+
+struct Tone {
+  TimeUs start_us;
+  double frequency_hz;
+  TimeUs duration_us;
+};
+
+// Keeps every tone the speaker plays (stops are not kept).
+class ToneRecorder : public SoundSink {
+ public:
+  std::vector<Tone> tones;
+  void tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) override {
+    tones.push_back({start_us, frequency_hz, duration_us});
+  }
+  void stop(TimeUs) override {}
+  // The frequencies of the tones played, in order.
+  std::vector<double> frequencies() const {
+    std::vector<double> out;
+    for (const Tone& t : tones) out.push_back(t.frequency_hz);
+    return out;
+  }
+};
+
+struct GameHarness {
+  std::filesystem::path home = fresh_test_directory();
+  std::filesystem::path data = home / "DATA";
+  testing_shell::ScreenRecorder host;
+  ToneRecorder sound;
+  Console console{host, FileSystem(home)};
+  Session session{console};
+
+  GameHarness() {
+    std::filesystem::create_directories(data);
+    host.set_sound_sink(&sound);
+    console.set_fixed_seed(1);
+    session.config.title = "TARNWICK";
+    session.config.speed = 10;
+    session.config.text_foreground = 14;
+    session.config.text_background = 1;
+    session.config.menu_colour = 11;
+    session.config.printer_type = "Epson";
+    session.config.data_directory = "DATA\\";
+  }
+
+  // Copies delivered files of the data directory (`data_files`) and of the program's own
+  // directory (`program_files`) from the build's delivered folder into this home.
+  void deliver(const std::vector<std::string>& data_files,
+               const std::vector<std::string>& program_files = {}) {
+    const std::filesystem::path delivered = TARNWICK_DELIVERED_DIR;
+    for (const std::string& name : data_files)
+      std::filesystem::copy_file(delivered / "data" / name, data / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    for (const std::string& name : program_files)
+      std::filesystem::copy_file(delivered / name, home / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // Runs `screen` with `keys` (key-script syntax) typed one at a time as it asks for them.
+  // Returns normally when the screen returns; when the screen still waits for a key after the
+  // script is used up, the run ends with SessionEnded, which is caught here and reported.
+  bool run(const std::function<void(Session&)>& screen, const std::string& keys) {
+    host.append_script(parse_key_script(keys));
+    try {
+      screen(session);
+    } catch (const SessionEnded&) {
+      return false;  // the screen was still waiting for keys
+    }
+    return true;
+  }
+};
+
+// The code of the run-time error that `action` raises, or -1 when it raises none.
+inline int error_code_of(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RuntimeError& e) {
+    return e.code();
+  }
+  return -1;
+}
+
+}  // namespace tw::testing
