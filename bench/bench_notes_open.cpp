@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/frontends/headless_host.h"
-#include "console/key_script.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
 #include "toolkit/notes_template.h"
 #include "toolkit/notes_viewer.h"
 

@@ -19,7 +19,7 @@
 #include "../tests/quality/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 #include "shell/program.h"
 
 extern char** environ;

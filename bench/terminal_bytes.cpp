@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/frontends/terminal_host.h"
+#include "host/terminal_host.h"
 
 namespace {
 

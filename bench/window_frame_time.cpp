@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/frontends/window_host.h"
+#include "host/window_host.h"
 
 int main() {
   try {

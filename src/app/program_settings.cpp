@@ -3,8 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "console/printer_sinks.h"
-#include "printing/print_preview.h"
+#include "host/printer_sinks.h"
+#include "host/print_preview.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "app/program_settings.h"
-#include "console/printer_sinks.h"
+#include "host/printer_sinks.h"
 
 namespace tw {
 namespace {

@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "console/console.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 
 namespace tw {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 
 namespace tw {
 namespace {

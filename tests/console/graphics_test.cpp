@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 #include "console/psf_font.h"
 
 namespace tw {

@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/frontends/headless_host.h"
-#include "console/key_script.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
 
 namespace tw {
 namespace {

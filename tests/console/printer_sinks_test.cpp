@@ -1,4 +1,4 @@
-#include "console/printer_sinks.h"
+#include "host/printer_sinks.h"
 
 #include <gtest/gtest.h>
 

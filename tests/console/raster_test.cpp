@@ -1,4 +1,4 @@
-#include "console/raster.h"
+#include "host/raster.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -10,7 +10,7 @@
 #include "../frontends/screen_reading.h"
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 #include "console/psf_font.h"
 #include "test_directory.h"
 

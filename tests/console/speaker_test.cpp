@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 
 namespace tw {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "console/cp437.h"
 #include "console/psf_font.h"
-#include "console/raster.h"
+#include "host/raster.h"
 
 namespace tw::testing {
 

@@ -1,7 +1,7 @@
 // The speaker's SDL sink, played into SDL's file-writing audio driver and read back: square waves of
 // the scheduled frequency and length, and stop() cutting a tone short.
 
-#include "console/frontends/sdl_audio.h"
+#include "host/sdl_audio.h"
 
 #include <gtest/gtest.h>
 

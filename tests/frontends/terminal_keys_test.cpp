@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "console/console.h"
-#include "console/frontends/terminal_host.h"
+#include "host/terminal_host.h"
 #include "console/keyboard.h"
 
 namespace tw {

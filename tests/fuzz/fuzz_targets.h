@@ -24,8 +24,8 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/frontends/headless_host.h"
-#include "console/key_script.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
 #include "toolkit/configuration.h"
 #include "shell/program.h"
 #include "toolkit/frames.h"

@@ -1,4 +1,4 @@
-#include "printing/print_preview.h"
+#include "host/print_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/errors.h"
-#include "console/printer_sinks.h"
+#include "host/printer_sinks.h"
 
 namespace tw {
 namespace {

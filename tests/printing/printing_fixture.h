@@ -13,9 +13,9 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/frontends/headless_host.h"
-#include "console/key_script.h"
-#include "console/printer_sinks.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
+#include "host/printer_sinks.h"
 #include "console/video_memory.h"
 #include "toolkit/session.h"
 #include "test_directory.h"

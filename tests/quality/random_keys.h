@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/frontends/headless_host.h"
-#include "console/key_script.h"
-#include "console/screen_dump.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
+#include "host/screen_dump.h"
 
 namespace tw::quality {
 

@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 #include "toolkit/items.h"
 
 namespace tw {

@@ -1,4 +1,4 @@
-#include "shell/home_directory.h"
+#include "host/home_directory.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

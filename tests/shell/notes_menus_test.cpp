@@ -6,7 +6,7 @@
 
 #include "../toolkit/notes_fixture.h"
 #include "console/console.h"
-#include "console/key_script.h"
+#include "host/key_script.h"
 #include "support/screen_recorder.h"
 #include "shell/notes_menus.h"
 #include "shell/screens.h"

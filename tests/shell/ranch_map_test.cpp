@@ -9,7 +9,7 @@
 #include "../toolkit/notes_fixture.h"
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/key_script.h"
+#include "host/key_script.h"
 #include "support/screen_recorder.h"
 #include "shell/ranch_regions.h"
 #include "shell/screens.h"

@@ -13,7 +13,7 @@
 
 #include "../toolkit/notes_fixture.h"
 #include "console/console.h"
-#include "console/key_script.h"
+#include "host/key_script.h"
 #include "support/screen_recorder.h"
 #include "toolkit/configuration.h"
 #include "shell/screens.h"

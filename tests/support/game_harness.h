@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "console/key_script.h"
+#include "host/key_script.h"
 #include "support/screen_recorder.h"
 #include "test_directory.h"
 #include "toolkit/session.h"

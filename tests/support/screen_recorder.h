@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/frontends/headless_host.h"
-#include "console/screen_dump.h"
+#include "host/headless_host.h"
+#include "host/screen_dump.h"
 
 namespace tw::testing_shell {
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 #include "console/psf_font.h"
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"

@@ -1,4 +1,4 @@
-#include "console/raster.h"
+#include "host/raster.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "console/key_script.h"
+#include "host/key_script.h"
 
 #include <cctype>
 #include <cmath>

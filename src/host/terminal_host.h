@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/frontends/sdl_audio.h"
+#include "host/sdl_audio.h"
 #include "console/host.h"
 
 struct screen;  // ncurses' SCREEN

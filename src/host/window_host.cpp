@@ -1,4 +1,4 @@
-#include "console/frontends/window_host.h"
+#include "host/window_host.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/keyboard.h"
-#include "console/raster.h"
+#include "host/raster.h"
 
 namespace tw {
 

@@ -1,4 +1,4 @@
-#include "console/frontends/headless_host.h"
+#include "host/headless_host.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "console/frontends/sdl_audio.h"
+#include "host/sdl_audio.h"
 #include "console/host.h"
 #include "console/video_memory.h"
 

@@ -1,4 +1,4 @@
-#include "console/frontends/sdl_audio.h"
+#include "host/sdl_audio.h"
 
 #include <fcntl.h>
 #include <unistd.h>

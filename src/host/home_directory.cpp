@@ -1,5 +1,5 @@
 // Finding and filling the program's home directory.
-#include "shell/home_directory.h"
+#include "host/home_directory.h"
 
 #include <unistd.h>
 

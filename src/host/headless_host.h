@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/host.h"
-#include "console/key_script.h"
+#include "host/key_script.h"
 
 namespace tw {
 

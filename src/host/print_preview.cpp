@@ -1,4 +1,4 @@
-#include "printing/print_preview.h"
+#include "host/print_preview.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>

@@ -1,4 +1,4 @@
-#include "console/screen_dump.h"
+#include "host/screen_dump.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "console/frontends/terminal_host.h"
+#include "host/terminal_host.h"
 
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
@@ -17,7 +17,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/keyboard.h"
-#include "console/raster.h"
+#include "host/raster.h"
 
 namespace tw {
 
