@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/key_script.h"
+#include "support/error_helpers.h"
 #include "support/screen_recorder.h"
 #include "test_directory.h"
 #include "toolkit/session.h"
@@ -88,15 +89,5 @@ struct GameHarness {
     return true;
   }
 };
-
-// The code of the run-time error that `action` raises, or -1 when it raises none.
-inline int error_code_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& e) {
-    return e.code();
-  }
-  return -1;
-}
 
 }  // namespace tw::testing

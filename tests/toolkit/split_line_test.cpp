@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "support/error_helpers.h"
 #include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 namespace {
@@ -29,6 +34,38 @@ TEST(SplitLine, CutsAtTheLastBlankThatFits) {
     split_line(text, rest, c.width);
     EXPECT_EQ(text, c.line) << c.text;
     EXPECT_EQ(rest, c.rest) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+struct WrapCase {
+  std::string text;
+  int width;
+  int max_lines;
+  std::vector<std::string> lines;  // empty: error 9
+};
+
+TEST(WrapTextTest, CutsAtBlanksUntilTheRestIsEmptyWithinTheLimit) {
+  const WrapCase cases[] = {
+      {"", 5, 1, {"     "}},
+      {"one two three", 7, 2, {"one two", "three  "}},
+      {"one two three", 7, 1, {}},
+      {"abcdefghij", 4, 3, {"abcd", "efgh", "ij  "}},
+      {"abcdefghij", 4, 2, {}},
+  };
+  for (const WrapCase& c : cases) {
+    if (c.lines.empty()) {
+      EXPECT_EQ(testing::error_code_of([&] { wrap_text(c.text, c.width, c.max_lines); }),
+                error_code::subscript_out_of_range)
+          << c.text;
+    } else {
+      EXPECT_EQ(wrap_text(c.text, c.width, c.max_lines), c.lines) << c.text;
+    }
   }
 }
 

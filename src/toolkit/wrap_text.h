@@ -1,0 +1,19 @@
+#pragma once
+// Wrapping a text into lines with split_line: the first line, then the rest again, until the rest
+// is empty. Every wrapped text of the program goes through here, with its own line limit.
+
+#include <string>
+#include <vector>
+
+#include "toolkit/session.h"
+
+namespace tw {
+
+// The lines of `text` cut at `width` (each padded to the width, as split_line gives them); an
+// empty text gives one blank line. Raises 9 when the text needs more than `max_lines` lines.
+std::vector<std::string> wrap_text(std::string text, int width, int max_lines);
+
+// The same into the line list, session.lines[1..n] (at most 20 lines); returns n.
+int wrap_into_lines(Session& session, const std::string& text, int width, int max_lines = 20);
+
+}  // namespace tw
