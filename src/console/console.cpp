@@ -217,6 +217,12 @@ std::string Console::read_line() {
 
 std::string Console::poll_key() {
   if (keyboard_.empty()) host_.collect_input(*this);
+  // A look that finds nothing takes one delay step, ended early by a key: a loop that polls
+  // between its pauses then keeps the same pace on every machine and sleeps instead of spinning.
+  if (keyboard_.empty()) {
+    pause_until_key(host_.now_us() + delay_step_us);
+    if (keyboard_.empty()) return {};
+  }
   return keyboard_.pop();
 }
 
@@ -237,6 +243,10 @@ void Console::wait_seconds(double seconds) {
 
 void Console::pause_until(TimeUs deadline_us) {
   while (host_.now_us() < deadline_us) host_.wait_until(*this, deadline_us, false);
+}
+
+void Console::pause_until_key(TimeUs deadline_us) {
+  while (keyboard_.empty() && host_.now_us() < deadline_us) host_.wait_until(*this, deadline_us, true);
 }
 
 void Console::delay_steps(long steps) {

@@ -92,7 +92,8 @@ class Console {
   std::string read_line();
 
   // ---- keyboard
-  // Empty when no key is waiting, else one character or NUL + scan code.
+  // Empty when no key is waiting, else one character or NUL + scan code. A look that finds no key
+  // takes one delay step (less when a key comes), so polling loops sleep rather than spin.
   std::string poll_key();
   // Waits (without spinning) until a key is there and returns it.
   std::string read_key();
@@ -171,6 +172,8 @@ class Console {
   void scroll_graphics_text_window();
   // Lets time pass until `deadline_us`; keys stay queued.
   void pause_until(TimeUs deadline_us);
+  // The same, ended early by a key.
+  void pause_until_key(TimeUs deadline_us);
 
   Host& host_;
   FileSystem files_;

@@ -83,7 +83,9 @@ void HeadlessHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
       if (idle_us_ >= idle_limit_us) throw SessionEnded{};
     }
   }
-  looked_for_key_ = false;
+  // A look for a key that timed out (a poll) is still a look that found nothing: the program's
+  // next pause counts as waiting, as after collect_input.
+  looked_for_key_ = wake_on_key && console.keyboard().empty();
 }
 
 }  // namespace tw

@@ -69,8 +69,9 @@ TEST_F(HeadlessHostTest, AScriptedKeyIsTypedWhenTheProgramLooksAndFindsNone) {
 TEST_F(HeadlessHostTest, WaitStepLetsTimePassBeforeTheNextKey) {
   host.append_script(parse_key_script("{wait 3}x"));
   EXPECT_EQ(console.poll_key(), "");  // nothing is typed before the time has passed
-  console.wait_seconds(1);            // the program's own waits use up the script's wait
-  EXPECT_EQ(host.now_us(), 1 * second_us);
+  EXPECT_EQ(host.now_us(), Console::delay_step_us);  // a look that finds nothing takes a step
+  console.wait_seconds(1);  // the program's own waits use up the script's wait
+  EXPECT_EQ(host.now_us(), 1 * second_us + Console::delay_step_us);
   console.delay_steps(5000);  // one second
   EXPECT_EQ(console.read_key(), "x");
   EXPECT_EQ(host.now_us(), 3 * second_us);
