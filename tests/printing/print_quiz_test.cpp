@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/program_settings.h"
 #include "games/games_menu.h"
+#include "host/print_preview.h"
 #include "printing/print_quiz_bank.h"
 #include "printing/print_quiz_sheet.h"
 #include "printing_fixture.h"
@@ -63,6 +67,11 @@ struct ExpectedSheet {
     return out + std::string(27, ' ') + "*** THE END ***\r\n" + codes.page_eject + "\r\n";
   }
 };
+
+std::string read_file_bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 ExpectedSheet questions_of(const Codes& codes) {
   return {codes, 17, "TARNWICK - SHORT ANSWER QUIZ", 9};
@@ -373,6 +382,50 @@ TEST_F(PrintQuizTest, APrinterFaultAtEitherSheetRaisesItsError) {
       EXPECT_TRUE(host.script_used_up());
     }
   }
+}
+
+// The names of the files in `folder`, sorted, with the time stamps cut off:
+// "quiz-20260101-120000.prn" is "quiz.prn".
+std::vector<std::string> print_files(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  if (!std::filesystem::exists(folder)) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t stamp = name.rfind('-', name.rfind('-') - 1);
+    names.push_back(name.substr(0, stamp) + entry.path().extension().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(PrintQuizTest, EachSheetIsAPrintJobWithItsOwnPreview) {
+  write_bank(numbered_bank(20));
+  console.printer().set_sink(make_printer_sink(dir, std::nullopt, std::nullopt));
+  run(print_item + "xx" + games_menu_item);
+  EXPECT_EQ(print_files(dir / "prints"),
+            (std::vector<std::string>{"quiz-answers.pdf", "quiz-answers.prn", "quiz.pdf",
+                                      "quiz.prn"}));
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "prints"))
+    if (entry.path().extension() == ".prn")
+      EXPECT_EQ(lay_out_printout(read_file_bytes(entry.path())).size(), 1u) << entry.path();
+}
+
+TEST_F(PrintQuizTest, AFaultLeavesNoHalfPrintedJobInThePrintFolder) {
+  // The stream copy of a headless run fails at the answer sheet, after the print folder's job
+  // has begun: the error handler's abort drops that job.
+  write_bank(numbered_bank(20));
+  const std::filesystem::path folder = dir / "prints";
+  auto stream = std::make_shared<WatchingSink>();
+  stream->on_job_begun = [&] {
+    if (stream->jobs().size() == 1) stream->fail_next_write(error_code::out_of_paper);
+  };
+  console.printer().set_sink(std::make_shared<TeePrinterSink>(
+      std::vector<std::shared_ptr<PrinterSink>>{
+          std::make_shared<FilePrinterSink>(folder, write_preview_beside), stream}));
+  keys(print_item + "xx");
+  EXPECT_EQ(error_code_of([&] { print_quiz(session); }), error_code::out_of_paper);
+  console.printer().abort_job();
+  EXPECT_EQ(print_files(folder), (std::vector<std::string>{"quiz.pdf", "quiz.prn"}));
 }
 
 TEST_F(PrintQuizTest, TheDeliveredBankReadsAndEveryEntryFitsTheSheet) {
