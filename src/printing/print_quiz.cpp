@@ -58,9 +58,9 @@ bool print_one_quiz(Session& session, const PrinterCodes& codes) {
     answers.push_back(entry.answer);
   }
 
-  console.put_text_at(12, 12,
-                      "Current Printer is " + session.config.printer_type +
-                          ". Please check that the printer");
+  console.put_text_at(
+      12, 12,
+      "Current Printer is " + session.config.printer_type + ". Please check that the printer");
   console.put_text_at(13, 12, "is turned on and has paper.");
   if (!confirmed(session)) return false;
   print_sheet(session, questions, codes, question_sheet);

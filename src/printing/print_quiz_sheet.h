@@ -15,10 +15,10 @@ inline constexpr int quiz_line_width = 60;  // each question or answer is cut at
 inline constexpr int quiz_max_lines = 20;   // and may take at most 20 lines
 
 struct QuizSheetStyle {
-  int heading_indent;        // blanks before the underlined heading
+  int heading_indent;  // blanks before the underlined heading
   std::string_view heading;
-  int continuation_indent;   // blanks before every line of an entry after its first
-  std::string_view job_name; // each sheet is a print job of its own
+  int continuation_indent;    // blanks before every line of an entry after its first
+  std::string_view job_name;  // each sheet is a print job of its own
 };
 
 inline constexpr QuizSheetStyle question_sheet{17, "TARNWICK - SHORT ANSWER QUIZ", 9, "quiz"};

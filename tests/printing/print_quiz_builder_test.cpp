@@ -6,8 +6,8 @@
 
 #include "console/files.h"
 #include "printing/print_quiz_bank.h"
-#include "tools/data_builder_fixture.h"
 #include "toolkit/items.h"
+#include "tools/data_builder_fixture.h"
 
 namespace tw::testing {
 namespace {
@@ -32,9 +32,10 @@ struct PrintQuizBuilder : DataBuilderTest {
 };
 
 TEST_F(PrintQuizBuilder, TheSourceBuildsIntoTheBankWithQuotationsExpanded) {
-  write_file(quiz_source(),
-             "# a comment\n" + questions(19) +
-                 "Q: Who says {quote:bad-place}?\nA: Tobrik, who wants to go\n  back to the river.\n");
+  write_file(
+      quiz_source(),
+      "# a comment\n" + questions(19) +
+          "Q: Who says {quote:bad-place}?\nA: Tobrik, who wants to go\n  back to the river.\n");
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
   ItemReader reader(read_file(out() / "data" / quiz_bank_file));

@@ -54,8 +54,8 @@ struct ExpectedSheet {
   int indent;
 
   std::string operator()(const std::vector<std::vector<std::string>>& entries) const {
-    std::string out = "\r\n\r\n" + std::string(heading_indent, ' ') + codes.underline_on +
-                      heading + "\r\n" + codes.underline_off + "\r\n\r\n";
+    std::string out = "\r\n\r\n" + std::string(heading_indent, ' ') + codes.underline_on + heading +
+                      "\r\n" + codes.underline_off + "\r\n\r\n";
     int number = 0;
     for (const auto& lines : entries) {
       const std::string digits = std::to_string(++number);
@@ -118,9 +118,17 @@ TEST_F(PrintQuizTest, SheetLayoutByteForByteForEachPrinterType) {
   entries[6] = long_question;
   entries[11] = long_answer;
   const std::vector<std::vector<std::string>> lines = {
-      {"Entry 1"}, {"Entry 2"}, {"Entry 3"}, {"Entry 4"}, {"Entry 5"}, {"Entry 6"},
+      {"Entry 1"},
+      {"Entry 2"},
+      {"Entry 3"},
+      {"Entry 4"},
+      {"Entry 5"},
+      {"Entry 6"},
       {"Which two men does Tobrik visit or fight on the ranch and in", "what way?"},
-      {"Entry 8"}, {"Entry 9"}, {"Entry 10"}, {"Entry 11"},
+      {"Entry 8"},
+      {"Entry 9"},
+      {"Entry 10"},
+      {"Entry 11"},
       {"Quarle at the forge on Saturday night, and Ferrit in the", "bunk house ok"}};
   ASSERT_EQ(long_question.size(), 70u);
   ASSERT_EQ(long_answer.size(), 70u);
@@ -216,11 +224,11 @@ TEST_F(PrintQuizTest, BanksOutsideTwentyToOneHundredAndTenRaiseBeforeAnyPrinting
     int expected_error;
   };
   const std::vector<Case> cases = {
-      {19, 19, error_code::subscript_out_of_range},    // cannot give 20 different
+      {19, 19, error_code::subscript_out_of_range},  // cannot give 20 different
       {0, 0, error_code::subscript_out_of_range},
       {-1, 0, error_code::subscript_out_of_range},
       {20, 20, 0},
-      {20.5, 20, 0},                                   // a counting loop reads 20
+      {20.5, 20, 0},  // a counting loop reads 20
       {110, 110, 0},
       {111, 111, error_code::subscript_out_of_range},  // past the lists
       {25, 22, error_code::input_past_end},            // fewer pairs than it says
@@ -247,8 +255,8 @@ TEST_F(PrintQuizTest, EscAtAConfirmationLeavesThePrintQuiz) {
     std::vector<std::string> jobs_printed;
   };
   const std::vector<Case> cases = {
-      {print_item + "{Esc}", {}},            // at the first: nothing printed
-      {print_item + "x{Esc}", {"quiz"}},     // at the second: the questions, no answers
+      {print_item + "{Esc}", {}},         // at the first: nothing printed
+      {print_item + "x{Esc}", {"quiz"}},  // at the second: the questions, no answers
   };
   write_bank(numbered_bank(30));
   for (const Case& c : cases) {
@@ -307,9 +315,10 @@ TEST_F(PrintQuizTest, InstructionsShowTheDeliveredFileAndThenTheMenuAgain) {
   host.on_key_wanted = [&](Console& c) {
     std::string row;
     for (int column = 1; column <= 80; ++column)
-      row.push_back(static_cast<char>(
-          c.video_memory()[text_cell_offset(c.visual_page(), 5, column)]));
-    instructions_shown = instructions_shown || row.find(" PRINTED QUIZ INSTRUCTIONS ") != std::string::npos;
+      row.push_back(
+          static_cast<char>(c.video_memory()[text_cell_offset(c.visual_page(), 5, column)]));
+    instructions_shown =
+        instructions_shown || row.find(" PRINTED QUIZ INSTRUCTIONS ") != std::string::npos;
     screens_at_keys.emplace_back(
         reinterpret_cast<const char*>(&c.video_memory()[text_cell_offset(0, 1, 1)]),
         text_cells_bytes);
@@ -343,8 +352,7 @@ TEST_F(PrintQuizTest, ScreensSetUpConfirmPrintAndAskForTheAnswers) {
   EXPECT_EQ(text_of(ask, 18, 68, 2), "\xCD\xBC");
   EXPECT_EQ(text_of(ask, 10, 12, 24), "Just setting up Quiz....");
   EXPECT_EQ(attribute_of(ask, 10, 12), text_colours);
-  EXPECT_EQ(text_of(ask, 12, 12, 56),
-            "Current Printer is Epson. Please check that the printer ");
+  EXPECT_EQ(text_of(ask, 12, 12, 56), "Current Printer is Epson. Please check that the printer ");
   EXPECT_EQ(text_of(ask, 13, 12, 27), "is turned on and has paper.");
   EXPECT_EQ(text_of(ask, 16, 12, 43), "Press any key when ready or <Esc> to cancel");
   EXPECT_EQ(attribute_of(ask, 16, 12), reversed);
@@ -402,9 +410,9 @@ TEST_F(PrintQuizTest, EachSheetIsAPrintJobWithItsOwnPreview) {
   write_bank(numbered_bank(20));
   console.printer().set_sink(make_printer_sink(dir, std::nullopt, std::nullopt));
   run(print_item + "xx" + games_menu_item);
-  EXPECT_EQ(print_files(dir / "prints"),
-            (std::vector<std::string>{"quiz-answers.pdf", "quiz-answers.prn", "quiz.pdf",
-                                      "quiz.prn"}));
+  EXPECT_EQ(
+      print_files(dir / "prints"),
+      (std::vector<std::string>{"quiz-answers.pdf", "quiz-answers.prn", "quiz.pdf", "quiz.prn"}));
   for (const auto& entry : std::filesystem::directory_iterator(dir / "prints"))
     if (entry.path().extension() == ".prn")
       EXPECT_EQ(lay_out_printout(read_file_bytes(entry.path())).size(), 1u) << entry.path();
@@ -419,8 +427,8 @@ TEST_F(PrintQuizTest, AFaultLeavesNoHalfPrintedJobInThePrintFolder) {
   stream->on_job_begun = [&] {
     if (stream->jobs().size() == 1) stream->fail_next_write(error_code::out_of_paper);
   };
-  console.printer().set_sink(std::make_shared<TeePrinterSink>(
-      std::vector<std::shared_ptr<PrinterSink>>{
+  console.printer().set_sink(
+      std::make_shared<TeePrinterSink>(std::vector<std::shared_ptr<PrinterSink>>{
           std::make_shared<FilePrinterSink>(folder, write_preview_beside), stream}));
   keys(print_item + "xx");
   EXPECT_EQ(error_code_of([&] { print_quiz(session); }), error_code::out_of_paper);

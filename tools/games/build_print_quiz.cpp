@@ -21,7 +21,7 @@ namespace {
 struct SourceQuestion {
   std::string question;  // UTF-8 with {quote:id} markers, as written
   std::string answer;
-  std::string where;     // file:line of its "Q:" line
+  std::string where;  // file:line of its "Q:" line
 };
 
 // "Q:" starts a question, "A:" its answer; any other text line continues the one above it,
@@ -86,11 +86,12 @@ void check_fits_the_sheet(const std::string& text, const std::string& where) {
 // the quotation bank gives, so that the quiz and the notes agree.
 void check_speaker(const SourceQuestion& q, const Quotations& quotations) {
   if (q.question.rfind("Who says", 0) != 0) return;
-  const std::size_t open = q.question.find("{quote:");
+  const std::string marker = "{quote:";
+  const std::size_t open = q.question.find(marker);
   if (open == std::string::npos)
     throw BuildError(q.where + ": a \"Who says\" question quotes nothing with {quote:id}");
-  const std::size_t close = q.question.find('}', open);
-  const std::string id = q.question.substr(open + 7, close == std::string::npos ? std::string::npos : close - open - 7);
+  const std::size_t id_start = open + marker.size();
+  const std::string id = q.question.substr(id_start, q.question.find('}', id_start) - id_start);
   const Quotation* quotation = quotations.find(id);
   if (quotation == nullptr) return;  // expand reports the unknown id
   if (q.answer.find(quotation->speaker) == std::string::npos)
@@ -100,7 +101,8 @@ void check_speaker(const SourceQuestion& q, const Quotations& quotations) {
 
 std::string bank_file(const std::vector<QuizQuestion>& bank) {
   std::string out = write_items({Item{static_cast<std::int16_t>(bank.size())}});
-  for (const QuizQuestion& entry : bank) out += write_items({Item{entry.question}, Item{entry.answer}});
+  for (const QuizQuestion& entry : bank)
+    out += write_items({Item{entry.question}, Item{entry.answer}});
   return out;
 }
 
@@ -109,7 +111,8 @@ std::string bank_file(const std::vector<QuizQuestion>& bank) {
 void build_print_quiz(const BuildContext& context) {
   const std::filesystem::path source = context.source / "games" / "print_quiz" / "PRNTQUIZ.txt";
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
-  const std::vector<SourceQuestion> sources = read_source(read_source_text(source), source.string());
+  const std::vector<SourceQuestion> sources =
+      read_source(read_source_text(source), source.string());
   if (sources.size() < quiz_question_count || sources.size() > max_bank_questions)
     throw BuildError(source.string() + ": " + std::to_string(sources.size()) +
                      " questions; the quiz needs 20 to 110");
