@@ -436,6 +436,24 @@ TEST_F(PrintQuizTest, AFaultLeavesNoHalfPrintedJobInThePrintFolder) {
   EXPECT_EQ(print_files(folder), (std::vector<std::string>{"quiz.pdf", "quiz.prn"}));
 }
 
+TEST_F(PrintQuizTest, AFaultLeavesNoHalfPrintedJobForThePrinterCommand) {
+  write_bank(numbered_bank(20));
+  const std::filesystem::path received = dir / "received.prn";
+  auto stream = std::make_shared<WatchingSink>();
+  stream->on_job_begun = [&] {
+    if (stream->jobs().size() == 1) stream->fail_next_write(error_code::device_fault);
+  };
+  console.printer().set_sink(
+      std::make_shared<TeePrinterSink>(std::vector<std::shared_ptr<PrinterSink>>{
+          std::make_shared<CommandPrinterSink>("cat >> '" + received.string() + "'"), stream}));
+  keys(print_item + "xx");
+  EXPECT_EQ(error_code_of([&] { print_quiz(session); }), error_code::device_fault);
+  console.printer().abort_job();
+  // The command printed the question sheet whole and never saw any of the answers.
+  ASSERT_EQ(stream->jobs().size(), 2u);
+  EXPECT_EQ(read_file_bytes(received), stream->jobs()[0].bytes);
+}
+
 TEST_F(PrintQuizTest, TheDeliveredBankReadsAndEveryEntryFitsTheSheet) {
   const std::filesystem::path delivered =
       std::filesystem::path(TARNWICK_DELIVERED_DIR) / "data" / quiz_bank_file;
