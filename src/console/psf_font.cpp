@@ -1,9 +1,13 @@
 #include "console/psf_font.h"
 
+#ifndef __EMSCRIPTEN__
 #include <zlib.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,6 +34,19 @@ constexpr std::uint8_t psf2_sequence_start = 0xFE;
 // Console fonts are a few kilobytes; anything far larger is not one.
 constexpr std::size_t max_font_bytes = 4 << 20;
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no zlib: its site carries the fonts unpacked, each under its name without
+// ".gz".
+std::string read_font_file(const std::filesystem::path& path) {
+  std::filesystem::path plain = path;
+  if (plain.extension() == ".gz") plain.replace_extension();
+  std::ifstream in(plain, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open font " + path.string());
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() > max_font_bytes) throw std::runtime_error("font file too large: " + path.string());
+  return bytes;
+}
+#else
 // Reads the whole file; gzopen reads plain files as they are, so both forms come through here.
 std::string read_font_file(const std::filesystem::path& path) {
   gzFile file = gzopen(path.c_str(), "rb");
@@ -52,6 +69,7 @@ std::string read_font_file(const std::filesystem::path& path) {
   gzclose(file);
   return bytes;
 }
+#endif
 
 std::uint32_t read_u32(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at])) |

@@ -1,7 +1,10 @@
 #include "host/print_preview.h"
 
+// The browser build lays jobs out for its page and draws no PDF: it has no cairo.
+#ifndef __EMSCRIPTEN__
 #include <cairo-pdf.h>
 #include <cairo.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -156,6 +159,7 @@ class PrintoutLayout {
   bool italic_ = false;
 };
 
+#ifndef __EMSCRIPTEN__
 // A4 in points, the text area of 80 columns at 10 characters and 6 lines an inch (a little
 // narrower so that 80 columns fit between side margins).
 constexpr double page_width_pt = 595.276;
@@ -203,6 +207,7 @@ void draw_run(cairo_t* cr, const PrintedRun& run) {
     cairo_fill(cr);
   }
 }
+#endif
 
 }  // namespace
 
@@ -210,6 +215,7 @@ std::vector<PrintedPage> lay_out_printout(std::string_view printer_bytes) {
   return PrintoutLayout().lay_out(printer_bytes);
 }
 
+#ifndef __EMSCRIPTEN__
 void render_print_preview(std::string_view printer_bytes, const std::filesystem::path& pdf_path) {
   const std::vector<PrintedPage> pages = lay_out_printout(printer_bytes);
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
@@ -238,5 +244,7 @@ void write_preview_beside(const std::filesystem::path& job_file) {
   pdf_path.replace_extension(".pdf");
   render_print_preview(bytes, pdf_path);
 }
+
+#endif
 
 }  // namespace tw

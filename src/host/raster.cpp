@@ -1,6 +1,9 @@
 #include "host/raster.h"
 
+// The browser build draws into the page's canvas and writes no PNG files: it has no libpng.
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <memory>
@@ -110,6 +113,7 @@ Image rasterize(const Console& console, bool blink_on) {
   return rasterize(console, blink_on, blink_on);
 }
 
+#ifndef __EMSCRIPTEN__
 void write_png(const Image& image, const std::filesystem::path& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) throw std::runtime_error("cannot write " + path.string());
@@ -142,5 +146,7 @@ void write_png(const Image& image, const std::filesystem::path& path) {
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write " + path.string());
 }
+
+#endif
 
 }  // namespace tw

@@ -1,0 +1,190 @@
+#include "host/browser/browser_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/video_memory.h"
+#include "host/browser/browser_keys.h"
+#include "host/raster.h"
+
+// The page's side of the host lives in web/tarnwick_page.js as Module.twPage; these are the calls
+// into it.
+
+// Sleeps `ms` milliseconds of real time, or until the page's key handler wakes the program.
+EM_ASYNC_JS(void, tw_sleep_ms, (double ms), {
+  await new Promise((resolve) => {
+    const timer = setTimeout(() => {
+      Module.twWake = null;
+      resolve();
+    }, ms);
+    Module.twWake = () => {
+      clearTimeout(timer);
+      Module.twWake = null;
+      resolve();
+    };
+  });
+});
+
+EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int blink_on,
+                              int cursor_on),
+      { Module.twPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
+                              blink_on !== 0, cursor_on !== 0); });
+
+// Whether the program sleeps waiting for a key, and how many keys it has taken so far.
+EM_JS(void, tw_page_waiting_for_key, (int waiting, double keys_taken),
+      { Module.twPage.waitingForKey(waiting !== 0, keys_taken); });
+
+EM_JS(void, tw_page_tone, (double start_us, double now_us, double frequency_hz, double duration_us),
+      { Module.twPage.tone(start_us, now_us, frequency_hz, duration_us); });
+
+EM_JS(void, tw_page_stop_sound, (double at_us, double now_us),
+      { Module.twPage.stopSound(at_us, now_us); });
+
+EM_JS(void, tw_page_save_files, (), { Module.twPage.saveFiles(); });
+
+namespace tw {
+
+namespace {
+
+// Presenting from collect_input (a program polling keys without waiting) is limited to this rate,
+// and there the page gets its turn too, so that the canvas shows and keys come in.
+constexpr TimeUs poll_present_interval_us = 8'000;
+// The longest single sleep; the loop sleeps again when the deadline lies further off.
+constexpr TimeUs longest_sleep_us = 60'000'000;
+
+TimeUs page_now_us(double start_ms) {
+  return static_cast<TimeUs>((emscripten_get_now() - start_ms) * 1000.0);
+}
+
+BrowserHost* the_host = nullptr;
+
+}  // namespace
+
+void BrowserSpeaker::tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) {
+  tw_page_tone(static_cast<double>(start_us), static_cast<double>(the_host->now_us()), frequency_hz,
+               static_cast<double>(duration_us));
+}
+
+void BrowserSpeaker::stop(TimeUs at_us) {
+  tw_page_stop_sound(static_cast<double>(at_us), static_cast<double>(the_host->now_us()));
+}
+
+BrowserHost::BrowserHost() : start_ms_(emscripten_get_now()) { the_host = this; }
+
+TimeUs BrowserHost::now_us() { return page_now_us(start_ms_); }
+
+int BrowserHost::take_key_event(const std::string& key, bool ctrl, bool alt, bool shift) {
+  DecodedBrowserKey decoded = decode_browser_key({key, ctrl, alt, shift});
+  for (std::string& code : decoded.codes) pending_keys_.push_back(std::move(code));
+  return static_cast<int>(decoded.action);
+}
+
+void BrowserHost::move_pending_keys(Console& console) {
+  while (!pending_keys_.empty()) {
+    console.keyboard().push(std::move(pending_keys_.front()));
+    pending_keys_.pop_front();
+    keys_read_since_save_ = true;
+    ++keys_taken_;
+  }
+}
+
+void BrowserHost::save_files_if_used() {
+  if (!keys_read_since_save_) return;
+  keys_read_since_save_ = false;
+  tw_page_save_files();
+}
+
+void BrowserHost::collect_input(Console& console) {
+  move_pending_keys(console);
+  const TimeUs now = now_us();
+  if (now - last_poll_present_us_ < poll_present_interval_us) return;
+  last_poll_present_us_ = now;
+  present_if_needed(console);
+  tw_sleep_ms(0);
+  move_pending_keys(console);
+}
+
+void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
+  // A program that waits for a key has finished with the last one: what it wrote is kept now.
+  if (wake_on_key && console.keyboard().empty() && pending_keys_.empty()) save_files_if_used();
+  for (;;) {
+    move_pending_keys(console);
+    present_if_needed(console);
+    if (wake_on_key && !console.keyboard().empty()) break;
+    const TimeUs now = now_us();
+    if (now >= deadline_us) break;
+    const TimeUs wake = std::min({deadline_us, next_phase_change(console, now), now + longest_sleep_us});
+    tw_page_waiting_for_key(wake_on_key ? 1 : 0, static_cast<double>(keys_taken_));
+    tw_sleep_ms(static_cast<double>(wake - now) / 1000.0);
+  }
+  tw_page_waiting_for_key(0, static_cast<double>(keys_taken_));
+}
+
+TimeUs BrowserHost::next_phase_change(const Console& console, TimeUs now) {
+  TimeUs next = forever_us;
+  if (console.mode() != ScreenMode::text80) return next;
+  if (blink_checked_change_ != console.change_count()) {
+    blink_checked_change_ = console.change_count();
+    const auto& video = console.video_memory();
+    const std::size_t page = static_cast<std::size_t>(console.visual_page()) * text_page_bytes;
+    screen_blinks_ = false;
+    for (std::size_t at = page + 1; at < page + text_cells_bytes && !screen_blinks_; at += 2)
+      screen_blinks_ = (video[at] & 0x80) != 0;
+  }
+  if (screen_blinks_) next = std::min(next, (now / blink_half_period_us + 1) * blink_half_period_us);
+  if (console.display().cursor.visible)
+    next = std::min(next, (now / cursor_half_period_us + 1) * cursor_half_period_us);
+  return next;
+}
+
+void BrowserHost::present_if_needed(Console& console) {
+  const TimeUs now = now_us();
+  const CursorState& cursor = console.display().cursor;
+  next_phase_change(console, now);  // refreshes screen_blinks_
+  const bool text = console.mode() == ScreenMode::text80;
+  const bool changed =
+      force_present_ || !presented_ || presented_change_ != console.change_count() ||
+      (text && screen_blinks_ && presented_blink_ != blink_on(now)) ||
+      (text && cursor.visible && presented_cursor_ != cursor_on(now)) ||
+      presented_cursor_visible_ != cursor.visible || presented_cursor_row_ != cursor.row ||
+      presented_cursor_column_ != cursor.column;
+  if (!changed) return;
+  presented_ = true;
+  force_present_ = false;
+  presented_change_ = console.change_count();
+  presented_blink_ = blink_on(now);
+  presented_cursor_ = cursor_on(now);
+  presented_cursor_visible_ = cursor.visible;
+  presented_cursor_row_ = cursor.row;
+  presented_cursor_column_ = cursor.column;
+
+  const Image image = rasterize(console, presented_blink_, presented_cursor_);
+  static std::vector<std::uint8_t> rgba;
+  rgba.resize(image.pixels.size() * 4);
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const std::uint32_t pixel = image.pixels[i];
+    rgba[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
+    rgba[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+    rgba[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+    rgba[4 * i + 3] = 255;
+  }
+  tw_page_present(rgba.data(), image.width, image.height, presented_blink_ ? 1 : 0,
+                  presented_cursor_ ? 1 : 0);
+}
+
+}  // namespace tw
+
+// The page's key handler: 0 leaves the event to the browser, 1 means the program took it, 2 asks
+// for fullscreen.
+extern "C" EMSCRIPTEN_KEEPALIVE int tw_key_event(const char* key, int ctrl, int alt, int shift) {
+  if (tw::the_host == nullptr) return 0;
+  return tw::the_host->take_key_event(key, ctrl != 0, alt != 0, shift != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tw_force_present() {
+  if (tw::the_host != nullptr) tw::the_host->force_present();
+}

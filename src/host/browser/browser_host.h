@@ -1,0 +1,70 @@
+#pragma once
+// The browser frontend: the console's screen in the page's canvas through the shared rasterizer,
+// keys from the page's keyboard events, the speaker through WebAudio, real time. Every wait is a
+// real sleep of the page (through ASYNCIFY), so a tab that waits for a key uses no processor.
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "console/host.h"
+
+namespace tw {
+
+// Tones go to the page's WebAudio player, which schedules them as square waves on its own clock.
+class BrowserSpeaker : public SoundSink {
+ public:
+  void tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) override;
+  void stop(TimeUs at_us) override;
+};
+
+class BrowserHost : public Host {
+ public:
+  // The same phases as the window: characters blink at about 1.9 Hz, the cursor twice as fast.
+  static constexpr TimeUs blink_half_period_us = 266'667;
+  static constexpr TimeUs cursor_half_period_us = 133'333;
+
+  BrowserHost();
+
+  TimeUs now_us() override;
+  void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
+  void collect_input(Console& console) override;
+  bool paces_animations() const override { return true; }
+  SoundSink* sound() override { return &speaker_; }
+
+  // Called by the page's key handler while the program sleeps: the decoded keys wait here until
+  // the program next looks. Returns what the page should do with the event.
+  int take_key_event(const std::string& key, bool ctrl, bool alt, bool shift);
+  // The page asks for the screen to be drawn again (the canvas was resized or restored).
+  void force_present() { force_present_ = true; }
+
+ private:
+  void move_pending_keys(Console& console);
+  void present_if_needed(Console& console);
+  bool blink_on(TimeUs now) const { return (now / blink_half_period_us) % 2 == 0; }
+  bool cursor_on(TimeUs now) const { return (now / cursor_half_period_us) % 2 == 0; }
+  TimeUs next_phase_change(const Console& console, TimeUs now);
+  // Keeps the user's files when the program has read keys since the last time.
+  void save_files_if_used();
+
+  double start_ms_ = 0;
+  std::deque<std::string> pending_keys_;
+  BrowserSpeaker speaker_;
+  bool keys_read_since_save_ = false;
+  std::uint64_t keys_taken_ = 0;
+
+  // What was presented last, to draw again only when something visible changed.
+  bool presented_ = false;
+  std::uint64_t presented_change_ = 0;
+  bool presented_blink_ = true;
+  bool presented_cursor_ = true;
+  int presented_cursor_row_ = 0, presented_cursor_column_ = 0;
+  bool presented_cursor_visible_ = false;
+  bool force_present_ = true;
+  std::optional<std::uint64_t> blink_checked_change_;
+  bool screen_blinks_ = false;
+  TimeUs last_poll_present_us_ = 0;
+};
+
+}  // namespace tw

@@ -1,0 +1,232 @@
+// A small driver of headless chromium through its DevTools protocol over a pipe (no WebSocket
+// library needed), and a static file server for the site: what the web tests and the benchmark
+// share.
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+// Chromium: $CHROMIUM, else the first of the usual names on PATH.
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+      const candidate = path.join(dir, name);
+      if (fs.existsSync(candidate)) return candidate;
+    }
+  }
+  return null;
+}
+
+const contentTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.png': 'image/png', '.data': 'application/octet-stream',
+};
+
+// Serves `folders` (URL prefix -> directory) on a free loopback port.
+function serve(folders) {
+  const server = http.createServer((request, response) => {
+    const url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    for (const [prefix, dir] of Object.entries(folders)) {
+      if (!url.startsWith(prefix)) continue;
+      const file = path.join(dir, path.normalize(url.substring(prefix.length)).replace(/^(\.\.[/\\])+/, ''));
+      fs.readFile(file, (error, body) => {
+        if (error) { response.writeHead(404); response.end(); return; }
+        response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+        response.end(body);
+      });
+      return;
+    }
+    response.writeHead(404);
+    response.end();
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+class Browser {
+  static async launch() {
+    const executable = findChromium();
+    if (!executable) throw new Error('no chromium found (set CHROMIUM)');
+    const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-chromium-'));
+    const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                  '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                  '--autoplay-policy=no-user-gesture-required',
+                  '--user-data-dir=' + userDataDir, '--remote-debugging-pipe', '--window-size=1024,800'];
+    // Chromium refuses to start as root without it; other users keep the sandbox.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const child = childProcess.spawn(executable, args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    const browser = new Browser(child, userDataDir);
+    await browser.send('Target.setDiscoverTargets', { discover: true });
+    return browser;
+  }
+
+  constructor(child, userDataDir) {
+    this.child = child;
+    this.userDataDir = userDataDir;
+    this.nextId = 1;
+    this.waiting = new Map();
+    this.listeners = [];
+    this.stderr = '';
+    child.stderr.on('data', (chunk) => { this.stderr = (this.stderr + chunk).slice(-4000); });
+    let buffer = '';
+    child.stdio[4].on('data', (chunk) => {
+      buffer += chunk.toString('utf8');
+      let end;
+      while ((end = buffer.indexOf('\0')) >= 0) {
+        const message = JSON.parse(buffer.substring(0, end));
+        buffer = buffer.substring(end + 1);
+        if (message.id && this.waiting.has(message.id)) {
+          const { resolve, reject } = this.waiting.get(message.id);
+          this.waiting.delete(message.id);
+          if (message.error) reject(new Error(message.error.message));
+          else resolve(message.result);
+        } else if (message.method) {
+          for (const listener of this.listeners) listener(message);
+        }
+      }
+    });
+    this.exited = new Promise((resolve) => child.on('exit', resolve));
+    this.exited.then(() => {
+      for (const { reject } of this.waiting.values()) reject(new Error('chromium exited: ' + this.stderr));
+    });
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    const message = { id, method, params };
+    if (sessionId) message.sessionId = sessionId;
+    this.child.stdio[3].write(JSON.stringify(message) + '\0');
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+  }
+
+  async newPage() {
+    const { targetId } = await this.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await this.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = new Page(this, sessionId, targetId);
+    this.listeners.push((message) => { if (message.sessionId === sessionId) page.onEvent(message); });
+    await page.send('Runtime.enable');
+    await page.send('Page.enable');
+    return page;
+  }
+
+  async close() {
+    try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 2000))]); } catch (e) { /* gone */ }
+    this.child.kill();
+    await this.exited;
+    fs.rmSync(this.userDataDir, { recursive: true, force: true });
+  }
+}
+
+// Key names of the program's key scripts, as the DOM names them.
+const scriptKeys = {
+  Enter: 'Enter', Esc: 'Escape', Tab: 'Tab', Bksp: 'Backspace', Up: 'ArrowUp', Down: 'ArrowDown',
+  Left: 'ArrowLeft', Right: 'ArrowRight', PgUp: 'PageUp', PgDn: 'PageDown', Home: 'Home', End: 'End',
+  Ins: 'Insert', Del: 'Delete',
+};
+
+// A key script ("3{Down}{Enter}", {Ctrl+S}, {F1}, {{ and }}) as DOM key events; {wait S} as a pause.
+function parseKeyScript(script) {
+  const steps = [];
+  for (let i = 0; i < script.length;) {
+    if (script.startsWith('{{', i) || script.startsWith('}}', i)) { steps.push({ key: script[i] }); i += 2; continue; }
+    if (script[i] !== '{') { steps.push({ key: script[i] }); i += 1; continue; }
+    const end = script.indexOf('}', i);
+    const name = script.substring(i + 1, end);
+    i = end + 1;
+    let match;
+    if ((match = /^wait ([0-9.]+)$/.exec(name))) steps.push({ waitMs: Number(match[1]) * 1000 });
+    else if ((match = /^Ctrl\+([A-Z])$/.exec(name))) steps.push({ key: match[1].toLowerCase(), ctrl: true });
+    else if ((match = /^Ctrl\+(Left|Right)$/.exec(name))) steps.push({ key: scriptKeys[match[1]], ctrl: true });
+    else if (/^F([1-9]|10)$/.test(name)) steps.push({ key: name });
+    else if (scriptKeys[name]) steps.push({ key: scriptKeys[name] });
+    else throw new Error('unknown key {' + name + '}');
+  }
+  return steps;
+}
+
+class Page {
+  constructor(browser, sessionId, targetId) {
+    this.browser = browser;
+    this.sessionId = sessionId;
+    this.targetId = targetId;
+    this.consoleLines = [];
+    this.loaded = null;
+  }
+
+  send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
+
+  onEvent(message) {
+    if (message.method === 'Runtime.consoleAPICalled')
+      this.consoleLines.push(message.params.args.map((a) => a.value).join(' '));
+    if (message.method === 'Runtime.exceptionThrown')
+      this.consoleLines.push('exception: ' + JSON.stringify(message.params.exceptionDetails.exception?.description || message.params.exceptionDetails.text));
+    if (message.method === 'Page.loadEventFired' && this.loaded) this.loaded();
+  }
+
+  async goto(url) {
+    const loaded = new Promise((resolve) => { this.loaded = resolve; });
+    await this.send('Page.navigate', { url });
+    await loaded;
+  }
+
+  async reload() {
+    const loaded = new Promise((resolve) => { this.loaded = resolve; });
+    await this.send('Page.reload', { ignoreCache: true });
+    await loaded;
+  }
+
+  async evaluate(expression) {
+    const result = await this.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+    if (result.exceptionDetails)
+      throw new Error('page: ' + (result.exceptionDetails.exception?.description || result.exceptionDetails.text));
+    return result.result.value;
+  }
+
+  // Polls `expression` until it is true, or throws after `timeoutMs`.
+  async waitFor(expression, timeoutMs = 20000, what = expression) {
+    const until = Date.now() + timeoutMs;
+    for (;;) {
+      if (await this.evaluate(expression)) return;
+      if (Date.now() > until)
+        throw new Error('timed out waiting for ' + what + '\n' + this.consoleLines.slice(-20).join('\n'));
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  }
+
+  // The program has taken every key sent and sleeps waiting for the next.
+  waitForProgramIdle(timeoutMs) {
+    return this.waitFor('Module.twPage.waiting && Module.twPage.keysTaken === Module.twPage.keysSent',
+                        timeoutMs, 'the program to wait for a key');
+  }
+
+  async pressKey({ key, ctrl = false }) {
+    const text = key.length === 1 && !ctrl ? key : undefined;
+    const modifiers = ctrl ? 2 : 0;
+    await this.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key, text, modifiers });
+    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, modifiers });
+  }
+
+  // Types a key script as a person would: each key once the program waits for one.
+  async typeScript(script) {
+    for (const step of parseKeyScript(script)) {
+      if (step.waitMs !== undefined) { await new Promise((resolve) => setTimeout(resolve, step.waitMs)); continue; }
+      await this.waitForProgramIdle();
+      await this.pressKey(step);
+    }
+    await this.waitForProgramIdle();
+  }
+}
+
+module.exports = { Browser, serve, parseKeyScript, findChromium };
+
+// The screen canvas as PNG bytes, once the blink and cursor phases are both visible (as the native
+// screenshot draws them).
+Page.prototype.screenPng = async function () {
+  await this.waitFor('Module.twPage.lastBlink && Module.twPage.lastCursor', 5000, 'the visible phase');
+  const url = await this.evaluate('document.getElementById("screen").toDataURL("image/png")');
+  return Buffer.from(url.substring(url.indexOf(',') + 1), 'base64');
+};
