@@ -101,6 +101,7 @@ var Module = (function () {
     files.saving = true;
     storeRequest('readwrite', (store) => store.put(record, database.key)).then(() => {
       files.lastSignature = signature;
+      page.savedFiles++;
     }, (error) => {
       statusLine.textContent = 'Settings could not be kept in this browser: ' + error;
     }).finally(() => {
@@ -179,18 +180,17 @@ var Module = (function () {
     frames: 0,
     keysSent: 0,
     keysTaken: 0,
+    savedFiles: 0,   // how many times the user's files were kept
     waiting: false,   // the program is asleep waiting for a key
-    lastBlink: true,
-    lastCursor: true,
+    likeStill: true,  // the last frame shows blinking characters and the cursor in their visible phase
     printed: [],
-    ended: null,
+    endedWith: null,  // why the program stopped: 'quit' or the error's message
     fixedSeed() { return params.has('seed') ? Number(params.get('seed')) : -1; },
-    present(rgba, width, height, blink, cursor) {
+    present(rgba, width, height, likeStill) {
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
       this.frames++;
-      this.lastBlink = blink;
-      this.lastCursor = cursor;
+      this.likeStill = likeStill;
       if (this.frames === 1) {
         statusLine.textContent = '';
         this.firstFrameMs = performance.now();
@@ -225,7 +225,7 @@ var Module = (function () {
     saveFiles: saveFiles,
     printJob: printJob,
     ended(message) {
-      this.ended = message || 'quit';
+      this.endedWith = message || 'quit';
       statusLine.textContent = message ? 'The program stopped: ' + message
                                        : 'The program has ended. Reload the page to start it again.';
       if (message) console.error(message);

@@ -117,7 +117,15 @@ class Browser {
     try { await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 2000))]); } catch (e) { /* gone */ }
     this.child.kill();
     await this.exited;
-    fs.rmSync(this.userDataDir, { recursive: true, force: true });
+    // Chromium's helper processes may still be writing their profile for a moment.
+    for (let attempt = 0; attempt < 20; attempt++) {
+      try {
+        fs.rmSync(this.userDataDir, { recursive: true, force: true });
+        return;
+      } catch (error) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+    }
   }
 }
 
@@ -190,7 +198,8 @@ class Page {
   async waitFor(expression, timeoutMs = 20000, what = expression) {
     const until = Date.now() + timeoutMs;
     for (;;) {
-      if (await this.evaluate(expression)) return;
+      // A page that is (re)loading has no program yet: that is a no.
+      if (await this.evaluate(expression).catch(() => false)) return;
       if (Date.now() > until)
         throw new Error('timed out waiting for ' + what + '\n' + this.consoleLines.slice(-20).join('\n'));
       await new Promise((resolve) => setTimeout(resolve, 20));
@@ -226,7 +235,7 @@ module.exports = { Browser, serve, parseKeyScript, findChromium };
 // The screen canvas as PNG bytes, once the blink and cursor phases are both visible (as the native
 // screenshot draws them).
 Page.prototype.screenPng = async function () {
-  await this.waitFor('Module.twPage.lastBlink && Module.twPage.lastCursor', 5000, 'the visible phase');
+  await this.waitFor('Module.twPage.likeStill', 5000, 'the visible phase');
   const url = await this.evaluate('document.getElementById("screen").toDataURL("image/png")');
   return Buffer.from(url.substring(url.indexOf(',') + 1), 'base64');
 };

@@ -29,10 +29,9 @@ EM_ASYNC_JS(void, tw_sleep_ms, (double ms), {
   });
 });
 
-EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int blink_on,
-                              int cursor_on),
+EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int like_still),
       { Module.twPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                              blink_on !== 0, cursor_on !== 0); });
+                              like_still !== 0); });
 
 // Whether the program sleeps waiting for a key, and how many keys it has taken so far.
 EM_JS(void, tw_page_waiting_for_key, (int waiting, double keys_taken),
@@ -172,8 +171,11 @@ void BrowserHost::present_if_needed(Console& console) {
     rgba[4 * i + 2] = static_cast<std::uint8_t>(pixel);
     rgba[4 * i + 3] = 255;
   }
-  tw_page_present(rgba.data(), image.width, image.height, presented_blink_ ? 1 : 0,
-                  presented_cursor_ ? 1 : 0);
+  // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
+  // their visible phase, or none on the screen): the tests compare only such frames.
+  const bool like_still = !text || ((!screen_blinks_ || presented_blink_) &&
+                                    (!cursor.visible || presented_cursor_));
+  tw_page_present(rgba.data(), image.width, image.height, like_still ? 1 : 0);
 }
 
 }  // namespace tw

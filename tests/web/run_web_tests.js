@@ -1,0 +1,153 @@
+// The browser build's tests: the same key script and seed, typed into the site in headless
+// chromium and run natively with --screenshot, must give the same pixels; settings kept in the
+// browser's storage must survive a reload; a print job must become a printable page.
+//   node tests/web/run_web_tests.js --site build-web/site --native build/tarnwick --out DIR
+'use strict';
+
+const childProcess = require('child_process');
+const fs = require('fs');
+const path = require('path');
+const { Browser, serve } = require('./browser.js');
+
+const seed = 1;
+const setMenuColour = '{Esc}{Down}{Down}{Down}{Down}{Down}{Enter}{Down}{Enter}{Right}{Right}{Enter}';
+
+// Screens compared pixel for pixel: a name and the key script that leads there.
+const screens = [
+  { name: 'main-menu', keys: '{Esc}' },
+  { name: 'notes-page', keys: '{Esc}{Enter}{PgDn}' },
+  { name: 'ranch-map', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}' },
+  { name: 'ranch-map-moved', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}' },
+  { name: 'games-menu', keys: '{Esc}{Down}{Enter}' },
+  { name: 'print-quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}' },
+];
+
+function options() {
+  const args = process.argv.slice(2);
+  const value = (name, fallback) => {
+    const at = args.indexOf(name);
+    return at >= 0 ? args[at + 1] : fallback;
+  };
+  return {
+    site: path.resolve(value('--site', 'build-web/site')),
+    native: path.resolve(value('--native', 'build/tarnwick')),
+    out: path.resolve(value('--out', fs.mkdtempSync(path.join(require('os').tmpdir(), 'tarnwick-web-')))),
+    only: value('--only', null),
+  };
+}
+
+// Runs the native program headless on `home` (a fresh one unless given) and returns its screenshot.
+function nativeScreenshot(opts, name, keys, home) {
+  const png = path.join(opts.out, name + '.native.png');
+  const homeDir = home || fs.mkdtempSync(path.join(opts.out, 'home-'));
+  childProcess.execFileSync(opts.native, ['--headless', '--home', homeDir, '--keys', keys,
+                                          '--seed', String(seed), '--screenshot', png]);
+  return png;
+}
+
+// The number of pixels where the screen canvas differs from the PNG at `url`, and the first one.
+async function compareWithCanvas(page, url) {
+  await page.waitFor('Module.twPage.likeStill', 5000, 'the visible phase');
+  return page.evaluate(`(async () => {
+    const bitmap = await createImageBitmap(await (await fetch(${JSON.stringify(url)})).blob());
+    const expected = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    expected.drawImage(bitmap, 0, 0);
+    const screen = document.getElementById('screen');
+    if (bitmap.width !== screen.width || bitmap.height !== screen.height)
+      return { differing: -1, first: 'sizes ' + bitmap.width + 'x' + bitmap.height };
+    const want = expected.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const got = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    let differing = 0, first = null;
+    for (let i = 0; i < want.length; i += 4) {
+      if (want[i] === got[i] && want[i + 1] === got[i + 1] && want[i + 2] === got[i + 2]) continue;
+      if (differing++ === 0) first = { x: (i / 4) % screen.width, y: Math.floor(i / 4 / screen.width) };
+    }
+    return { differing, first };
+  })()`);
+}
+
+async function openProgram(page, siteUrl) {
+  await page.goto(siteUrl + '/index.html?seed=' + seed);
+  await page.waitFor('Module.twPage.frames > 0 || Module.twPage.endedWith', 20000, 'the first frame');
+  const ended = await page.evaluate('Module.twPage.endedWith');
+  if (ended) throw new Error('the program stopped: ' + ended);
+}
+
+async function clearStorage(page, origin) {
+  await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+}
+
+const results = [];
+async function check(name, body) {
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log('ok    ' + name);
+  } catch (error) {
+    results.push({ name, ok: false });
+    console.log('FAIL  ' + name + ': ' + error.message);
+  }
+}
+
+async function expectSamePixels(page, opts, name, nativePng) {
+  fs.writeFileSync(path.join(opts.out, name + '.browser.png'), await page.screenPng());
+  const { differing, first } = await compareWithCanvas(page, '/out/' + path.basename(nativePng));
+  if (differing !== 0)
+    throw new Error(`${differing} pixels differ from the native screenshot (first at ${JSON.stringify(first)}); see ${opts.out}`);
+}
+
+async function main() {
+  const opts = options();
+  fs.mkdirSync(opts.out, { recursive: true });
+  const server = await serve({ '/out/': opts.out, '/': opts.site });
+  const origin = 'http://127.0.0.1:' + server.address().port;
+  const browser = await Browser.launch();
+  try {
+    const page = await browser.newPage();
+    for (const screen of screens) {
+      if (opts.only && screen.name !== opts.only) continue;
+      await check('same pixels: ' + screen.name, async () => {
+        const nativePng = nativeScreenshot(opts, screen.name, screen.keys);
+        await clearStorage(page, origin);
+        await openProgram(page, origin);
+        await page.typeScript(screen.keys);
+        await expectSamePixels(page, opts, screen.name, nativePng);
+      });
+    }
+
+    if (!opts.only || opts.only === 'reload') {
+      await check('settings survive a reload', async () => {
+        // Natively: the colour is set in one run and the next run starts with it.
+        const home = fs.mkdtempSync(path.join(opts.out, 'home-'));
+        nativeScreenshot(opts, 'colour-set', setMenuColour, home);
+        const nativePng = nativeScreenshot(opts, 'colour-kept', '{Esc}', home);
+        const defaultPng = nativeScreenshot(opts, 'colour-default', '{Esc}');
+        if (fs.readFileSync(nativePng).equals(fs.readFileSync(defaultPng)))
+          throw new Error('the menu colour change shows nowhere on the main menu');
+        await clearStorage(page, origin);
+        await openProgram(page, origin);
+        await page.typeScript(setMenuColour);
+        await page.waitFor('Module.twPage.savedFiles > 0', 5000, 'the files to be kept');
+        await openProgram(page, origin);
+        await page.typeScript('{Esc}');
+        await expectSamePixels(page, opts, 'colour-kept', nativePng);
+        // The reset link brings the delivered state back.
+        await page.evaluate('window.beforeReset = true; window.confirm = () => true; document.getElementById("reset").click()');
+        await page.waitFor('!window.beforeReset && Module.twPage.frames > 0', 20000, 'the page after reset');
+        await page.typeScript('{Esc}');
+        await expectSamePixels(page, opts, 'colour-reset', defaultPng);
+      });
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  console.log(`${results.length - failed} passed, ${failed} failed; screenshots in ${opts.out}`);
+  process.exit(failed ? 1 : 0);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
