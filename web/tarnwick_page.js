@@ -198,7 +198,9 @@ var Module = (function () {
       }
     },
     waitingForKey(waiting, keysTaken) { this.waiting = waiting; this.keysTaken = keysTaken; },
+    toneLog: [],      // every tone the program scheduled: [start s, Hz, duration s], or [at s, 'stop']
     tone(startUs, nowUs, frequencyHz, durationUs) {
+      this.toneLog.push([startUs / 1e6, frequencyHz, durationUs / 1e6]);
       if (!sound.context || sound.context.state !== 'running') return;
       if (!(frequencyHz > 0 && frequencyHz < highestAudibleHz) || durationUs <= 0) return;
       const start = Math.max(sound.context.currentTime, audioTime(startUs, nowUs));
@@ -213,6 +215,7 @@ var Module = (function () {
       oscillator.onended = () => { sound.playing.splice(sound.playing.indexOf(playing), 1); };
     },
     stopSound(atUs, nowUs) {
+      this.toneLog.push([atUs / 1e6, 'stop']);
       if (!sound.context || sound.offsetS === null) return;
       const at = Math.max(sound.context.currentTime, audioTime(atUs, nowUs));
       for (const playing of sound.playing) {

@@ -219,11 +219,19 @@ class Page {
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, modifiers });
   }
 
-  // Types a key script as a person would: each key once the program waits for one.
+  // Types a key script as a person would: each key once the program waits for one; a key after
+  // {wait S} as soon as the time has passed, whatever the program does then (as the native
+  // headless run types it at the program's next look).
   async typeScript(script) {
+    let afterWait = false;
     for (const step of parseKeyScript(script)) {
-      if (step.waitMs !== undefined) { await new Promise((resolve) => setTimeout(resolve, step.waitMs)); continue; }
-      await this.waitForProgramIdle();
+      if (step.waitMs !== undefined) {
+        await new Promise((resolve) => setTimeout(resolve, step.waitMs));
+        afterWait = true;
+        continue;
+      }
+      if (!afterWait) await this.waitForProgramIdle();
+      afterWait = false;
       await this.pressKey(step);
     }
     await this.waitForProgramIdle();

@@ -115,6 +115,54 @@ async function main() {
       });
     }
 
+    if (!opts.only || opts.only === 'sound') {
+      await check('the same tones as the native speaker', async () => {
+        const log = path.join(opts.out, 'title.sound.txt');
+        const home = fs.mkdtempSync(path.join(opts.out, 'home-'));
+        childProcess.execFileSync(opts.native, ['--headless', '--home', home, '--keys', '{wait 12}{Esc}',
+                                                '--seed', String(seed), '--sound-log', log]);
+        const expected = fs.readFileSync(log, 'utf8').trim().split('\n').map((line) => line.split(' '))
+          .map(([at, hz, duration]) => (hz === 'stop' ? [Number(at), 'stop'] : [Number(at), Number(hz), Number(duration)]));
+        await clearStorage(page, origin);
+        await openProgram(page, origin);
+        await page.typeScript('{wait 12}{Esc}');
+        const got = await page.evaluate('Module.twPage.toneLog');
+        // Starts are on different clocks (virtual time natively): they are compared from the first
+        // tone, within the time a typed key may take to arrive; pitches and lengths exactly.
+        const keyLatencyS = 0.25;
+        const same = (a, b) => a.length === b.length && a.every((v, i) =>
+          (i === 0 ? Math.abs(v - expected[0][0] - (b[0] - got[0][0])) <= keyLatencyS
+                   : (typeof v === 'number' ? v.toFixed(2) === b[i].toFixed(2) : v === b[i])));
+        if (got.length !== expected.length || !expected.every((tone, i) => same(tone, got[i])))
+          throw new Error('tones differ:\n  native  ' + JSON.stringify(expected) + '\n  browser ' + JSON.stringify(got));
+      });
+    }
+
+    if (!opts.only || opts.only === 'print') {
+      await check('a print job becomes a printable page and a raw download', async () => {
+        const keys = '{Esc}{Enter}P{Enter}';
+        const stream = path.join(opts.out, 'notes.prn');
+        const home = fs.mkdtempSync(path.join(opts.out, 'home-'));
+        childProcess.execFileSync(opts.native, ['--headless', '--home', home, '--keys', keys,
+                                                '--seed', String(seed), '--printer', stream]);
+        await clearStorage(page, origin);
+        await openProgram(page, origin);
+        await page.typeScript(keys);
+        await page.waitFor('Module.twPage.printed.length === 1', 5000, 'the print job');
+        const bytes = Buffer.from(await page.evaluate('Array.from(Module.twPage.printed[0].bytes)'));
+        if (!bytes.equals(fs.readFileSync(stream))) throw new Error('the job differs from the native printer bytes');
+        const sheets = await page.evaluate(`(() => {
+          const doc = document.querySelector('#printout iframe').contentDocument;
+          return Array.from(doc.querySelectorAll('.sheet')).map((sheet) => sheet.textContent);
+        })()`);
+        if (sheets.length === 0 || !sheets[0].includes('Introduction'))
+          throw new Error('the printable page shows ' + sheets.length + ' sheets: ' + (sheets[0] || '').slice(0, 200));
+        const download = await page.evaluate('document.querySelector("#printouts a[download]").download');
+        if (!/^notes-\d{8}-\d{6}\.prn$/.test(download)) throw new Error('the raw download is named ' + download);
+        await page.evaluate('TarnwickPrint.close()');
+      });
+    }
+
     if (!opts.only || opts.only === 'reload') {
       await check('settings survive a reload', async () => {
         // Natively: the colour is set in one run and the next run starts with it.
