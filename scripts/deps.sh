@@ -16,3 +16,17 @@ tarnwick_install_deps() {
   fi
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
+
+# The browser build's tests need these too; scripts/test installs them when it can and skips the
+# web tests when they are missing.
+TARNWICK_WEB_TEST_PACKAGES="emscripten chromium"
+
+tarnwick_install_web_test_deps() {
+  local missing=()
+  for p in $TARNWICK_WEB_TEST_PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  [ "$(id -u)" -eq 0 ] || return 0
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null 2>&1 || true
+}
