@@ -191,6 +191,7 @@ var Module = (function () {
       context.putImageData(image, 0, 0);
       this.frames++;
       this.likeStill = likeStill;
+      this.lastFrameMs = performance.now();
       if (this.frames === 1) {
         statusLine.textContent = '';
         this.firstFrameMs = performance.now();
