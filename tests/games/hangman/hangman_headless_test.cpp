@@ -49,5 +49,46 @@ TEST(HangmanHeadless, AWholeGameEndsOnTheEndScreen) {
   fs::remove_all(dir);
 }
 
+struct BrokenData {
+  const char* name;
+  const char* file;      // in the data directory
+  std::string contents;  // empty: the file is removed
+  const char* error;     // as the error box shows it
+};
+
+TEST(HangmanHeadless, BadDataShowsTheErrorBoxThenTheMainMenu) {
+  const BrokenData cases[] = {
+      {"no word list", "HANGMAN.DTA", "", "ERROR #  53 "},
+      {"no picture", "HANGMAN.PIC", "", "ERROR #  53 "},
+      {"a short word list", "HANGMAN.DTA", "2\r\n\"AB\",\"First.\"\r\n", "ERROR #  62 "},
+      {"a word of 20 letters", "HANGMAN.DTA", "1\r\n\"ABCDEFGHIJKLMNOPQRST\",\"Long.\"\r\n",
+       "ERROR #  5 "},
+  };
+  const std::string to_the_game =
+      "{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}";
+  for (const BrokenData& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = testing::fresh_test_directory();
+    const fs::path home = dir / "home";
+    ASSERT_EQ(run_program("--headless --home " + home.string() + " --keys x"), 0);
+    if (c.contents.empty())
+      fs::remove(home / "data" / c.file);
+    else
+      std::ofstream(home / "data" / c.file, std::ios::binary) << c.contents;
+    for (const std::string after : {"", "x"}) {
+      const fs::path dump = dir / "screen.txt";
+      ASSERT_EQ(run_program("--headless --home " + home.string() + " --seed 5 --keys '" +
+                            to_the_game + after + "' --dump " + dump.string()),
+                0);
+      const std::string screen = read_text(dump);
+      if (after.empty())
+        EXPECT_NE(screen.find(c.error), std::string::npos) << screen;
+      else
+        EXPECT_NE(screen.find("INTRODUCTION"), std::string::npos) << screen;  // the main menu
+    }
+    fs::remove_all(dir);
+  }
+}
+
 }  // namespace
 }  // namespace tw
