@@ -1,5 +1,6 @@
 // The delivered data of LOOK OUT, TOBRIK: HANGMAN.DTA from data/games/hangman/words.txt. The
-// picture HANGMAN.PIC is drawn and checked with the other pictures, the instructions with the notes.
+// picture HANGMAN.PIC is drawn and checked with the other pictures, the instructions with the
+// notes.
 #include <fstream>
 
 #include "builders.h"

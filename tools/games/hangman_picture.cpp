@@ -26,7 +26,8 @@ std::vector<Cell> game_text_cells() {
     cells.push_back({wrong_letter_row(wrong), wrong_letter_column});
   for (int c = word_column(max_word_length); c <= 21 + max_word_length; ++c)
     cells.push_back({word_row, c});
-  for (int c = message_first_column; c <= message_last_column; ++c) cells.push_back({message_row, c});
+  for (int c = message_first_column; c <= message_last_column; ++c)
+    cells.push_back({message_row, c});
   return cells;
 }
 
@@ -49,8 +50,9 @@ const PicturePlace& place_of(const PictureDrawing& drawing, int region,
       throw BuildError(place.where + ": the hangman picture has fill regions 1-" +
                        std::to_string(wrong_guess_limit) + " only");
     if (place.region != region) continue;
-    if (found != nullptr) throw BuildError(place.where + ": fill region " +
-                                           std::to_string(region) + " is declared twice");
+    if (found != nullptr)
+      throw BuildError(place.where + ": fill region " + std::to_string(region) +
+                       " is declared twice");
     found = &place;
   }
   if (found == nullptr)
@@ -75,7 +77,8 @@ void check_fills(const Console& picture, const PictureDrawing& drawing,
   Console console{host, FileSystem(".")};
   console.set_mode(ScreenMode::graphics320);
   console.video_memory() = picture.video_memory();
-  const GraphicsBlock figure = console.get_block(figure_left, figure_top, figure_right, figure_bottom);
+  const GraphicsBlock figure =
+      console.get_block(figure_left, figure_top, figure_right, figure_bottom);
 
   for (int wrong = 1; wrong <= wrong_guess_limit; ++wrong) {
     const PicturePlace& place = place_of(drawing, wrong, source_name);
@@ -119,8 +122,9 @@ void check_hangman_picture(const Console& console, const PictureDrawing& drawing
   for (int y = figure_top; y <= figure_bottom; ++y)
     for (int x = figure_left; x <= figure_right; ++x) figure_pixels += console.point(x, y) != 0;
   if (figure_pixels < 50)
-    throw BuildError(source_name + ": the figure's block " + position_text(figure_left, figure_top) +
-                     "-" + position_text(figure_right, figure_bottom) + " holds only " +
+    throw BuildError(source_name + ": the figure's block " +
+                     position_text(figure_left, figure_top) + "-" +
+                     position_text(figure_right, figure_bottom) + " holds only " +
                      std::to_string(figure_pixels) + " pixels of a figure");
   check_cells_blank(console, source_name);
   check_fills(console, drawing, source_name);

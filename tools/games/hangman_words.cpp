@@ -25,7 +25,8 @@ void check_word(const HangmanWord& entry) {
 
 void check_definition(const HangmanWord& entry) {
   const std::string& text = entry.definition;
-  if (text.empty()) throw BuildError(entry.where + ": the definition of " + entry.word + " is empty");
+  if (text.empty())
+    throw BuildError(entry.where + ": the definition of " + entry.word + " is empty");
   if (text.front() == '*')
     throw BuildError(entry.where + ": a definition starting with '*' would be shown highlighted");
   for (const char ch : text)
@@ -43,7 +44,8 @@ void check_definition(const HangmanWord& entry) {
 
 }  // namespace
 
-std::vector<HangmanWord> read_hangman_words(std::string_view source, const std::string& source_name) {
+std::vector<HangmanWord> read_hangman_words(std::string_view source,
+                                            const std::string& source_name) {
   std::vector<HangmanWord> words;
   int line_number = 0;
   std::size_t start = 0;
@@ -77,14 +79,16 @@ std::vector<HangmanWord> read_hangman_words(std::string_view source, const std::
     check_definition(entry);
   }
   if (words.size() < static_cast<std::size_t>(min_hangman_words))
-    throw BuildError(source_name + ": the game needs at least " + std::to_string(min_hangman_words) +
-                     " words, found " + std::to_string(words.size()));
+    throw BuildError(source_name + ": the game needs at least " +
+                     std::to_string(min_hangman_words) + " words, found " +
+                     std::to_string(words.size()));
   return words;
 }
 
 std::string hangman_data_file(const std::vector<HangmanWord>& words) {
   std::string out = write_items({Item{static_cast<float>(words.size())}});
-  for (const HangmanWord& entry : words) out += write_items({Item{entry.word}, Item{entry.definition}});
+  for (const HangmanWord& entry : words)
+    out += write_items({Item{entry.word}, Item{entry.definition}});
   return out;
 }
 

@@ -34,7 +34,8 @@ enum class Choice { definition, next_word, menu };
 Choice choice_box(Session& session, WordEnd end) {
   Console& console = session.console;
   draw_box(session, 2, 9, 10, 33);
-  console.put_text_at(4, 10, end == WordEnd::won ? "  <D> FOR DEFINITION" : "   <D> FOR DEFINITION");
+  console.put_text_at(4, 10,
+                      end == WordEnd::won ? "  <D> FOR DEFINITION" : "   <D> FOR DEFINITION");
   console.put_text_at(6, 10, "    <Esc> FOR MENU");
   console.put_text_at(8, 10, " ANY KEY FOR NEXT WORD");
   const char key = upper_case(wait_key(session));

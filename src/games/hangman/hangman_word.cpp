@@ -27,14 +27,16 @@ constexpr std::array<std::string_view, 4> wrong_messages = {
 class WordRound {
  public:
   WordRound(Session& session, const std::string& word)
-      : session_(session), console_(session.console), word_(word),
+      : session_(session),
+        console_(session.console),
+        word_(word),
         length_(static_cast<int>(word.size())) {}
 
   WordEnd play() {
     if (length_ > max_word_length)
-      raise_error(error_code::illegal_function_call,
-                  "the word " + word_ + " is longer than " + std::to_string(max_word_length) +
-                      " letters");
+      raise_error(
+          error_code::illegal_function_call,
+          "the word " + word_ + " is longer than " + std::to_string(max_word_length) + " letters");
     set_up_screen();
     write_blanks();
     for (;;) {

@@ -44,8 +44,10 @@ int figure_x_on(const std::filesystem::path& data, const VideoMemory& video) {
   screen.video_memory() = video;
   for (int wrong = 0; wrong <= hangman::wrong_guess_limit; ++wrong) {
     const int x = hangman::figure_x(wrong);
-    if (screen.get_block(x, hangman::figure_top, x + hangman::figure_width - 1,
-                         hangman::figure_bottom).pixels == figure.pixels)
+    if (screen
+            .get_block(x, hangman::figure_top, x + hangman::figure_width - 1,
+                       hangman::figure_bottom)
+            .pixels == figure.pixels)
       return x;
   }
   return -1;
@@ -61,9 +63,12 @@ struct HangmanRun {
     write_words(words);
   }
 
-  void write_words(const Words& words) { write_data(write_items({Item{static_cast<float>(words.size())}}), words); }
+  void write_words(const Words& words) {
+    write_data(write_items({Item{static_cast<float>(words.size())}}), words);
+  }
   void write_data(std::string bytes, const Words& words) {
-    for (const auto& [word, definition] : words) bytes += write_items({Item{word}, Item{definition}});
+    for (const auto& [word, definition] : words)
+      bytes += write_items({Item{word}, Item{definition}});
     std::ofstream(h.data / "HANGMAN.DTA", std::ios::binary) << bytes;
   }
 
@@ -75,9 +80,10 @@ struct HangmanRun {
   const Snapshot& last() const { return h.host.snapshots.back(); }
 
   int tones_of(double frequency_hz, double min_ticks = 0) const {
-    return static_cast<int>(std::count_if(h.sound.tones.begin(), h.sound.tones.end(), [&](const Tone& t) {
-      return t.frequency_hz == frequency_hz && t.duration_us >= min_ticks / 18.2 * 1e6 - 1;
-    }));
+    return static_cast<int>(
+        std::count_if(h.sound.tones.begin(), h.sound.tones.end(), [&](const Tone& t) {
+          return t.frequency_hz == frequency_hz && t.duration_us >= min_ticks / 18.2 * 1e6 - 1;
+        }));
   }
   int beeps() const { return tones_of(800); }
 
@@ -103,6 +109,16 @@ TEST(HangmanGame, ALetterFillsEveryPlaceThatHoldsIt) {
   EXPECT_EQ(at(run.shot(3), 24, 2, 38), "Well done! You have saved Tobrik!     ");
 }
 
+TEST(HangmanGame, ANineteenLetterWordFillsTheRowToItsLastColumn) {
+  HangmanRun run(Words{{"ABCDEFGHIJKLMNOPQRS", "Nineteen letters."}});
+  run.play("SUVWXY{wait 10}{Esc}");
+  std::string blanks = "  ";  // columns 1-2, then the row from column 3 to column 40
+  for (int place = 0; place < 19; ++place) blanks += "_ ";
+  EXPECT_EQ(at(run.shot(0), 21, 1, 40), blanks);
+  EXPECT_EQ(at(run.shot(1), 21, 39, 2), "S ");  // place 19, at column 20 - 19 + 38
+  EXPECT_EQ(at(run.last(), 21, 1, 40), "  A B C D E F G H I J K L M N O P Q R S ");
+}
+
 struct IgnoredKeys {
   const char* name;
   const char* keys;  // after a first wrong guess "C" on the word "AB"
@@ -111,12 +127,9 @@ struct IgnoredKeys {
 
 TEST(HangmanGame, RepeatedAndNonLetterGuessesOnlyBeep) {
   const IgnoredKeys cases[] = {
-      {"the wrong letter again", "C", 1},
-      {"the wrong letter in lower case", "c", 1},
-      {"a right letter again", "AA", 1},
-      {"a digit", "7", 1},
-      {"punctuation and a blank", "! ", 2},
-      {"Enter and Backspace", "{Enter}{Bksp}", 2},
+      {"the wrong letter again", "C", 1},   {"the wrong letter in lower case", "c", 1},
+      {"a right letter again", "AA", 1},    {"a digit", "7", 1},
+      {"punctuation and a blank", "! ", 2}, {"Enter and Backspace", "{Enter}{Bksp}", 2},
   };
   for (const IgnoredKeys& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +175,7 @@ TEST(HangmanGame, EachWrongGuessMovesTheFigureOneStepAndTheFifthLosesTheWord) {
     EXPECT_EQ(run.figure_x_in(s), expected_x[wrong - 1]);
     EXPECT_EQ(at(s, 2 * wrong + 2, 36, 1), letters[wrong - 1]);
   }
-  const Snapshot& lost = run.last();  // the choice box (over the figure), after the spelling
+  const Snapshot& lost = run.last();    // the choice box (over the figure), after the spelling
   EXPECT_EQ(at(lost, 12, 36, 1), " ");  // the fifth letter is not listed
   EXPECT_EQ(at(lost, 21, 21, 2), "A ");
   EXPECT_EQ(at(lost, 24, 2, 38), "           The correct answer was...  ");
@@ -261,8 +274,8 @@ TEST(HangmanGame, TheDefinitionScreenWrapsTheDefinitionInTheBox) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     EXPECT_EQ(s.text_at(9 + static_cast<int>(i), 15, 52), lines[i]) << i;
   EXPECT_EQ(s.text_at(13, 15, 52), std::string(52, ' '));
-  const std::string bar = "         ANY KEY FOR NEXT WORD" + std::string(25, ' ') + "<ESC> FOR MENU" +
-                          std::string(11, ' ');
+  const std::string bar = "         ANY KEY FOR NEXT WORD" + std::string(25, ' ') +
+                          "<ESC> FOR MENU" + std::string(11, ' ');
   EXPECT_EQ(s.row(25), bar);
   for (int column = 1; column <= 80; ++column) EXPECT_EQ(s.attribute(25, column), 0x30) << column;
   EXPECT_EQ(s.attribute(1, 29), 0x03);
@@ -318,8 +331,8 @@ TEST(HangmanGame, ALostWordFlashesAndSpellsWithClicksWhateverTheSoundFlag) {
     HangmanRun run(Words{{"OX", "Two letters."}});
     run.play(std::string(c.sound ? "" : "{Ctrl+S}") + "BCDEF{wait 10}{Esc}");
     EXPECT_EQ(run.tones_of(45), c.slow_tones);
-    EXPECT_EQ(run.tones_of(40, 3), 7);  // the seven flashes
-    EXPECT_EQ(run.tones_of(65), 2);     // the spelling, one a letter
+    EXPECT_EQ(run.tones_of(40, 3), 7);   // the seven flashes
+    EXPECT_EQ(run.tones_of(65), 2);      // the spelling, one a letter
     EXPECT_EQ(run.tones_of(40), 7 + 2);  // and the two blanks of the row
     EXPECT_EQ(at(run.last(), 21, 20, 4), "O X ");
   }
@@ -393,7 +406,8 @@ TEST(HangmanGame, TheMenuTurnsTheSoundOnAndItsReturnItemsLeave) {
     const char* keys;
     bool back_to_main;
   };
-  for (const MenuCase& c : {MenuCase{"{Down}{Down}{Enter}", false}, MenuCase{"{Down}{Down}{Down}{Enter}", true}}) {
+  for (const MenuCase& c :
+       {MenuCase{"{Down}{Down}{Enter}", false}, MenuCase{"{Down}{Down}{Down}{Enter}", true}}) {
     SCOPED_TRACE(c.keys);
     HangmanRun run(one_letter);
     run.h.session.games.sound = false;
