@@ -64,9 +64,7 @@ struct HangmanRun {
   }
 
   void write_words(const Words& words) {
-    write_data(write_items({Item{static_cast<float>(words.size())}}), words);
-  }
-  void write_data(std::string bytes, const Words& words) {
+    std::string bytes = write_items({Item{static_cast<float>(words.size())}});
     for (const auto& [word, definition] : words)
       bytes += write_items({Item{word}, Item{definition}});
     std::ofstream(h.data / "HANGMAN.DTA", std::ios::binary) << bytes;
@@ -398,7 +396,7 @@ TEST(HangmanGame, RightGuessesPlayTheirTuneAndAMessage) {
   EXPECT_TRUE(std::any_of(std::begin(messages), std::end(messages), [&](const std::string& m) {
     return message == m + std::string(24 - m.size(), ' ');
   })) << message;
-  EXPECT_GT(run.h.sound.tones.size(), 4u);  // the tune after the row's clicks
+  EXPECT_EQ(run.tones_of(440), 2);  // the tune "agab" and "c" of octave 3
 }
 
 TEST(HangmanGame, TheMenuTurnsTheSoundOnAndItsReturnItemsLeave) {
@@ -416,6 +414,17 @@ TEST(HangmanGame, TheMenuTurnsTheSoundOnAndItsReturnItemsLeave) {
     EXPECT_EQ(run.h.session.games.back_to_main, c.back_to_main);
     EXPECT_EQ(menu_title(run.h.host.snapshots.front()), "LOOKOUT TOBRIK MENU");
   }
+}
+
+TEST(HangmanGame, InstructionsShowTheirFileAndThenTheMenu) {
+  HangmanRun run(one_letter);
+  run.h.deliver({}, {"screen.pic"});  // the notes viewer's template
+  run.h.run(hangman_game, "{Down}{Enter}{Esc}x");
+  const auto& shots = run.h.host.snapshots;
+  ASSERT_EQ(shots.size(), 4u);
+  EXPECT_NE(shots[2].text.find("LOOKOUT TOBRIK INSTRUCTIONS"), std::string::npos);
+  EXPECT_NE(shots[2].text.find("A word from the book is hidden"), std::string::npos);
+  EXPECT_EQ(menu_title(shots[3]), "LOOKOUT TOBRIK MENU");
 }
 
 struct BadData {
