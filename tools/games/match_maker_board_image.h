@@ -14,4 +14,4 @@ namespace tw::build {
 // area.
 std::string match_board_cells(const std::filesystem::path &source);
 
-} // namespace tw::build
+}  // namespace tw::build

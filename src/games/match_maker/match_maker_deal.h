@@ -36,10 +36,9 @@ struct CardPlace {
 CardPlace card_place(int card);
 
 struct MatchDeal {
-  std::array<MatchPair, match_pairs_dealt> pairs; // pair 1-15 at index 0-14
-  std::array<std::string, match_cards + 1>
-      cards; // the text at board position 1-30 (0 unused)
-  std::array<bool, match_cards + 1> in_play{}; // still on the board
+  std::array<MatchPair, match_pairs_dealt> pairs;  // pair 1-15 at index 0-14
+  std::array<std::string, match_cards + 1> cards;  // the text at board position 1-30 (0 unused)
+  std::array<bool, match_cards + 1> in_play{};     // still on the board
 };
 
 // The pairs of the data file: N (a real item), then N pairs of strings. Raises
@@ -54,13 +53,8 @@ std::vector<MatchPair> read_match_pairs(Session &session);
 MatchDeal deal_cards(Session &session, const std::vector<MatchPair> &pairs);
 
 // The result of the match test for two board positions.
-enum class MatchResult {
-  no_match,
-  in_order,
-  reversed
-}; // in order: first card, first text
-MatchResult match_cards_of(const MatchDeal &deal, int first_card,
-                           int second_card);
+enum class MatchResult { no_match, in_order, reversed };  // in order: first card, first text
+MatchResult match_cards_of(const MatchDeal &deal, int first_card, int second_card);
 
 // The card number typed into a field, read by the item number syntax (no digits
 // give 0) and rounded to the nearest whole number; 0 for text the syntax
@@ -70,4 +64,4 @@ int typed_card_number(const std::string &field);
 // The bonus for finishing all fifteen pairs in `turns` turns.
 int turn_bonus(int turns);
 
-} // namespace tw
+}  // namespace tw

@@ -26,16 +26,11 @@ constexpr int sound_column = 67;
 constexpr int status_foreground = 0;
 constexpr int status_background = 3;
 
-constexpr const char *first_prompt =
-    "Enter the Letter of your first selection.";
-constexpr const char *second_prompt =
-    "Now enter the letter of your second selection.";
-constexpr const char *swap_prompt =
-    "Press <Enter> to Swap or <Esc> to cancel.      ";
-constexpr const char *two_items =
-    "You must select two plot items.                           ";
-constexpr const char *two_items_a_to_l =
-    "You must select two plot items (A-L).          ";
+constexpr const char *first_prompt = "Enter the Letter of your first selection.";
+constexpr const char *second_prompt = "Now enter the letter of your second selection.";
+constexpr const char *swap_prompt = "Press <Enter> to Swap or <Esc> to cancel.      ";
+constexpr const char *two_items = "You must select two plot items.                           ";
+constexpr const char *two_items_a_to_l = "You must select two plot items (A-L).          ";
 
 // Frequency the speaker takes as silence.
 constexpr double silence_hz = 32767;
@@ -45,17 +40,14 @@ enum class PuzzleEnd { won, abandoned };
 struct PlotSwapGame {
   Session &session;
   Console &console;
-  std::int16_t best_score = 0; // 0: no best yet
+  std::int16_t best_score = 0;  // 0: no best yet
   std::int16_t swap_count = 0;
 
   explicit PlotSwapGame(Session &s) : session(s), console(s.console) {}
 
-  void message(const char *text) {
-    console.put_text_at(message_row, message_column, text);
-  }
+  void message(const char *text) { console.put_text_at(message_row, message_column, text); }
 
-  void write_box_text(const PlotSwapBox &box, const std::string &text,
-                      bool line_ends) {
+  void write_box_text(const PlotSwapBox &box, const std::string &text, bool line_ends) {
     const std::vector<std::string> lines =
         wrap_text(text, plot_swap_line_width, plot_swap_max_lines);
     for (std::size_t m = 1; m <= lines.size(); ++m) {
@@ -65,8 +57,7 @@ struct PlotSwapGame {
   }
 
   void write_label(const PlotSwapBox &box) {
-    console.put_text_at(box.label_row(), box.label_column(),
-                        std::string{' ', box.letter, ' '});
+    console.put_text_at(box.label_row(), box.label_column(), std::string{' ', box.letter, ' '});
   }
 
   // The twelve boxes, their texts and the status line; returns the correct
@@ -80,8 +71,7 @@ struct PlotSwapGame {
       draw_box(session, box.top, box.left, box.bottom, box.right);
     }
     set_reversed_text_colours(session);
-    for (int k = 1; k <= plot_swap_boxes; ++k)
-      write_label(plot_swap_box(k));
+    for (int k = 1; k <= plot_swap_boxes; ++k) write_label(plot_swap_box(k));
     set_text_colours(session);
     for (int k = 1; k <= plot_swap_boxes; ++k)
       write_box_text(plot_swap_box(k), puzzle.board[k - 1], true);
@@ -90,11 +80,9 @@ struct PlotSwapGame {
 
     const int correct = puzzle.correct_count();
     console.set_colour(status_foreground, status_background);
-    std::string status =
-        "  SWAPS: " + number_text(swap_count) + std::string(14, ' ') +
-        "CORRECT: " + number_text(correct) + std::string(18, ' ') + "SOUND: ";
-    if (status.size() < 80)
-      status.append(80 - status.size(), ' ');
+    std::string status = "  SWAPS: " + number_text(swap_count) + std::string(14, ' ') +
+                         "CORRECT: " + number_text(correct) + std::string(18, ' ') + "SOUND: ";
+    if (status.size() < 80) status.append(80 - status.size(), ' ');
     console.put_text_at(status_row, 1, status);
     console.put_text_at(status_row, sound_column, sound_word(session));
     set_reversed_text_colours(session);
@@ -119,25 +107,22 @@ struct PlotSwapGame {
   }
   void swap_tones() {
     tone_if_sound(session, 50, 3);
-    for (int hz = 50; hz <= 98; hz += 4)
-      tone_if_sound(session, hz, 0.5);
+    for (int hz = 50; hz <= 98; hz += 4) tone_if_sound(session, hz, 0.5);
     tone_if_sound(session, 100, 5);
   }
 
   void count_swap() {
-    if (swap_count == INT16_MAX)
-      raise_error(error_code::overflow, "swap count");
+    if (swap_count == INT16_MAX) raise_error(error_code::overflow, "swap count");
     ++swap_count;
   }
 
   // Keys until the board is in story order or the player leaves with Esc.
   PuzzleEnd play(PlotSwapPuzzle &puzzle) {
-    std::optional<int> first, second; // positions 1-12
+    std::optional<int> first, second;  // positions 1-12
     bool redraw = true;
     for (;;) {
       if (redraw) {
-        if (draw_board(puzzle) == plot_swap_boxes)
-          return PuzzleEnd::won;
+        if (draw_board(puzzle) == plot_swap_boxes) return PuzzleEnd::won;
         redraw = false;
       }
       char key = wait_key(session);
@@ -199,10 +184,8 @@ struct PlotSwapGame {
   }
 
   void record_best() {
-    if (best_score == 0)
-      best_score = 100;
-    if (swap_count < best_score)
-      best_score = swap_count;
+    if (best_score == 0) best_score = 100;
+    if (swap_count < best_score) best_score = swap_count;
   }
 
   void show_score() {
@@ -215,10 +198,8 @@ struct PlotSwapGame {
     console.put_text_at(7, 35, "<< SCORE >>");
     console.put_text_at(20, 29, "<< ANY KEY TO CONTINUE >>");
     set_text_colours(session);
-    console.put_text_at(9, 20,
-                        "It took you " + number_text(swap_count) + " Swaps.");
-    console.put_text_at(
-        12, 20, "Best Score today is " + number_text(best_score) + " Swaps.");
+    console.put_text_at(9, 20, "It took you " + number_text(swap_count) + " Swaps.");
+    console.put_text_at(12, 20, "Best Score today is " + number_text(best_score) + " Swaps.");
     wait_key(session);
   }
 
@@ -230,15 +211,14 @@ struct PlotSwapGame {
 
   void run() {
     const GameMenu menu{"PLOTSWAP MENU",
-                        {"BEGINNERS' PLOTSWAP", "INTERMEDIATE PLOTSWAP",
-                         "ADVANCED PLOTSWAP", std::string(instructions_label)},
+                        {"BEGINNERS' PLOTSWAP", "INTERMEDIATE PLOTSWAP", "ADVANCED PLOTSWAP",
+                         std::string(instructions_label)},
                         "PlotSwap.INS",
                         "PLOTSWAP INSTRUCTIONS"};
     top_of_game();
     for (;;) {
       const GameMenuChoice choice = run_game_menu(session, menu);
-      if (choice.action == GameMenuAction::leave)
-        return;
+      if (choice.action == GameMenuAction::leave) return;
       if (choice.action == GameMenuAction::instructions) {
         top_of_game();
         continue;
@@ -246,8 +226,7 @@ struct PlotSwapGame {
       const std::vector<std::string> events =
           read_plot_events(session, level_files[choice.item - 1]);
       PlotSwapPuzzle puzzle = draw_plot_puzzle(session, events);
-      if (play(puzzle) == PuzzleEnd::abandoned)
-        continue;
+      if (play(puzzle) == PuzzleEnd::abandoned) continue;
       congratulate();
       record_best();
       show_score();
@@ -256,8 +235,8 @@ struct PlotSwapGame {
   }
 };
 
-} // namespace
+}  // namespace
 
 void plot_swap_game(Session &session) { PlotSwapGame(session).run(); }
 
-} // namespace tw
+}  // namespace tw

@@ -24,20 +24,18 @@ using testing::write_file;
 std::string pairs_source(int count) {
   std::string text = "# a fixture\n";
   for (int n = 1; n <= count; ++n)
-    text += "place: Place " + std::to_string(n) + " | Where thing " +
-            std::to_string(n) + " happens\n";
+    text +=
+        "place: Place " + std::to_string(n) + " | Where thing " + std::to_string(n) + " happens\n";
   return text;
 }
 
 // The delivered board source with one text replaced.
 std::string board_source_with(const std::string &from, const std::string &to) {
-  std::string text =
-      read_file(std::filesystem::path(TARNWICK_SOURCE_DIR) / "data" / "games" /
-                "match_maker" / "MatchScr.BAS.txt");
+  std::string text = read_file(std::filesystem::path(TARNWICK_SOURCE_DIR) / "data" / "games" /
+                               "match_maker" / "MatchScr.BAS.txt");
   const std::size_t at = text.find(from);
   EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos)
-    text.replace(at, from.size(), to);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
 }
 
@@ -51,36 +49,26 @@ TEST_F(MatchMakerBuilder, EachCheckFailsTheBuildWithItsReason) {
     const char *reason;
   };
   const Case cases[] = {
-      {"MatchUp.DTA.txt", pairs_source(14),
-       "14 pairs cannot fill the board's 15"},
+      {"MatchUp.DTA.txt", pairs_source(14), "14 pairs cannot fill the board's 15"},
       {"MatchUp.DTA.txt", pairs_source(29), "the game needs at least 30"},
-      {"MatchUp.DTA.txt",
-       pairs_source(30) + "place: Place 3 | Somewhere else\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "place: Place 3 | Somewhere else\n",
        "a card would match two pairs"},
-      {"MatchUp.DTA.txt",
-       pairs_source(30) + "place: PLACE  3 | Somewhere else\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "place: PLACE  3 | Somewhere else\n",
        "a card would match two pairs"},
-      {"MatchUp.DTA.txt",
-       pairs_source(30) + "place: Alone | Where thing 7 happens\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "place: Alone | Where thing 7 happens\n",
        "a card would match two pairs"},
-      {"MatchUp.DTA.txt",
-       pairs_source(30) + "quotation: no-such-words | Said by Tobrik\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "quotation: no-such-words | Said by Tobrik\n",
        "no quotation 'no-such-words'"},
-      {"MatchUp.DTA.txt",
-       pairs_source(30) + "quotation: hold-on | Said by Tobrik, wrongly\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "quotation: hold-on | Said by Tobrik, wrongly\n",
        "the words of Dorran go with 'Said by Dorran ...'"},
-      {"MatchUp.DTA.txt",
-       pairs_source(30) + "event: Something happens | Chapter 7\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "event: Something happens | Chapter 7\n",
        "an event goes with 'Chapter 1' to 'Chapter 6'"},
-      {"MatchUp.DTA.txt", pairs_source(30) + "person: Tobrik | Strong\n",
-       "kind 'person'"},
+      {"MatchUp.DTA.txt", pairs_source(30) + "person: Tobrik | Strong\n", "kind 'person'"},
       {"MatchUp.DTA.txt", pairs_source(30) + "place without a kind | x\n",
        "expected 'kind: first text | second text'"},
-      {"MatchUp.DTA.txt", pairs_source(30) + "place: The yard | \n",
-       "an empty text"},
+      {"MatchUp.DTA.txt", pairs_source(30) + "place: The yard | \n", "an empty text"},
       {"MatchUp.DTA.txt",
-       pairs_source(30) + "place: The yard | Where " + std::string(60, 'x') +
-           " a b c d e f\n",
+       pairs_source(30) + "place: The yard | Where " + std::string(60, 'x') + " a b c d e f\n",
        "takes 4 lines of 26 columns; a panel holds 3"},
       {"MatchScr.BAS.txt", board_source_with(card_1_row, "| ║ │7 │ │2 │"),
        "card 1 does not show '1 ' at row 4, column 5"},
@@ -96,33 +84,28 @@ TEST_F(MatchMakerBuilder, EachCheckFailsTheBuildWithItsReason) {
        "its number is not white on blue"},
       {"MatchScr.BAS.txt",
        board_source_with("│24│ ║" + std::string(46, ' '),
-                         "│24│ ║" + std::string(15, ' ') + "x" +
-                             std::string(30, ' ')),
+                         "│24│ ║" + std::string(15, ' ') + "x" + std::string(30, ' ')),
        "rows 3-8 and 11-16 differ at row 8, column 50"},
       {"MatchScr.BAS.txt",
-       board_source_with("[colours]\n|" + std::string(80, 'B') + "|\n",
-                         "[colours]\n"),
+       board_source_with("[colours]\n|" + std::string(80, 'B') + "|\n", "[colours]\n"),
        "needs 25 rows of characters and 25 of colours"},
       {"MatchScr.BAS.txt", board_source_with("B = 15 on 1", "B = 15 on 9"),
        "expected 'letter = foreground on background'"},
-      {"MatchScr.BAS.txt", board_source_with("p = 3 on 1\n", ""),
-       "is not in the legend"},
+      {"MatchScr.BAS.txt", board_source_with("p = 3 on 1\n", ""), "is not in the legend"},
   };
   for (const Case &c : cases) {
-    TearDown(); // a fresh copy of the sources for each case
+    TearDown();  // a fresh copy of the sources for each case
     SetUp();
     write_file(source() / "games" / "match_maker" / c.file, c.text);
     const BuildResult result = build();
     EXPECT_NE(result.status, 0) << c.reason;
-    EXPECT_NE(result.messages.find(c.reason), std::string::npos)
-        << result.messages;
+    EXPECT_NE(result.messages.find(c.reason), std::string::npos) << result.messages;
   }
 }
 
 TEST(MatchMakerDelivered, ThePairsAreDistinctAndFitThePanels) {
   HeadlessHost host;
-  Console console{
-      host, FileSystem(std::filesystem::path(TARNWICK_DELIVERED_DIR) / "data")};
+  Console console{host, FileSystem(std::filesystem::path(TARNWICK_DELIVERED_DIR) / "data")};
   Session session{console};
   const std::vector<MatchPair> pairs = read_match_pairs(session);
   EXPECT_GE(pairs.size(), 30u);
@@ -146,13 +129,10 @@ TEST(MatchMakerDelivered, TheBoardImageIsOneTextPageWithTheCardNumbers) {
     std::string number = std::to_string(card);
     number.resize(2, ' ');
     const std::size_t at = text_cell_offset(0, place.row, place.column);
-    EXPECT_EQ(console.video_memory()[at], static_cast<std::uint8_t>(number[0]))
-        << card;
-    EXPECT_EQ(console.video_memory()[at + 2],
-              static_cast<std::uint8_t>(number[1]))
-        << card;
+    EXPECT_EQ(console.video_memory()[at], static_cast<std::uint8_t>(number[0])) << card;
+    EXPECT_EQ(console.video_memory()[at + 2], static_cast<std::uint8_t>(number[1])) << card;
   }
 }
 
-} // namespace
-} // namespace tw
+}  // namespace
+}  // namespace tw

@@ -34,10 +34,8 @@ std::vector<MatchPair> numbered_pairs(int count) {
 
 void write_pairs(GameHarness &h, const std::vector<MatchPair> &pairs,
                  std::optional<float> count = std::nullopt) {
-  std::string bytes =
-      write_items({Item{count.value_or(static_cast<float>(pairs.size()))}});
-  for (const MatchPair &pair : pairs)
-    bytes += write_items({Item{pair.first}, Item{pair.second}});
+  std::string bytes = write_items({Item{count.value_or(static_cast<float>(pairs.size()))}});
+  for (const MatchPair &pair : pairs) bytes += write_items({Item{pair.first}, Item{pair.second}});
   std::ofstream(h.data / "MatchUp.DTA", std::ios::binary) << bytes;
 }
 
@@ -51,8 +49,7 @@ void prepare(GameHarness &h, const std::vector<MatchPair> &pairs) {
 // the game, and neither the menu nor the board takes random numbers.
 MatchDeal predicted(const std::vector<MatchPair> &pairs) {
   HeadlessHost host;
-  Console console{host,
-                  FileSystem(std::filesystem::path("."))}; // reads no file
+  Console console{host, FileSystem(std::filesystem::path("."))};  // reads no file
   console.set_fixed_seed(1);
   console.randomize();
   Session session{console};
@@ -64,19 +61,15 @@ MatchDeal predicted(const std::vector<MatchPair> &pairs) {
 std::pair<int, int> cards_of_pair(const MatchDeal &deal, int k) {
   int first = 0, second = 0;
   for (int card = 1; card <= match_cards; ++card) {
-    if (deal.cards[card] == deal.pairs[k - 1].first)
-      first = card;
-    if (deal.cards[card] == deal.pairs[k - 1].second)
-      second = card;
+    if (deal.cards[card] == deal.pairs[k - 1].first) first = card;
+    if (deal.cards[card] == deal.pairs[k - 1].second) second = card;
   }
   return {first, second};
 }
 
 // The number of keys of a key script: the index of the snapshot of the key
 // after them.
-std::size_t key_count(const std::string &keys) {
-  return parse_key_script(keys).size();
-}
+std::size_t key_count(const std::string &keys) { return parse_key_script(keys).size(); }
 
 std::string card_keys(int card) { return std::to_string(card) + "{Enter}"; }
 
@@ -95,15 +88,12 @@ std::string match_keys(const MatchDeal &deal, int k) {
 std::string screen_row(const GameHarness &h, int row) {
   std::string out;
   for (int c = 1; c <= 80; ++c)
-    out.push_back(static_cast<char>(
-        h.console.video_memory()[text_cell_offset(0, row, c)]));
+    out.push_back(static_cast<char>(h.console.video_memory()[text_cell_offset(0, row, c)]));
   return out;
 }
 
-std::string text_at(const GameHarness &h, int row, int column,
-                    std::size_t length) {
-  return screen_row(h, row).substr(static_cast<std::size_t>(column - 1),
-                                   length);
+std::string text_at(const GameHarness &h, int row, int column, std::size_t length) {
+  return screen_row(h, row).substr(static_cast<std::size_t>(column - 1), length);
 }
 
 std::uint8_t attribute(const GameHarness &h, int row, int column) {
@@ -116,8 +106,7 @@ int beeps(const GameHarness &h) {
 }
 
 // The cell bytes of rows top-bottom, columns left-right of page 0.
-std::string cells(const Console &console, int top, int bottom, int left,
-                  int right) {
+std::string cells(const Console &console, int top, int bottom, int left, int right) {
   std::string out;
   for (int row = top; row <= bottom; ++row)
     for (int column = left; column <= right; ++column) {
@@ -129,8 +118,7 @@ std::string cells(const Console &console, int top, int bottom, int left,
 }
 
 // Rows top-bottom, columns left-right of a whole screen of cell bytes.
-std::string cells_of_board(const std::string &board, int top, int bottom,
-                           int left, int right) {
+std::string cells_of_board(const std::string &board, int top, int bottom, int left, int right) {
   std::string out;
   for (int row = top; row <= bottom; ++row)
     out += board.substr(text_cell_offset(0, row, left),
@@ -171,12 +159,10 @@ TEST(MatchMakerDeal, TheTurnBonusFollowsTheTurnsTaken) {
   struct Case {
     int turns, bonus;
   };
-  const Case cases[] = {{15, 100}, {19, 100}, {20, 50}, {29, 50},
-                        {30, 40},  {34, 40},  {35, 30}, {39, 30},
-                        {40, 20},  {44, 20},  {45, 10}, {49, 10},
+  const Case cases[] = {{15, 100}, {19, 100}, {20, 50}, {29, 50}, {30, 40}, {34, 40},
+                        {35, 30},  {39, 30},  {40, 20}, {44, 20}, {45, 10}, {49, 10},
                         {50, 5},   {59, 5},   {60, 0},  {500, 0}};
-  for (const Case &c : cases)
-    EXPECT_EQ(turn_bonus(c.turns), c.bonus) << c.turns;
+  for (const Case &c : cases) EXPECT_EQ(turn_bonus(c.turns), c.bonus) << c.turns;
 }
 
 TEST(MatchMakerDeal, ATypedFieldReadsAsTheNearestWholeNumberOrNone) {
@@ -184,12 +170,10 @@ TEST(MatchMakerDeal, ATypedFieldReadsAsTheNearestWholeNumberOrNone) {
     std::string field;
     int card;
   };
-  const Case cases[] = {{"7 ", 7}, {" 7", 7},  {"30", 30}, {"3.", 3},
-                        {".6", 1}, {"-1", -1}, {"ab", 0},  {"  ", 0},
-                        {"1a", 1}, {"&7", 7},  {".5", 0},  {"1%", 1},
-                        {".%", 0}, {"9E", 9},  {",5", 0}};
-  for (const Case &c : cases)
-    EXPECT_EQ(typed_card_number(c.field), c.card) << c.field;
+  const Case cases[] = {{"7 ", 7},  {" 7", 7}, {"30", 30}, {"3.", 3}, {".6", 1},
+                        {"-1", -1}, {"ab", 0}, {"  ", 0},  {"1a", 1}, {"&7", 7},
+                        {".5", 0},  {"1%", 1}, {".%", 0},  {"9E", 9}, {",5", 0}};
+  for (const Case &c : cases) EXPECT_EQ(typed_card_number(c.field), c.card) << c.field;
 }
 
 TEST(MatchMakerDeal, DealsFifteenDistinctPairsOnThirtyShuffledCards) {
@@ -205,12 +189,10 @@ TEST(MatchMakerDeal, DealsFifteenDistinctPairsOnThirtyShuffledCards) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(texts, expected);
   EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
-  EXPECT_TRUE(std::all_of(deal.in_play.begin() + 1, deal.in_play.end(),
-                          [](bool b) { return b; }));
+  EXPECT_TRUE(std::all_of(deal.in_play.begin() + 1, deal.in_play.end(), [](bool b) { return b; }));
   // Shuffled: the first texts do not all lie on cards 1-15.
   int firsts_in_front = 0;
-  for (int card = 1; card <= 15; ++card)
-    firsts_in_front += deal.cards[card].rfind("First", 0) == 0;
+  for (int card = 1; card <= 15; ++card) firsts_in_front += deal.cards[card].rfind("First", 0) == 0;
   EXPECT_LT(firsts_in_front, 15);
 }
 
@@ -227,7 +209,7 @@ TEST(MatchMakerDeal, TheMatchTestTakesEitherOrder) {
 struct ScoreCase {
   std::string what;
   int returned, wrong,
-      matched; // turns of each kind, in that order; fewer than 15 matched quits
+      matched;  // turns of each kind, in that order; fewer than 15 matched quits
   int turns, points, penalty, bonus, total;
 };
 
@@ -248,42 +230,29 @@ TEST(MatchMakerGame, TheScoreAddsPointsPenaltyAndTheTurnBonus) {
     const auto [wrong_with, unused] = cards_of_pair(deal, 2);
     (void)unused;
     std::string keys = menu_keys(1);
-    for (int t = 0; t < c.returned; ++t)
-      keys += turn_keys(a, b, "{Esc}");
-    for (int t = 0; t < c.wrong; ++t)
-      keys += turn_keys(a, wrong_with, "{Enter}") + "x";
-    for (int k = 1; k <= c.matched; ++k)
-      keys += match_keys(deal, k);
-    keys += c.matched == match_pairs_dealt
-                ? "x"
-                : "{Esc}y"; // the congratulations, or quit
+    for (int t = 0; t < c.returned; ++t) keys += turn_keys(a, b, "{Esc}");
+    for (int t = 0; t < c.wrong; ++t) keys += turn_keys(a, wrong_with, "{Enter}") + "x";
+    for (int k = 1; k <= c.matched; ++k) keys += match_keys(deal, k);
+    keys += c.matched == match_pairs_dealt ? "x" : "{Esc}y";  // the congratulations, or quit
     EXPECT_FALSE(h.run(match_maker_game, keys)) << c.what;
     EXPECT_EQ(text_at(h, 7, 35, 9), "  SCORE  ") << c.what;
     EXPECT_EQ(text_at(h, 9, 50, 6), "Points") << c.what;
     EXPECT_EQ(text_at(h, 10, 20, 19 + 4),
-              "Matches Made:      " + number_text(c.matched) +
-                  (c.matched < 10 ? " " : ""))
+              "Matches Made:      " + number_text(c.matched) + (c.matched < 10 ? " " : ""))
         << c.what;
-    EXPECT_EQ(text_at(h, 10, 50, 4),
-              number_text(c.points) + (c.points < 10 ? " " : ""))
-        << c.what;
-    EXPECT_EQ(text_at(h, 12, 20, 22),
-              "Incorrect Matches: " + number_text(c.wrong))
-        << c.what;
-    EXPECT_EQ(text_at(h, 12, 50, 4),
-              c.penalty == 0 ? " 0  " : number_text(c.penalty))
-        << c.what;
+    EXPECT_EQ(text_at(h, 10, 50, 4), number_text(c.points) + (c.points < 10 ? " " : "")) << c.what;
+    EXPECT_EQ(text_at(h, 12, 20, 22), "Incorrect Matches: " + number_text(c.wrong)) << c.what;
+    EXPECT_EQ(text_at(h, 12, 50, 4), c.penalty == 0 ? " 0  " : number_text(c.penalty)) << c.what;
     EXPECT_EQ(text_at(h, 14, 20, 23),
-              "Turns Taken:       " + number_text(c.turns) +
-                  (c.turns < 10 ? " " : ""))
+              "Turns Taken:       " + number_text(c.turns) + (c.turns < 10 ? " " : ""))
         << c.what;
     const std::string bonus = number_text(c.bonus);
     EXPECT_EQ(text_at(h, 14, 50, bonus.size()), bonus) << c.what;
     EXPECT_EQ(text_at(h, 16, 40, 7), "TOTAL: ") << c.what;
     const std::string total = number_text(c.total);
     EXPECT_EQ(text_at(h, 16, 50, total.size()), total) << c.what;
-    EXPECT_EQ(attribute(h, 10, 20), 0x71) << c.what; // 1 on 7
-    EXPECT_EQ(attribute(h, 7, 35), 0x1F) << c.what;  // 15 on 1
+    EXPECT_EQ(attribute(h, 10, 20), 0x71) << c.what;  // 1 on 7
+    EXPECT_EQ(attribute(h, 7, 35), 0x1F) << c.what;   // 15 on 1
   }
 }
 
@@ -293,24 +262,21 @@ TEST(MatchMakerGame, AllPairsMatchedBringTheCelebration) {
   GameHarness h;
   prepare(h, pairs);
   std::string keys = menu_keys(1);
-  for (int k = 1; k <= 15; ++k)
-    keys += match_keys(deal, k);
+  for (int k = 1; k <= 15; ++k) keys += match_keys(deal, k);
   EXPECT_FALSE(h.run(match_maker_game, keys));
   for (int i = 0; i <= 15; ++i) {
-    if (i >= 8 && i <= 10)
-      continue; // under the window
+    if (i >= 8 && i <= 10) continue;  // under the window
     EXPECT_EQ(text_at(h, i + 4, i + 5, 10), "MatchMaker") << i;
-    EXPECT_EQ(attribute(h, i + 4, i + 5), text_attribute(i == 1 ? 9 : i, 1))
-        << i;
+    EXPECT_EQ(attribute(h, i + 4, i + 5), text_attribute(i == 1 ? 9 : i, 1)) << i;
   }
-  EXPECT_EQ(text_at(h, 12, 21, 18), "\xB4"
-                                    "CONGRATULATIONS!"
-                                    "\xC3");
+  EXPECT_EQ(text_at(h, 12, 21, 18),
+            "\xB4"
+            "CONGRATULATIONS!"
+            "\xC3");
   EXPECT_EQ(text_at(h, 13, 23, 32), "Press any key to see your score.");
   EXPECT_EQ(attribute(h, 13, 23), 0x4E);
   std::vector<double> celebration;
-  for (int i = 0; i <= 15; ++i)
-    celebration.push_back(15 * i + 75);
+  for (int i = 0; i <= 15; ++i) celebration.push_back(15 * i + 75);
   const std::vector<double> tones = h.sound.frequencies();
   ASSERT_GE(tones.size(), celebration.size());
   EXPECT_EQ(std::vector<double>(tones.end() - 16, tones.end()), celebration);
@@ -318,49 +284,40 @@ TEST(MatchMakerGame, AllPairsMatchedBringTheCelebration) {
 
 TEST(MatchMakerGame, ATurnShowsBothTextsAndItsTones) {
   std::vector<MatchPair> pairs = numbered_pairs(15);
-  pairs[0] = {std::string(25, 'a'),
-              "bbbbbbbbbbbbb bbbbbbbbbbbb"}; // 25 and 26 characters
-  for (MatchPair &pair : pairs)
-    pair.second.resize(26, 'c');
+  pairs[0] = {std::string(25, 'a'), "bbbbbbbbbbbbb bbbbbbbbbbbb"};  // 25 and 26 characters
+  for (MatchPair &pair : pairs) pair.second.resize(26, 'c');
   const MatchDeal deal = predicted(pairs);
   int short_card = 0, long_card = 0;
   for (int card = 1; card <= match_cards; ++card) {
-    if (deal.cards[card] == pairs[0].first)
-      short_card = card;
-    if (deal.cards[card] == pairs[0].second)
-      long_card = card;
+    if (deal.cards[card] == pairs[0].first) short_card = card;
+    if (deal.cards[card] == pairs[0].second) long_card = card;
   }
   ASSERT_TRUE(short_card && long_card) << "pair 1 is not dealt";
   struct Case {
     int first, second;
     int centred_row,
-        wrapped_row; // where the 25-character text and the 26-character one go
+        wrapped_row;  // where the 25-character text and the 26-character one go
   };
-  for (const Case &c : {Case{short_card, long_card, 5, 12},
-                        Case{long_card, short_card, 13, 4}}) {
+  for (const Case &c : {Case{short_card, long_card, 5, 12}, Case{long_card, short_card, 13, 4}}) {
     GameHarness h;
     prepare(h, pairs);
-    EXPECT_FALSE(h.run(match_maker_game, menu_keys(1) + card_keys(c.first) +
-                                             card_keys(c.second)));
+    EXPECT_FALSE(h.run(match_maker_game, menu_keys(1) + card_keys(c.first) + card_keys(c.second)));
     // 25 characters: centred between columns 43 and 73, from column 44 + (30 -
     // 25) / 2.
-    EXPECT_EQ(text_at(h, c.centred_row, 45, 27),
-              " " + std::string(25, 'a') + " ");
+    EXPECT_EQ(text_at(h, c.centred_row, 45, 27), " " + std::string(25, 'a') + " ");
     // 26 characters: wrapped at 26 (one line) from column 45, not centred from
     // column 46.
     EXPECT_EQ(text_at(h, c.wrapped_row, 45, 26), pairs[0].second);
     EXPECT_EQ(text_at(h, c.wrapped_row + 1, 45, 26), std::string(26, ' '));
-    EXPECT_EQ(attribute(h, c.wrapped_row, 45), 0x50); // 0 on 5
+    EXPECT_EQ(attribute(h, c.wrapped_row, 45), 0x50);  // 0 on 5
     const CardPlace first = card_place(c.first), second = card_place(c.second);
     EXPECT_EQ(attribute(h, first.row, first.column),
-              0x94); // blinking red on blue
+              0x94);  // blinking red on blue
     EXPECT_EQ(attribute(h, second.row, second.column), 0x94);
     EXPECT_EQ(text_at(h, 19, 40, 34), "Press <Enter> to confirm these two");
     std::vector<double> tones;
-    for (int hz = 90; hz <= 150; hz += 4)
-      tones.push_back(hz);
-    for (int hz = 150; hz >= 50; hz -= 4)
-      tones.push_back(hz);
+    for (int hz = 90; hz <= 150; hz += 4) tones.push_back(hz);
+    for (int hz = 150; hz >= 50; hz -= 4) tones.push_back(hz);
     EXPECT_EQ(h.sound.frequencies(), tones);
   }
 }
@@ -374,36 +331,29 @@ TEST(MatchMakerGame, AMatchClearsBothCardsAndItsTonesTellTheOrder) {
     int a, b;
     bool final_tone;
   };
-  for (const Case &c :
-       {Case{first, second, true}, Case{second, first, false}}) {
+  for (const Case &c : {Case{first, second, true}, Case{second, first, false}}) {
     GameHarness h;
     prepare(h, pairs);
-    EXPECT_FALSE(
-        h.run(match_maker_game, menu_keys(1) + turn_keys(c.a, c.b, "{Enter}")));
+    EXPECT_FALSE(h.run(match_maker_game, menu_keys(1) + turn_keys(c.a, c.b, "{Enter}")));
     for (int card : {c.a, c.b}) {
       const CardPlace place = card_place(card);
       for (int row = place.row - 1; row <= place.row + 2; ++row)
-        for (int column = place.column - 1; column <= place.column + 2;
-             ++column) {
+        for (int column = place.column - 1; column <= place.column + 2; ++column) {
           EXPECT_EQ(text_at(h, row, column, 1), " ");
-          EXPECT_EQ(attribute(h, row, column) & 0x70, 0x10); // plain blue
+          EXPECT_EQ(attribute(h, row, column) & 0x70, 0x10);  // plain blue
         }
     }
     // Both panels show the board's picture again.
-    EXPECT_EQ(cells(h.console, 1, 16, 44, 72),
-              cells_of_board(board, 1, 16, 44, 72));
+    EXPECT_EQ(cells(h.console, 1, 16, 44, 72), cells_of_board(board, 1, 16, 44, 72));
     std::vector<double> tones;
     for (int t = 5; t <= 9; ++t) {
       tones.push_back(12 * t + 50);
       tones.push_back(150);
     }
-    if (c.final_tone)
-      tones.push_back(170);
+    if (c.final_tone) tones.push_back(170);
     const std::vector<double> all = h.sound.frequencies();
     ASSERT_GE(all.size(), tones.size());
-    EXPECT_EQ(std::vector<double>(all.end() - static_cast<long>(tones.size()),
-                                  all.end()),
-              tones);
+    EXPECT_EQ(std::vector<double>(all.end() - static_cast<long>(tones.size()), all.end()), tones);
   }
 }
 
@@ -411,11 +361,10 @@ TEST(MatchMakerGame, TheQuitQuestionGoesOnWithAnyKeyButY) {
   const std::vector<MatchPair> pairs = numbered_pairs(15);
   const MatchDeal deal = predicted(pairs);
   struct Case {
-    std::string leave; // what leaves the first card's field blank
+    std::string leave;  // what leaves the first card's field blank
     std::string answer;
   };
-  const Case cases[] = {
-      {"{Esc}", "n"}, {"{Enter}", "N"}, {"7{Esc}", "x"}, {"{Esc}", "{Esc}"}};
+  const Case cases[] = {{"{Esc}", "n"}, {"{Enter}", "N"}, {"7{Esc}", "x"}, {"{Esc}", "{Esc}"}};
   for (const Case &c : cases) {
     GameHarness h;
     prepare(h, pairs);
@@ -425,25 +374,19 @@ TEST(MatchMakerGame, TheQuitQuestionGoesOnWithAnyKeyButY) {
     const auto [b, unused_b] = cards_of_pair(deal, 3);
     (void)unused_a;
     (void)unused_b;
-    const std::string before_question =
-        menu_keys(1) + match_keys(deal, 1) + c.leave;
-    EXPECT_FALSE(h.run(match_maker_game, before_question + c.answer +
-                                             turn_keys(a, b, "{Enter}") +
-                                             "x{Esc}y"))
+    const std::string before_question = menu_keys(1) + match_keys(deal, 1) + c.leave;
+    EXPECT_FALSE(h.run(match_maker_game,
+                       before_question + c.answer + turn_keys(a, b, "{Enter}") + "x{Esc}y"))
         << c.leave;
     const auto &shots = h.host.snapshots;
-    const std::size_t question =
-        key_count(before_question); // the screen the answer is typed on
+    const std::size_t question = key_count(before_question);  // the screen the answer is typed on
     ASSERT_GT(shots.size(), question + 1);
     // The question's window, and the board it covered back again after the
     // answer.
-    EXPECT_EQ(shots[question].text_at(13, 23, 31),
-              "Do you really want to quit Y/N?")
-        << c.leave;
+    EXPECT_EQ(shots[question].text_at(13, 23, 31), "Do you really want to quit Y/N?") << c.leave;
     EXPECT_EQ(shots[question].attribute(13, 23), 0x4E);
-    EXPECT_EQ(shots[question].text_at(12, 20, 2), "\xDA\xC4"); // no title
-    EXPECT_EQ(shots[question + 1].text_at(13, 20, 40),
-              shots[question - 1].text_at(13, 20, 40))
+    EXPECT_EQ(shots[question].text_at(12, 20, 2), "\xDA\xC4");  // no title
+    EXPECT_EQ(shots[question + 1].text_at(13, 20, 40), shots[question - 1].text_at(13, 20, 40))
         << c.leave;
     EXPECT_EQ(shots[question + 1].text_at(18, 46, 8), "Card No.");
     // The score counts the turns before and after the question, not the
@@ -468,59 +411,63 @@ TEST(MatchMakerGame, QuittingAtOnceShowsANoughtScore) {
 TEST(MatchMakerGame, BadCardNumbersBeepAndAskAgain) {
   const std::vector<MatchPair> pairs = numbered_pairs(15);
   const MatchDeal deal = predicted(pairs);
-  const auto [matched, matched_partner] = cards_of_pair(deal, 1);
-  const auto [first, unused] = cards_of_pair(deal, 2);
-  (void)unused;
-  const int other = first == 5 ? 6 : 5;
-  const std::string opening = menu_keys(1) + match_keys(deal, 1);
+  // The pair matched first lies away from cards 3 and 7, which the cases type.
+  int matched_pair = 1;
+  while (cards_of_pair(deal, matched_pair).first == 3 ||
+         cards_of_pair(deal, matched_pair).second == 3 ||
+         cards_of_pair(deal, matched_pair).first == 7 ||
+         cards_of_pair(deal, matched_pair).second == 7)
+    ++matched_pair;
+  const auto [matched, matched_partner] = cards_of_pair(deal, matched_pair);
+  const int first = matched_pair == 1 ? cards_of_pair(deal, 2).first : cards_of_pair(deal, 1).first;
+  int other = 1;
+  while (other == first || other == matched || other == matched_partner) ++other;
+  const std::string opening = menu_keys(1) + match_keys(deal, matched_pair);
+  enum class Asks { first_card, second_card, confirmation };
   struct Case {
     std::string what;
-    std::string keys; // after one match of pair 1
+    std::string keys;  // after one match
     int beeps;
-    bool second_asked; // the game now asks for the second card
+    Asks asks;  // what the game asks for at the end
   };
   const Case cases[] = {
-      {"0 first", "0{Enter}", 1, false},
-      {"31 first", "31{Enter}", 1, false},
-      {"99 first", "99{Enter}", 1, false},
-      {"-1 first", "-1{Enter}", 1, false},
-      {"letters first", "ab{Enter}", 1, false},
-      {"a matched card first", card_keys(matched) + card_keys(matched_partner),
-       2, false},
-      {"3.6 is typed as 3.", "3.6{Enter}", 0, true},
-      {"a blank and a digit", " 7{Enter}", 0, true},
-      {"same card second", card_keys(first) + card_keys(first), 1, true},
-      {"0 second", card_keys(first) + "0{Enter}", 1, true},
-      {"31 second", card_keys(first) + "31{Enter}", 1, true},
-      {"a matched card second", card_keys(first) + card_keys(matched), 1, true},
-      {"Esc second", card_keys(first) + "{Esc}", 1, true},
-      {"Enter on a blank second", card_keys(first) + "{Enter}", 1, true},
-      {"two blanks second", card_keys(first) + "  {Enter}", 1, true},
-      {"a good second after bad ones",
-       card_keys(first) + "0{Enter}{Esc}" + card_keys(other), 2, false},
+      {"0 first", "0{Enter}", 1, Asks::first_card},
+      {"31 first", "31{Enter}", 1, Asks::first_card},
+      {"99 first", "99{Enter}", 1, Asks::first_card},
+      {"-1 first", "-1{Enter}", 1, Asks::first_card},
+      {"letters first", "ab{Enter}", 1, Asks::first_card},
+      {"a matched card first", card_keys(matched) + card_keys(matched_partner), 2,
+       Asks::first_card},
+      {"3.6 is typed as 3.", "3.6{Enter}", 0, Asks::second_card},
+      {"a blank and a digit", " 7{Enter}", 0, Asks::second_card},
+      {"same card second", card_keys(first) + card_keys(first), 1, Asks::second_card},
+      {"0 second", card_keys(first) + "0{Enter}", 1, Asks::second_card},
+      {"31 second", card_keys(first) + "31{Enter}", 1, Asks::second_card},
+      {"a matched card second", card_keys(first) + card_keys(matched), 1, Asks::second_card},
+      {"Esc second", card_keys(first) + "{Esc}", 1, Asks::second_card},
+      {"Enter on a blank second", card_keys(first) + "{Enter}", 1, Asks::second_card},
+      {"two blanks second", card_keys(first) + "  {Enter}", 1, Asks::second_card},
+      {"a good second after bad ones", card_keys(first) + "0{Enter}{Esc}" + card_keys(other), 2,
+       Asks::confirmation},
   };
   for (const Case &c : cases) {
-    if ((c.what == "3.6 is typed as 3." &&
-         (matched == 3 || matched_partner == 3)) ||
-        (c.what == "a blank and a digit" &&
-         (matched == 7 || matched_partner == 7)))
-      continue; // the fixture's deal put pair 1 there
     GameHarness h;
     prepare(h, pairs);
     EXPECT_FALSE(h.run(match_maker_game, opening + c.keys)) << c.what;
     EXPECT_EQ(beeps(h), c.beeps) << c.what;
-    const std::string prompt = text_at(h, 18, 40, 15);
-    if (c.second_asked)
-      EXPECT_EQ(prompt, "Second Card No.") << c.what;
-    else if (c.what == "a good second after bad ones")
-      EXPECT_EQ(text_at(h, 19, 40, 34), "Press <Enter> to confirm these two")
-          << c.what;
-    else
-      EXPECT_EQ(text_at(h, 18, 46, 8), "Card No.") << c.what;
-    EXPECT_EQ(text_at(h, 18, 56, 2), c.what == "a good second after bad ones"
-                                         ? text_at(h, 18, 56, 2)
-                                         : std::string("  "))
-        << c.what << ": a fresh field";
+    switch (c.asks) {
+      case Asks::first_card:
+        EXPECT_EQ(text_at(h, 18, 46, 8), "Card No.") << c.what;
+        break;
+      case Asks::second_card:
+        EXPECT_EQ(text_at(h, 18, 40, 15), "Second Card No.") << c.what;
+        break;
+      case Asks::confirmation:
+        EXPECT_EQ(text_at(h, 19, 40, 34), "Press <Enter> to confirm these two") << c.what;
+        break;
+    }
+    if (c.asks != Asks::confirmation)
+      EXPECT_EQ(text_at(h, 18, 56, 2), "  ") << c.what << ": a fresh field";
   }
 }
 
@@ -543,10 +490,9 @@ TEST(MatchMakerGame, ReturnedAndWrongPairsGoBackToThePile) {
     EXPECT_FALSE(h.run(match_maker_game, turn + card_keys(a))) << c.answer;
     const auto &shots = h.host.snapshots;
     if (c.sorry) {
-      const auto &sorry = shots[key_count(turn) - 1]; // the key after Enter
+      const auto &sorry = shots[key_count(turn) - 1];  // the key after Enter
       EXPECT_EQ(sorry.text_at(19, 42, 33), "Sorry! That is not a valid match.");
-      EXPECT_EQ(sorry.text_at(20, 40, 36),
-                "Press any key to return cards to the");
+      EXPECT_EQ(sorry.text_at(20, 40, 36), "Press any key to return cards to the");
       EXPECT_EQ(sorry.text_at(21, 53, 5), "pile.");
     }
     // Back on the pile: the panels as the image shows them, the numbers in
@@ -554,14 +500,11 @@ TEST(MatchMakerGame, ReturnedAndWrongPairsGoBackToThePile) {
     const auto &next_turn = shots[key_count(turn)];
     EXPECT_EQ(next_turn.text_at(18, 46, 8), "Card No.");
     for (int row = 1; row <= 16; ++row)
-      EXPECT_EQ(next_turn.text_at(row, 44, 29),
-                board_characters(board, row).substr(43, 29))
-          << row;
+      EXPECT_EQ(next_turn.text_at(row, 44, 29), board_characters(board, row).substr(43, 29)) << row;
     const CardPlace place = card_place(a);
     EXPECT_EQ(next_turn.attribute(place.row, place.column), 0x1F);
     EXPECT_EQ(beeps(h), c.sorry ? 1 : 0);
-    EXPECT_EQ(text_at(h, 18, 40, 15), "Second Card No.")
-        << "card " << a << " is still in play";
+    EXPECT_EQ(text_at(h, 18, 40, 15), "Second Card No.") << "card " << a << " is still in play";
   }
 }
 
@@ -571,9 +514,8 @@ TEST(MatchMakerGame, ASecondGameStartsAgainAtNought) {
   GameHarness h;
   prepare(h, pairs);
   std::string keys = menu_keys(1);
-  for (int k = 1; k <= 15; ++k)
-    keys += match_keys(deal, k);
-  keys += "xx"; // the congratulations and the score
+  for (int k = 1; k <= 15; ++k) keys += match_keys(deal, k);
+  keys += "xx";  // the congratulations and the score
   // The same deal again (the fixed seed): every card in play, nothing counted.
   keys += menu_keys(1) + match_keys(deal, 1) + "{Esc}y";
   EXPECT_FALSE(h.run(match_maker_game, keys));
@@ -601,31 +543,22 @@ TEST(MatchMakerGame, BadFilesRaiseTheirErrors) {
     GameHarness h;
     prepare(h, numbered_pairs(15));
     std::string keys = menu_keys(1);
-    if (c.what == "no data file")
-      std::filesystem::remove(h.data / "MatchUp.DTA");
-    if (c.what == "a short data file")
-      write_pairs(h, numbered_pairs(15), 16);
-    if (c.what == "fourteen pairs")
-      write_pairs(h, numbered_pairs(14));
-    if (c.what == "no board image")
-      std::filesystem::remove(h.home / "MatchScr.BAS");
+    if (c.what == "no data file") std::filesystem::remove(h.data / "MatchUp.DTA");
+    if (c.what == "a short data file") write_pairs(h, numbered_pairs(15), 16);
+    if (c.what == "fourteen pairs") write_pairs(h, numbered_pairs(14));
+    if (c.what == "no board image") std::filesystem::remove(h.home / "MatchScr.BAS");
     if (c.what == "a damaged board image")
-      std::ofstream(h.home / "MatchScr.BAS", std::ios::binary)
-          << "not a picture";
-    if (c.what == "a cut board image")
-      std::filesystem::resize_file(h.home / "MatchScr.BAS", 2000);
+      std::ofstream(h.home / "MatchScr.BAS", std::ios::binary) << "not a picture";
+    if (c.what == "a cut board image") std::filesystem::resize_file(h.home / "MatchScr.BAS", 2000);
     if (c.what == "a text of five lines") {
       std::vector<MatchPair> pairs(15, MatchPair{});
       for (int n = 0; n < 15; ++n)
-        pairs[n] = {std::string(5 * 26 - 10, 'x') + std::to_string(n),
-                    "y" + std::to_string(n)};
+        pairs[n] = {std::string(5 * 26 - 10, 'x') + std::to_string(n), "y" + std::to_string(n)};
       write_pairs(h, pairs);
       // Every first text is too long: name every card until one shows.
-      for (int card = 1; card <= 16; ++card)
-        keys += card_keys(card) + card_keys(card % 30 + 1);
+      for (int card = 1; card <= 16; ++card) keys += card_keys(card) + card_keys(card % 30 + 1);
     }
-    EXPECT_EQ(error_code_of([&] { h.run(match_maker_game, keys); }), c.error)
-        << c.what;
+    EXPECT_EQ(error_code_of([&] { h.run(match_maker_game, keys); }), c.error) << c.what;
   }
 }
 
@@ -636,7 +569,7 @@ TEST(MatchMakerGame, TheMenuOffersInstructionsAndTheTwoWaysBack) {
   EXPECT_TRUE(h.session.games.back_to_main);
   const auto &shots = h.host.snapshots;
   ASSERT_EQ(shots.size(),
-            7u); // two keys for the menu, Esc, four for the menu again
+            7u);  // two keys for the menu, Esc, four for the menu again
   EXPECT_EQ(testing_shell::menu_title(shots[0]), "MATCHUP MENU");
   EXPECT_NE(shots[0].text.find("PLAY MATCHMAKER"), std::string::npos);
   EXPECT_NE(shots[2].text.find("MATCHMAKER INSTRUCTIONS"), std::string::npos);
@@ -657,13 +590,12 @@ TEST(MatchMakerGame, TheDeliveredPairsArePlayedToTheScoreScreen) {
   std::string keys = menu_keys(1);
   for (int k = 1; k <= 15; ++k) {
     const auto [first, second] = cards_of_pair(deal, k);
-    keys += k % 2 ? turn_keys(first, second, "{Enter}")
-                  : turn_keys(second, first, "{Enter}");
+    keys += k % 2 ? turn_keys(first, second, "{Enter}") : turn_keys(second, first, "{Enter}");
   }
   EXPECT_FALSE(h.run(match_maker_game, keys + "x"));
   EXPECT_EQ(text_at(h, 10, 20, 23), "Matches Made:       15 ");
   EXPECT_EQ(text_at(h, 16, 50, 5), " 175 ");
 }
 
-} // namespace
-} // namespace tw
+}  // namespace
+}  // namespace tw
