@@ -1,7 +1,6 @@
-// MATCH MAKER's data: the pairs "MatchUp.DTA" from
-// data/games/match_maker/MatchUp.DTA.txt, with the quotations taken from the
-// one bank data/quotations.txt, and the board image "MatchScr.BAS" (a program
-// file beside CONFIG.KTB) from data/games/match_maker/MatchScr.BAS.txt.
+// MATCH MAKER's data: the pairs "MatchUp.DTA" from data/games/match_maker/MatchUp.DTA.txt, with the
+// quotations taken from the one bank data/quotations.txt, and the board image "MatchScr.BAS" (a
+// program file beside CONFIG.KTB) from data/games/match_maker/MatchScr.BAS.txt.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -25,8 +24,7 @@
 namespace tw::build {
 namespace {
 
-// The game needs 15 pairs for one board; the delivery offers twice that, so
-// that boards differ.
+// The game needs 15 pairs for one board; the delivery offers twice that, so that boards differ.
 constexpr std::size_t delivered_minimum_pairs = 30;
 
 struct SourcePair {
@@ -34,7 +32,7 @@ struct SourcePair {
   std::string where;
 };
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -47,7 +45,7 @@ std::string folded(std::string text) {
   return out;
 }
 
-void check_fits_a_panel(const std::string &text, const std::string &where) {
+void check_fits_a_panel(const std::string& text, const std::string& where) {
   if (text.empty()) throw BuildError(where + ": an empty text");
   if (static_cast<int>(text.size()) < match_panel_width) return;  // centred on one row
   const int lines = wrapped_line_count(text, match_panel_width);
@@ -57,8 +55,8 @@ void check_fits_a_panel(const std::string &text, const std::string &where) {
                      std::to_string(match_panel_lines));
 }
 
-std::vector<SourcePair> read_pairs(const std::filesystem::path &source,
-                                   const Quotations &quotations) {
+std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
+                                   const Quotations& quotations) {
   std::istringstream lines(read_source_text(source));
   std::vector<SourcePair> pairs;
   std::string line;
@@ -74,7 +72,7 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path &source,
     std::string first = trimmed(line.substr(colon + 1, bar - colon - 1));
     const std::string second = to_delivered_text(trimmed(line.substr(bar + 1)), where);
     if (kind == "quotation") {
-      const Quotation *quotation = quotations.find(first);
+      const Quotation* quotation = quotations.find(first);
       if (!quotation) throw BuildError(where + ": no quotation '" + first + "'");
       const std::string said_by = "Said by " + to_delivered_text(quotation->speaker, where);
       if (second.compare(0, said_by.size(), said_by) != 0)
@@ -94,11 +92,10 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path &source,
     check_fits_a_panel(pair.second, where);
     pairs.push_back(std::move(pair));
   }
-  // A card's text must belong to one pair only, or a right match could be
-  // counted wrong.
+  // A card's text must belong to one pair only, or a right match could be counted wrong.
   std::map<std::string, std::string> seen;
-  for (const SourcePair &pair : pairs)
-    for (const std::string *text : {&pair.first, &pair.second}) {
+  for (const SourcePair& pair : pairs)
+    for (const std::string* text : {&pair.first, &pair.second}) {
       const auto [at, fresh] = seen.emplace(folded(*text), pair.where);
       if (!fresh)
         throw BuildError(pair.where + ": '" + *text + "' is also a text of " + at->second +
@@ -114,15 +111,15 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path &source,
   return pairs;
 }
 
-std::string pairs_bytes(const std::vector<SourcePair> &pairs) {
+std::string pairs_bytes(const std::vector<SourcePair>& pairs) {
   std::string bytes = write_items({Item{static_cast<float>(pairs.size())}});
-  for (const SourcePair &pair : pairs) bytes += write_items({Item{pair.first}, Item{pair.second}});
+  for (const SourcePair& pair : pairs) bytes += write_items({Item{pair.first}, Item{pair.second}});
   return bytes;
 }
 
 }  // namespace
 
-void build_match_maker(const BuildContext &context) {
+void build_match_maker(const BuildContext& context) {
   const std::filesystem::path sources = context.source / "games" / "match_maker";
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   const std::string pairs =
@@ -130,13 +127,12 @@ void build_match_maker(const BuildContext &context) {
   const std::string board = match_board_cells(sources / (std::string(match_board_image) + ".txt"));
   try {
     FileSystem(context.study_data()).write_file(match_data_file, pairs);
-    // The picture file is the text page's memory: saved from a console that
-    // holds the board.
+    // The picture file is the text page's memory: saved from a console that holds the board.
     HeadlessHost host;
     Console console{host, FileSystem(context.out)};
     std::memcpy(console.video_memory().data(), board.data(), board.size());
     console.save_picture(match_board_image, 0, board.size());
-  } catch (const RuntimeError &e) {
+  } catch (const RuntimeError& e) {
     throw BuildError(std::string("MATCH MAKER data: ") + e.what());
   }
 }

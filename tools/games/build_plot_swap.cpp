@@ -1,6 +1,5 @@
-// The three level files of PLOT SWAP, "BEGSWAP.DTA", "INTSWAP.DTA" and
-// "ADVSWAP.DTA", from data/games/plot_swap/<NAME>.txt: one event a line,
-// "chapter | text", in story order.
+// The three level files of PLOT SWAP, "BEGSWAP.DTA", "INTSWAP.DTA" and "ADVSWAP.DTA", from
+// data/games/plot_swap/<NAME>.txt: one event a line, "chapter | text", in story order.
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,20 +17,19 @@ namespace tw::build {
 namespace {
 
 struct Level {
-  const char *file;
-  int minimum_events;  // the board takes 12; each level offers more, so that
-                       // puzzles differ
+  const char* file;
+  int minimum_events;  // the board takes 12; each level offers more, so that puzzles differ
 };
 
 const Level levels[] = {{"BEGSWAP.DTA", 16}, {"INTSWAP.DTA", 20}, {"ADVSWAP.DTA", 24}};
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string level_bytes(const std::filesystem::path &source, int minimum_events) {
+std::string level_bytes(const std::filesystem::path& source, int minimum_events) {
   std::istringstream lines(read_source_text(source));
   std::vector<std::string> events;
   std::set<std::string> seen;
@@ -70,20 +68,20 @@ std::string level_bytes(const std::filesystem::path &source, int minimum_events)
                      " events; this level needs at least " + std::to_string(minimum_events));
 
   std::string bytes = write_items({Item{static_cast<float>(events.size())}});
-  for (const std::string &event : events) bytes += write_items({Item{event}});
+  for (const std::string& event : events) bytes += write_items({Item{event}});
   return bytes;
 }
 
 }  // namespace
 
-void build_plot_swap(const BuildContext &context) {
-  for (const Level &level : levels) {
+void build_plot_swap(const BuildContext& context) {
+  for (const Level& level : levels) {
     const std::filesystem::path source =
         context.source / "games" / "plot_swap" / (std::string(level.file) + ".txt");
     const std::string bytes = level_bytes(source, level.minimum_events);
     try {
       FileSystem(context.study_data()).write_file(level.file, bytes);
-    } catch (const RuntimeError &e) {
+    } catch (const RuntimeError& e) {
       throw BuildError((context.study_data() / level.file).string() + ": " + e.what());
     }
   }

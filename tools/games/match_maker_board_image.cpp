@@ -21,13 +21,13 @@ struct Source {
   std::vector<std::string> colours;     // 25 rows of 80 legend letters
 };
 
-std::string trimmed(const std::string &text) {
+std::string trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-Source read_source(const std::filesystem::path &path) {
+Source read_source(const std::filesystem::path& path) {
   Source source;
   std::istringstream lines(read_source_text(path));
   std::string section, line;
@@ -96,7 +96,7 @@ bool on_a_card(int row, int column) {
   return false;
 }
 
-void check_places(const Cells &cells, const std::string &name) {
+void check_places(const Cells& cells, const std::string& name) {
   const std::uint8_t number_attribute = text_attribute(15, 1);
   for (int card = 1; card <= match_cards; ++card) {
     const CardPlace place = card_place(card);
@@ -107,13 +107,11 @@ void check_places(const Cells &cells, const std::string &name) {
       if (cells.character(place.row, place.column + k) != static_cast<std::uint8_t>(number[k]))
         throw BuildError(where + " does not show '" + number + "' at row " +
                          std::to_string(place.row) + ", column " + std::to_string(place.column));
-      // The game writes the number back in white on blue when a pair goes back
-      // to the pile.
+      // The game writes the number back in white on blue when a pair goes back to the pile.
       if (cells.attribute(place.row, place.column + k) != number_attribute)
         throw BuildError(where + ": its number is not white on blue");
     }
-    // Around the card (where no other card lies) the board is blue, as a
-    // matched card becomes.
+    // Around the card (where no other card lies) the board is blue, as a matched card becomes.
     for (int row = place.row - 2; row <= place.row + 3; ++row)
       for (int column = place.column - 2; column <= place.column + 3; ++column)
         if (row >= 1 && row <= rows && column >= 1 && !on_a_card(row, column) &&
@@ -142,7 +140,7 @@ void check_places(const Cells &cells, const std::string &name) {
 
 }  // namespace
 
-std::string match_board_cells(const std::filesystem::path &path) {
+std::string match_board_cells(const std::filesystem::path& path) {
   const Source source = read_source(path);
   Cells cells;
   cells.bytes.assign(text_cells_bytes, '\0');

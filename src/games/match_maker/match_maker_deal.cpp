@@ -15,7 +15,7 @@ CardPlace card_place(int card) {
   return {4 * (card / 6) + 4, 5 * (card % 6)};
 }
 
-std::vector<MatchPair> read_match_pairs(Session &session) {
+std::vector<MatchPair> read_match_pairs(Session& session) {
   ItemReader reader =
       open_items(session.console.files(), session.config.data_directory + match_data_file);
   const int count = as_whole(reader.read_real());
@@ -23,8 +23,7 @@ std::vector<MatchPair> read_match_pairs(Session &session) {
     raise_error(error_code::subscript_out_of_range, std::string(match_data_file) + " holds " +
                                                         std::to_string(count) +
                                                         " pairs, fewer than the board's 15");
-  // The list grows as the pairs are read: a count far beyond the file ends in
-  // error 62.
+  // The list grows as the pairs are read: a count far beyond the file ends in error 62.
   std::vector<MatchPair> pairs;
   for (int n = 0; n < count; ++n) {
     MatchPair pair;
@@ -35,7 +34,7 @@ std::vector<MatchPair> read_match_pairs(Session &session) {
   return pairs;
 }
 
-MatchDeal deal_cards(Session &session, const std::vector<MatchPair> &pairs) {
+MatchDeal deal_cards(Session& session, const std::vector<MatchPair>& pairs) {
   const int count = static_cast<int>(pairs.size());
   std::vector<bool> drawn(pairs.size() + 1, false);
   MatchDeal deal;
@@ -60,23 +59,23 @@ MatchDeal deal_cards(Session &session, const std::vector<MatchPair> &pairs) {
   return deal;
 }
 
-MatchResult match_cards_of(const MatchDeal &deal, int first_card, int second_card) {
-  const std::string &first = deal.cards[first_card];
-  const std::string &second = deal.cards[second_card];
-  for (const MatchPair &pair : deal.pairs) {
+MatchResult match_cards_of(const MatchDeal& deal, int first_card, int second_card) {
+  const std::string& first = deal.cards[first_card];
+  const std::string& second = deal.cards[second_card];
+  for (const MatchPair& pair : deal.pairs) {
     if (first == pair.first && second == pair.second) return MatchResult::in_order;
     if (first == pair.second && second == pair.first) return MatchResult::reversed;
   }
   return MatchResult::no_match;
 }
 
-int typed_card_number(const std::string &field) {
+int typed_card_number(const std::string& field) {
   ItemReader reader(field);
   if (reader.at_end()) return 0;  // blanks only: no digits
   try {
     const double value = std::nearbyint(reader.read_real());
     return std::isfinite(value) && std::fabs(value) < 1e6 ? static_cast<int>(value) : 0;
-  } catch (const RuntimeError &) {
+  } catch (const RuntimeError&) {
     return 0;  // a type mark that does not fit ("1.%"): no card number
   }
 }
@@ -86,7 +85,7 @@ int turn_bonus(int turns) {
     int fewer_than, bonus;
   };
   constexpr Band bands[] = {{20, 100}, {30, 50}, {35, 40}, {40, 30}, {45, 20}, {50, 10}, {60, 5}};
-  for (const Band &band : bands)
+  for (const Band& band : bands)
     if (turns < band.fewer_than) return band.bonus;
   return 0;
 }

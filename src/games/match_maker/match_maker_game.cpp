@@ -1,6 +1,5 @@
-// MATCH MAKER: thirty cards from the book dealt on a stored board, paired two
-// at a time by their numbers; 5 points a match, 5 off for a wrong one, and a
-// bonus for finishing in few turns.
+// MATCH MAKER: thirty cards from the book dealt on a stored board, paired two at a time by their
+// numbers; 5 points a match, 5 off for a wrong one, and a bonus for finishing in few turns.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -24,8 +23,8 @@ namespace {
 constexpr int panel_left = 44, panel_right = 72;
 constexpr int first_panel_top = 2, first_panel_bottom = 7;
 constexpr int second_panel_top = 10, second_panel_bottom = 15;
-constexpr int saved_panel_top = 3,
-              saved_panel_bottom = 8;  // restored into both panels
+// The panel block saved from rows 3-8 is restored there and into rows 11-16.
+constexpr int saved_panel_top = 3, saved_panel_bottom = 8;
 constexpr int second_restore_top = 11, second_restore_bottom = 16;
 constexpr int prompt_top = 17, prompt_bottom = 23, prompt_left = 36, prompt_right = 78;
 
@@ -41,21 +40,20 @@ const std::string blank_field = "  ";
 
 enum class GameEnd { all_matched, quit };
 
-// A card chosen by number, with the two field characters as the player typed
-// them.
+// A card chosen by number, with the two field characters as the player typed them.
 struct ChosenCard {
   int number;
   std::string field;
 };
 
 struct MatchMakerGame {
-  Session &session;
-  Console &console;
+  Session& session;
+  Console& console;
   MatchDeal deal;
   std::vector<std::int16_t> saved_panel;
   std::int16_t matches_made = 0, turns_taken = 0, match_points = 0, penalty = 0;
 
-  explicit MatchMakerGame(Session &s) : session(s), console(s.console) {}
+  explicit MatchMakerGame(Session& s) : session(s), console(s.console) {}
 
   void top_of_game() {
     console.randomize();
@@ -64,7 +62,7 @@ struct MatchMakerGame {
     deal.in_play.fill(true);
   }
 
-  static void add(std::int16_t &counter, int amount) {
+  static void add(std::int16_t& counter, int amount) {
     const int sum = counter + amount;
     if (sum < INT16_MIN || sum > INT16_MAX) raise_error(error_code::overflow, "match counter");
     counter = static_cast<std::int16_t>(sum);
@@ -81,14 +79,14 @@ struct MatchMakerGame {
                   saved_panel, video_segment());
   }
 
-  void write_card_field(int card, const std::string &field) {
+  void write_card_field(int card, const std::string& field) {
     const CardPlace place = card_place(card);
     console.put_text_at(place.row, place.column, field);
   }
 
-  // A card's text in a panel: centred on `centre_row` when short, else wrapped
-  // from the row after `top`.
-  void show_in_panel(const std::string &text, int top, int bottom, int centre_row) {
+  // A card's text in a panel: centred on `centre_row` when short, else wrapped from the row after
+  // `top`.
+  void show_in_panel(const std::string& text, int top, int bottom, int centre_row) {
     clear_box(session, top, bottom, panel_left, panel_right, panel_background);
     console.set_colour(0, panel_background);
     if (static_cast<int>(text.size()) < match_panel_width) {
@@ -115,9 +113,8 @@ struct MatchMakerGame {
     if (first_text_first) console.sound_tone(170, 3);
   }
 
-  // A card number in the field at (18, 56) until one is acceptable; nullopt
-  // when the first card's field comes back blank (Esc, or Enter on an empty
-  // field).
+  // A card number in the field at (18, 56) until one is acceptable; nullopt when the first card's
+  // field comes back blank (Esc, or Enter on an empty field).
   std::optional<ChosenCard> ask_card(bool first, int other_card) {
     for (;;) {
       std::string field = blank_field;
@@ -130,8 +127,7 @@ struct MatchMakerGame {
     }
   }
 
-  // Asks whether the player means to quit; true for Y. Otherwise the board is
-  // as it was.
+  // Asks whether the player means to quit; true for Y. Otherwise the board is as it was.
   bool confirm_quit() {
     std::vector<std::int16_t> saved(static_cast<std::size_t>(block_size(20, 60, 11, 15)));
     save_block(session, 20, 60, 11, 15, saved, video_segment());
@@ -282,6 +278,6 @@ struct MatchMakerGame {
 
 }  // namespace
 
-void match_maker_game(Session &session) { MatchMakerGame(session).run(); }
+void match_maker_game(Session& session) { MatchMakerGame(session).run(); }
 
 }  // namespace tw

@@ -23,21 +23,21 @@ int PlotSwapPuzzle::correct_count() const {
   return count;
 }
 
-std::vector<std::string> read_plot_events(Session &session, const std::string &file_name) {
+std::vector<std::string> read_plot_events(Session& session, const std::string& file_name) {
   ItemReader reader =
       open_items(session.console.files(), session.config.data_directory + file_name);
   const int count = as_whole(reader.read_real());
   if (count < plot_swap_boxes)
     raise_error(error_code::subscript_out_of_range, file_name + " holds " + std::to_string(count) +
                                                         " events, fewer than the board's 12");
-  // The list grows as the events are read, so a count far beyond the file ends
-  // in error 62 at the file's end rather than in a list of that size.
+  // The list grows as the events are read, so a count far beyond the file ends in error 62 at the
+  // file's end rather than in a list of that size.
   std::vector<std::string> events;
   for (int n = 0; n < count; ++n) events.push_back(reader.read_string());
   return events;
 }
 
-PlotSwapPuzzle draw_plot_puzzle(Session &session, const std::vector<std::string> &events) {
+PlotSwapPuzzle draw_plot_puzzle(Session& session, const std::vector<std::string>& events) {
   const int count = static_cast<int>(events.size());
   std::vector<bool> taken(events.size() + 1, false);
   std::array<int, plot_swap_boxes> drawn{};

@@ -1,6 +1,5 @@
-// PLOT SWAP: twelve events of the plot in shuffled boxes, swapped two at a time
-// until they stand in story order; the fewest swaps of the visit is the best
-// score.
+// PLOT SWAP: twelve events of the plot in shuffled boxes, swapped two at a time until they stand in
+// story order; the fewest swaps of the visit is the best score.
 #include <cstdint>
 #include <optional>
 
@@ -17,7 +16,7 @@
 namespace tw {
 namespace {
 
-const char *const level_files[] = {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"};
+const char* const level_files[] = {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"};
 
 constexpr int message_row = 23;
 constexpr int message_column = 5;
@@ -26,11 +25,11 @@ constexpr int sound_column = 67;
 constexpr int status_foreground = 0;
 constexpr int status_background = 3;
 
-constexpr const char *first_prompt = "Enter the Letter of your first selection.";
-constexpr const char *second_prompt = "Now enter the letter of your second selection.";
-constexpr const char *swap_prompt = "Press <Enter> to Swap or <Esc> to cancel.      ";
-constexpr const char *two_items = "You must select two plot items.                           ";
-constexpr const char *two_items_a_to_l = "You must select two plot items (A-L).          ";
+constexpr const char* first_prompt = "Enter the Letter of your first selection.";
+constexpr const char* second_prompt = "Now enter the letter of your second selection.";
+constexpr const char* swap_prompt = "Press <Enter> to Swap or <Esc> to cancel.      ";
+constexpr const char* two_items = "You must select two plot items.                           ";
+constexpr const char* two_items_a_to_l = "You must select two plot items (A-L).          ";
 
 // Frequency the speaker takes as silence.
 constexpr double silence_hz = 32767;
@@ -38,16 +37,16 @@ constexpr double silence_hz = 32767;
 enum class PuzzleEnd { won, abandoned };
 
 struct PlotSwapGame {
-  Session &session;
-  Console &console;
+  Session& session;
+  Console& console;
   std::int16_t best_score = 0;  // 0: no best yet
   std::int16_t swap_count = 0;
 
-  explicit PlotSwapGame(Session &s) : session(s), console(s.console) {}
+  explicit PlotSwapGame(Session& s) : session(s), console(s.console) {}
 
-  void message(const char *text) { console.put_text_at(message_row, message_column, text); }
+  void message(const char* text) { console.put_text_at(message_row, message_column, text); }
 
-  void write_box_text(const PlotSwapBox &box, const std::string &text, bool line_ends) {
+  void write_box_text(const PlotSwapBox& box, const std::string& text, bool line_ends) {
     const std::vector<std::string> lines =
         wrap_text(text, plot_swap_line_width, plot_swap_max_lines);
     for (std::size_t m = 1; m <= lines.size(); ++m) {
@@ -56,13 +55,12 @@ struct PlotSwapGame {
     }
   }
 
-  void write_label(const PlotSwapBox &box) {
+  void write_label(const PlotSwapBox& box) {
     console.put_text_at(box.label_row(), box.label_column(), std::string{' ', box.letter, ' '});
   }
 
-  // The twelve boxes, their texts and the status line; returns the correct
-  // count.
-  int draw_board(const PlotSwapPuzzle &puzzle) {
+  // The twelve boxes, their texts and the status line; returns the correct count.
+  int draw_board(const PlotSwapPuzzle& puzzle) {
     console.set_background(0);
     console.clear_screen();
     set_text_colours(session);
@@ -89,7 +87,7 @@ struct PlotSwapGame {
     return correct;
   }
 
-  void highlight(const PlotSwapPuzzle &puzzle, int position) {
+  void highlight(const PlotSwapPuzzle& puzzle, int position) {
     const PlotSwapBox box = plot_swap_box(position);
     set_reversed_text_colours(session);
     draw_box(session, box.top, box.left, box.bottom, box.right);
@@ -117,7 +115,7 @@ struct PlotSwapGame {
   }
 
   // Keys until the board is in story order or the player leaves with Esc.
-  PuzzleEnd play(PlotSwapPuzzle &puzzle) {
+  PuzzleEnd play(PlotSwapPuzzle& puzzle) {
     std::optional<int> first, second;  // positions 1-12
     bool redraw = true;
     for (;;) {
@@ -237,6 +235,6 @@ struct PlotSwapGame {
 
 }  // namespace
 
-void plot_swap_game(Session &session) { PlotSwapGame(session).run(); }
+void plot_swap_game(Session& session) { PlotSwapGame(session).run(); }
 
 }  // namespace tw

@@ -1,5 +1,4 @@
-// MATCH MAKER's data: the builder's checks on small fixtures, and the delivered
-// pairs and board.
+// MATCH MAKER's data: the builder's checks on small fixtures, and the delivered pairs and board.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +29,7 @@ std::string pairs_source(int count) {
 }
 
 // The delivered board source with one text replaced.
-std::string board_source_with(const std::string &from, const std::string &to) {
+std::string board_source_with(const std::string& from, const std::string& to) {
   std::string text = read_file(std::filesystem::path(TARNWICK_SOURCE_DIR) / "data" / "games" /
                                "match_maker" / "MatchScr.BAS.txt");
   const std::size_t at = text.find(from);
@@ -44,9 +43,9 @@ class MatchMakerBuilder : public testing::DataBuilderTest {};
 TEST_F(MatchMakerBuilder, EachCheckFailsTheBuildWithItsReason) {
   const std::string card_1_row = "| ║ │1 │ │2 │";
   struct Case {
-    const char *file;
+    const char* file;
     std::string text;
-    const char *reason;
+    const char* reason;
   };
   const Case cases[] = {
       {"MatchUp.DTA.txt", pairs_source(14), "14 pairs cannot fill the board's 15"},
@@ -93,7 +92,7 @@ TEST_F(MatchMakerBuilder, EachCheckFailsTheBuildWithItsReason) {
        "expected 'letter = foreground on background'"},
       {"MatchScr.BAS.txt", board_source_with("p = 3 on 1\n", ""), "is not in the legend"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TearDown();  // a fresh copy of the sources for each case
     SetUp();
     write_file(source() / "games" / "match_maker" / c.file, c.text);
@@ -110,8 +109,8 @@ TEST(MatchMakerDelivered, ThePairsAreDistinctAndFitThePanels) {
   const std::vector<MatchPair> pairs = read_match_pairs(session);
   EXPECT_GE(pairs.size(), 30u);
   std::set<std::string> texts;
-  for (const MatchPair &pair : pairs)
-    for (const std::string &text : {pair.first, pair.second}) {
+  for (const MatchPair& pair : pairs)
+    for (const std::string& text : {pair.first, pair.second}) {
       EXPECT_TRUE(texts.insert(text).second) << text;
       if (text.size() >= match_panel_width)
         EXPECT_LE(wrap_text(text, match_panel_width, 10).size(), 3u) << text;

@@ -32,22 +32,22 @@ std::vector<MatchPair> numbered_pairs(int count) {
   return pairs;
 }
 
-void write_pairs(GameHarness &h, const std::vector<MatchPair> &pairs,
+void write_pairs(GameHarness& h, const std::vector<MatchPair>& pairs,
                  std::optional<float> count = std::nullopt) {
   std::string bytes = write_items({Item{count.value_or(static_cast<float>(pairs.size()))}});
-  for (const MatchPair &pair : pairs) bytes += write_items({Item{pair.first}, Item{pair.second}});
+  for (const MatchPair& pair : pairs) bytes += write_items({Item{pair.first}, Item{pair.second}});
   std::ofstream(h.data / "MatchUp.DTA", std::ios::binary) << bytes;
 }
 
 // A harness with the delivered board image and `pairs` as the data file.
-void prepare(GameHarness &h, const std::vector<MatchPair> &pairs) {
+void prepare(GameHarness& h, const std::vector<MatchPair>& pairs) {
   h.deliver({}, {"MatchScr.BAS"});
   write_pairs(h, pairs);
 }
 
-// The deal the game makes: the harness's fixed seed is taken at every top of
-// the game, and neither the menu nor the board takes random numbers.
-MatchDeal predicted(const std::vector<MatchPair> &pairs) {
+// The deal the game makes: the harness's fixed seed is taken at every top of the game, and neither
+// the menu nor the board takes random numbers.
+MatchDeal predicted(const std::vector<MatchPair>& pairs) {
   HeadlessHost host;
   Console console{host, FileSystem(std::filesystem::path("."))};  // reads no file
   console.set_fixed_seed(1);
@@ -56,9 +56,8 @@ MatchDeal predicted(const std::vector<MatchPair> &pairs) {
   return deal_cards(session, pairs);
 }
 
-// The board positions of the two cards of pair k (1-15): first text, second
-// text.
-std::pair<int, int> cards_of_pair(const MatchDeal &deal, int k) {
+// The board positions of the two cards of pair k (1-15): first text, second text.
+std::pair<int, int> cards_of_pair(const MatchDeal& deal, int k) {
   int first = 0, second = 0;
   for (int card = 1; card <= match_cards; ++card) {
     if (deal.cards[card] == deal.pairs[k - 1].first) first = card;
@@ -67,46 +66,44 @@ std::pair<int, int> cards_of_pair(const MatchDeal &deal, int k) {
   return {first, second};
 }
 
-// The number of keys of a key script: the index of the snapshot of the key
-// after them.
-std::size_t key_count(const std::string &keys) { return parse_key_script(keys).size(); }
+// The number of keys of a key script: the index of the snapshot of the key after them.
+std::size_t key_count(const std::string& keys) { return parse_key_script(keys).size(); }
 
 std::string card_keys(int card) { return std::to_string(card) + "{Enter}"; }
 
-// One turn naming two cards and then confirming them (Enter) or returning them
-// (Esc).
-std::string turn_keys(int first, int second, const std::string &answer) {
+// One turn naming two cards and then confirming them (Enter) or returning them (Esc).
+std::string turn_keys(int first, int second, const std::string& answer) {
   return card_keys(first) + card_keys(second) + answer;
 }
 
 // Pair k matched, first text first.
-std::string match_keys(const MatchDeal &deal, int k) {
+std::string match_keys(const MatchDeal& deal, int k) {
   const auto [first, second] = cards_of_pair(deal, k);
   return turn_keys(first, second, "{Enter}");
 }
 
-std::string screen_row(const GameHarness &h, int row) {
+std::string screen_row(const GameHarness& h, int row) {
   std::string out;
   for (int c = 1; c <= 80; ++c)
     out.push_back(static_cast<char>(h.console.video_memory()[text_cell_offset(0, row, c)]));
   return out;
 }
 
-std::string text_at(const GameHarness &h, int row, int column, std::size_t length) {
+std::string text_at(const GameHarness& h, int row, int column, std::size_t length) {
   return screen_row(h, row).substr(static_cast<std::size_t>(column - 1), length);
 }
 
-std::uint8_t attribute(const GameHarness &h, int row, int column) {
+std::uint8_t attribute(const GameHarness& h, int row, int column) {
   return h.console.video_memory()[text_cell_offset(0, row, column) + 1];
 }
 
-int beeps(const GameHarness &h) {
+int beeps(const GameHarness& h) {
   const std::vector<double> tones = h.sound.frequencies();
   return static_cast<int>(std::count(tones.begin(), tones.end(), beep_hz));
 }
 
 // The cell bytes of rows top-bottom, columns left-right of page 0.
-std::string cells(const Console &console, int top, int bottom, int left, int right) {
+std::string cells(const Console& console, int top, int bottom, int left, int right) {
   std::string out;
   for (int row = top; row <= bottom; ++row)
     for (int column = left; column <= right; ++column) {
@@ -118,7 +115,7 @@ std::string cells(const Console &console, int top, int bottom, int left, int rig
 }
 
 // Rows top-bottom, columns left-right of a whole screen of cell bytes.
-std::string cells_of_board(const std::string &board, int top, int bottom, int left, int right) {
+std::string cells_of_board(const std::string& board, int top, int bottom, int left, int right) {
   std::string out;
   for (int row = top; row <= bottom; ++row)
     out += board.substr(text_cell_offset(0, row, left),
@@ -127,7 +124,7 @@ std::string cells_of_board(const std::string &board, int top, int bottom, int le
 }
 
 // The characters of row `row` of a whole screen of cell bytes.
-std::string board_characters(const std::string &board, int row) {
+std::string board_characters(const std::string& board, int row) {
   std::string out;
   for (int column = 1; column <= 80; ++column)
     out.push_back(board[text_cell_offset(0, row, column)]);
@@ -149,7 +146,7 @@ TEST(MatchMakerDeal, CardsLieWhereTheBoardImagePutsThem) {
   };
   const Case cases[] = {{1, 4, 5},   {5, 4, 25},  {6, 4, 30},  {7, 8, 5},
                         {12, 8, 30}, {13, 12, 5}, {25, 20, 5}, {30, 20, 30}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     EXPECT_EQ(card_place(c.card).row, c.row) << c.card;
     EXPECT_EQ(card_place(c.card).column, c.column) << c.card;
   }
@@ -162,7 +159,7 @@ TEST(MatchMakerDeal, TheTurnBonusFollowsTheTurnsTaken) {
   const Case cases[] = {{15, 100}, {19, 100}, {20, 50}, {29, 50}, {30, 40}, {34, 40},
                         {35, 30},  {39, 30},  {40, 20}, {44, 20}, {45, 10}, {49, 10},
                         {50, 5},   {59, 5},   {60, 0},  {500, 0}};
-  for (const Case &c : cases) EXPECT_EQ(turn_bonus(c.turns), c.bonus) << c.turns;
+  for (const Case& c : cases) EXPECT_EQ(turn_bonus(c.turns), c.bonus) << c.turns;
 }
 
 TEST(MatchMakerDeal, ATypedFieldReadsAsTheNearestWholeNumberOrNone) {
@@ -173,7 +170,7 @@ TEST(MatchMakerDeal, ATypedFieldReadsAsTheNearestWholeNumberOrNone) {
   const Case cases[] = {{"7 ", 7},  {" 7", 7}, {"30", 30}, {"3.", 3}, {".6", 1},
                         {"-1", -1}, {"ab", 0}, {"  ", 0},  {"1a", 1}, {"&7", 7},
                         {".5", 0},  {"1%", 1}, {".%", 0},  {"9E", 9}, {",5", 0}};
-  for (const Case &c : cases) EXPECT_EQ(typed_card_number(c.field), c.card) << c.field;
+  for (const Case& c : cases) EXPECT_EQ(typed_card_number(c.field), c.card) << c.field;
 }
 
 TEST(MatchMakerDeal, DealsFifteenDistinctPairsOnThirtyShuffledCards) {
@@ -181,7 +178,7 @@ TEST(MatchMakerDeal, DealsFifteenDistinctPairsOnThirtyShuffledCards) {
   const MatchDeal deal = predicted(pairs);
   std::vector<std::string> texts(deal.cards.begin() + 1, deal.cards.end());
   std::vector<std::string> expected;
-  for (const MatchPair &pair : deal.pairs) {
+  for (const MatchPair& pair : deal.pairs) {
     expected.push_back(pair.first);
     expected.push_back(pair.second);
   }
@@ -223,7 +220,7 @@ TEST(MatchMakerGame, TheScoreAddsPointsPenaltyAndTheTurnBonus) {
   };
   const std::vector<MatchPair> pairs = numbered_pairs(15);
   const MatchDeal deal = predicted(pairs);
-  for (const ScoreCase &c : cases) {
+  for (const ScoreCase& c : cases) {
     GameHarness h;
     prepare(h, pairs);
     const auto [a, b] = cards_of_pair(deal, 1);
@@ -285,7 +282,7 @@ TEST(MatchMakerGame, AllPairsMatchedBringTheCelebration) {
 TEST(MatchMakerGame, ATurnShowsBothTextsAndItsTones) {
   std::vector<MatchPair> pairs = numbered_pairs(15);
   pairs[0] = {std::string(25, 'a'), "bbbbbbbbbbbbb bbbbbbbbbbbb"};  // 25 and 26 characters
-  for (MatchPair &pair : pairs) pair.second.resize(26, 'c');
+  for (MatchPair& pair : pairs) pair.second.resize(26, 'c');
   const MatchDeal deal = predicted(pairs);
   int short_card = 0, long_card = 0;
   for (int card = 1; card <= match_cards; ++card) {
@@ -298,15 +295,13 @@ TEST(MatchMakerGame, ATurnShowsBothTextsAndItsTones) {
     int centred_row,
         wrapped_row;  // where the 25-character text and the 26-character one go
   };
-  for (const Case &c : {Case{short_card, long_card, 5, 12}, Case{long_card, short_card, 13, 4}}) {
+  for (const Case& c : {Case{short_card, long_card, 5, 12}, Case{long_card, short_card, 13, 4}}) {
     GameHarness h;
     prepare(h, pairs);
     EXPECT_FALSE(h.run(match_maker_game, menu_keys(1) + card_keys(c.first) + card_keys(c.second)));
-    // 25 characters: centred between columns 43 and 73, from column 44 + (30 -
-    // 25) / 2.
+    // 25 characters: centred between columns 43 and 73, from column 44 + (30 - 25) / 2.
     EXPECT_EQ(text_at(h, c.centred_row, 45, 27), " " + std::string(25, 'a') + " ");
-    // 26 characters: wrapped at 26 (one line) from column 45, not centred from
-    // column 46.
+    // 26 characters: wrapped at 26 (one line) from column 45, not centred from column 46.
     EXPECT_EQ(text_at(h, c.wrapped_row, 45, 26), pairs[0].second);
     EXPECT_EQ(text_at(h, c.wrapped_row + 1, 45, 26), std::string(26, ' '));
     EXPECT_EQ(attribute(h, c.wrapped_row, 45), 0x50);  // 0 on 5
@@ -331,7 +326,7 @@ TEST(MatchMakerGame, AMatchClearsBothCardsAndItsTonesTellTheOrder) {
     int a, b;
     bool final_tone;
   };
-  for (const Case &c : {Case{first, second, true}, Case{second, first, false}}) {
+  for (const Case& c : {Case{first, second, true}, Case{second, first, false}}) {
     GameHarness h;
     prepare(h, pairs);
     EXPECT_FALSE(h.run(match_maker_game, menu_keys(1) + turn_keys(c.a, c.b, "{Enter}")));
@@ -365,11 +360,10 @@ TEST(MatchMakerGame, TheQuitQuestionGoesOnWithAnyKeyButY) {
     std::string answer;
   };
   const Case cases[] = {{"{Esc}", "n"}, {"{Enter}", "N"}, {"7{Esc}", "x"}, {"{Esc}", "{Esc}"}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     GameHarness h;
     prepare(h, pairs);
-    // One match, then the question, then the game goes on: a wrong pair and a
-    // quit.
+    // One match, then the question, then the game goes on: a wrong pair and a quit.
     const auto [a, unused_a] = cards_of_pair(deal, 2);
     const auto [b, unused_b] = cards_of_pair(deal, 3);
     (void)unused_a;
@@ -378,19 +372,17 @@ TEST(MatchMakerGame, TheQuitQuestionGoesOnWithAnyKeyButY) {
     EXPECT_FALSE(h.run(match_maker_game,
                        before_question + c.answer + turn_keys(a, b, "{Enter}") + "x{Esc}y"))
         << c.leave;
-    const auto &shots = h.host.snapshots;
+    const auto& shots = h.host.snapshots;
     const std::size_t question = key_count(before_question);  // the screen the answer is typed on
     ASSERT_GT(shots.size(), question + 1);
-    // The question's window, and the board it covered back again after the
-    // answer.
+    // The question's window, and the board it covered back again after the answer.
     EXPECT_EQ(shots[question].text_at(13, 23, 31), "Do you really want to quit Y/N?") << c.leave;
     EXPECT_EQ(shots[question].attribute(13, 23), 0x4E);
     EXPECT_EQ(shots[question].text_at(12, 20, 2), "\xDA\xC4");  // no title
     EXPECT_EQ(shots[question + 1].text_at(13, 20, 40), shots[question - 1].text_at(13, 20, 40))
         << c.leave;
     EXPECT_EQ(shots[question + 1].text_at(18, 46, 8), "Card No.");
-    // The score counts the turns before and after the question, not the
-    // question.
+    // The score counts the turns before and after the question, not the question.
     EXPECT_EQ(text_at(h, 10, 20, 22), "Matches Made:       1 ");
     EXPECT_EQ(text_at(h, 12, 20, 22), "Incorrect Matches:  1 ");
     EXPECT_EQ(text_at(h, 14, 20, 22), "Turns Taken:        2 ");
@@ -450,7 +442,7 @@ TEST(MatchMakerGame, BadCardNumbersBeepAndAskAgain) {
       {"a good second after bad ones", card_keys(first) + "0{Enter}{Esc}" + card_keys(other), 2,
        Asks::confirmation},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     GameHarness h;
     prepare(h, pairs);
     EXPECT_FALSE(h.run(match_maker_game, opening + c.keys)) << c.what;
@@ -483,21 +475,21 @@ TEST(MatchMakerGame, ReturnedAndWrongPairsGoBackToThePile) {
     std::string answer;
     bool sorry;
   };
-  for (const Case &c : {Case{"{Esc}", false}, Case{"{Enter}x", true}}) {
+  for (const Case& c : {Case{"{Esc}", false}, Case{"{Enter}x", true}}) {
     GameHarness h;
     prepare(h, pairs);
     const std::string turn = menu_keys(1) + turn_keys(a, b, c.answer);
     EXPECT_FALSE(h.run(match_maker_game, turn + card_keys(a))) << c.answer;
-    const auto &shots = h.host.snapshots;
+    const auto& shots = h.host.snapshots;
     if (c.sorry) {
-      const auto &sorry = shots[key_count(turn) - 1];  // the key after Enter
+      const auto& sorry = shots[key_count(turn) - 1];  // the key after Enter
       EXPECT_EQ(sorry.text_at(19, 42, 33), "Sorry! That is not a valid match.");
       EXPECT_EQ(sorry.text_at(20, 40, 36), "Press any key to return cards to the");
       EXPECT_EQ(sorry.text_at(21, 53, 5), "pile.");
     }
-    // Back on the pile: the panels as the image shows them, the numbers in
-    // white on blue; the same two cards can be chosen again.
-    const auto &next_turn = shots[key_count(turn)];
+    // Back on the pile: the panels as the image shows them, the numbers in white on blue; the same
+    // two cards can be chosen again.
+    const auto& next_turn = shots[key_count(turn)];
     EXPECT_EQ(next_turn.text_at(18, 46, 8), "Card No.");
     for (int row = 1; row <= 16; ++row)
       EXPECT_EQ(next_turn.text_at(row, 44, 29), board_characters(board, row).substr(43, 29)) << row;
@@ -539,7 +531,7 @@ TEST(MatchMakerGame, BadFilesRaiseTheirErrors) {
       {"a cut board image", error_code::input_past_end},
       {"a text of five lines", error_code::subscript_out_of_range},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     GameHarness h;
     prepare(h, numbered_pairs(15));
     std::string keys = menu_keys(1);
@@ -567,7 +559,7 @@ TEST(MatchMakerGame, TheMenuOffersInstructionsAndTheTwoWaysBack) {
   h.deliver({"MATCHUP.INS"}, {"screen.pic"});
   EXPECT_TRUE(h.run(match_maker_game, menu_keys(2) + "{Esc}" + menu_keys(4)));
   EXPECT_TRUE(h.session.games.back_to_main);
-  const auto &shots = h.host.snapshots;
+  const auto& shots = h.host.snapshots;
   ASSERT_EQ(shots.size(),
             7u);  // two keys for the menu, Esc, four for the menu again
   EXPECT_EQ(testing_shell::menu_title(shots[0]), "MATCHUP MENU");

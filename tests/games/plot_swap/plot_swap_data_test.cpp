@@ -1,5 +1,4 @@
-// The level files of PLOT SWAP: the builder's checks on small fixtures, and the
-// delivered files.
+// The level files of PLOT SWAP: the builder's checks on small fixtures, and the delivered files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,9 +28,9 @@ class PlotSwapBuilder : public testing::DataBuilderTest {};
 
 TEST_F(PlotSwapBuilder, EachCheckFailsTheBuildWithItsReason) {
   struct Case {
-    const char *file;
+    const char* file;
     std::string text;
-    const char *reason;
+    const char* reason;
   };
   const Case cases[] = {
       {"BEGSWAP.DTA.txt", events_source(11), "11 events cannot fill the board of 12"},
@@ -49,7 +48,7 @@ TEST_F(PlotSwapBuilder, EachCheckFailsTheBuildWithItsReason) {
        "takes 5 lines of 18 columns; a box holds 4"},
       {"BEGSWAP.DTA.txt", events_source(16) + "1 | Tobrik said \"no\".\n", "double quote"},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TearDown();  // a fresh copy of the sources for each case
     SetUp();
     write_file(source() / "games" / "plot_swap" / c.file, c.text);
@@ -61,10 +60,10 @@ TEST_F(PlotSwapBuilder, EachCheckFailsTheBuildWithItsReason) {
 
 TEST(PlotSwapDelivered, EachLevelHoldsEnoughDistinctEventsThatFitTheirBoxes) {
   struct Level {
-    const char *file;
+    const char* file;
     std::size_t minimum;
   };
-  for (const Level &level :
+  for (const Level& level :
        {Level{"BEGSWAP.DTA", 16}, Level{"INTSWAP.DTA", 20}, Level{"ADVSWAP.DTA", 24}}) {
     HeadlessHost host;
     Console console{host, FileSystem(std::filesystem::path(TARNWICK_DELIVERED_DIR) / "data")};
@@ -72,7 +71,7 @@ TEST(PlotSwapDelivered, EachLevelHoldsEnoughDistinctEventsThatFitTheirBoxes) {
     const std::vector<std::string> events = read_plot_events(session, level.file);
     EXPECT_GE(events.size(), level.minimum) << level.file;
     EXPECT_EQ(std::set<std::string>(events.begin(), events.end()).size(), events.size());
-    for (const std::string &event : events)
+    for (const std::string& event : events)
       EXPECT_LE(wrap_text(event, plot_swap_line_width, 10).size(), 4u) << event;
   }
 }

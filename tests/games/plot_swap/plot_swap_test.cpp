@@ -38,16 +38,16 @@ std::vector<std::string> numbered_events(int count) {
 }
 
 // A level file: the count (the number of texts unless given), then the texts.
-void write_level(GameHarness &h, const std::string &file, const std::vector<std::string> &texts,
+void write_level(GameHarness& h, const std::string& file, const std::vector<std::string>& texts,
                  std::optional<float> count = std::nullopt) {
   std::string bytes = write_items({Item{count.value_or(static_cast<float>(texts.size()))}});
-  for (const std::string &text : texts) bytes += write_items({Item{text}});
+  for (const std::string& text : texts) bytes += write_items({Item{text}});
   std::ofstream(h.data / file, std::ios::binary) << bytes;
 }
 
-// The puzzle the game draws: the harness's fixed seed is taken at every top of
-// the game, and the menu takes no random numbers.
-PlotSwapPuzzle predicted(const std::vector<std::string> &texts) {
+// The puzzle the game draws: the harness's fixed seed is taken at every top of the game, and the
+// menu takes no random numbers.
+PlotSwapPuzzle predicted(const std::vector<std::string>& texts) {
   HeadlessHost host;
   Console console{host, FileSystem(std::filesystem::path("."))};  // reads no file
   console.set_fixed_seed(1);
@@ -56,8 +56,7 @@ PlotSwapPuzzle predicted(const std::vector<std::string> &texts) {
   return draw_plot_puzzle(session, texts);
 }
 
-// The swaps (positions 0-11) that put `puzzle` into story order, fewest
-// first-to-last.
+// The swaps (positions 0-11) that put `puzzle` into story order, fewest first-to-last.
 std::vector<std::pair<int, int>> sorting_moves(PlotSwapPuzzle puzzle) {
   std::vector<std::pair<int, int>> moves;
   for (int k = 0; k < plot_swap_boxes; ++k)
@@ -71,12 +70,11 @@ std::vector<std::pair<int, int>> sorting_moves(PlotSwapPuzzle puzzle) {
   return moves;
 }
 
-// Letter keys that put `puzzle` into story order with exactly `swaps` swaps:
-// the swaps the board needs, after swaps that change nothing. Two boxes of
-// equal text are swapped for nothing; without them the first move's two boxes
-// are swapped and back (both wrong, so no pair solves the board on the way),
-// and the number of swaps keeps its parity.
-std::string solving_keys(const PlotSwapPuzzle &puzzle, int swaps) {
+// Letter keys that put `puzzle` into story order with exactly `swaps` swaps: the swaps the board
+// needs, after swaps that change nothing. Two boxes of equal text are swapped for nothing; without
+// them the first move's two boxes are swapped and back (both wrong, so no pair solves the board on
+// the way), and the number of swaps keeps its parity.
+std::string solving_keys(const PlotSwapPuzzle& puzzle, int swaps) {
   const std::vector<std::pair<int, int>> moves = sorting_moves(puzzle);
   EXPECT_FALSE(moves.empty());
   std::optional<std::pair<int, int>> equal_texts;
@@ -91,7 +89,7 @@ std::string solving_keys(const PlotSwapPuzzle &puzzle, int swaps) {
                                                        : moves.front());
   all.insert(all.end(), moves.begin(), moves.end());
   std::string keys;
-  for (const auto &[a, b] : all) {
+  for (const auto& [a, b] : all) {
     keys += static_cast<char>('a' + a);
     keys += static_cast<char>('a' + b);
     keys += "{Enter}";
@@ -99,27 +97,27 @@ std::string solving_keys(const PlotSwapPuzzle &puzzle, int swaps) {
   return keys;
 }
 
-// Twelve events, eight of them with one text: their puzzle can be won in any
-// number of swaps from the few it needs.
+// Twelve events, eight of them with one text: their puzzle can be won in any number of swaps from
+// the few it needs.
 std::vector<std::string> events_with_repeats() {
   std::vector<std::string> events(8, "The same event again.");
-  for (const std::string &event : numbered_events(4)) events.push_back(event);
+  for (const std::string& event : numbered_events(4)) events.push_back(event);
   return events;
 }
 
-std::string screen_row(const GameHarness &h, int row) {
+std::string screen_row(const GameHarness& h, int row) {
   std::string out;
   for (int c = 1; c <= 80; ++c)
     out.push_back(static_cast<char>(h.console.video_memory()[text_cell_offset(0, row, c)]));
   return out;
 }
 
-std::uint8_t attribute(const GameHarness &h, int row, int column) {
+std::uint8_t attribute(const GameHarness& h, int row, int column) {
   return h.console.video_memory()[text_cell_offset(0, row, column) + 1];
 }
 
 // The letters of the boxes drawn in the reversed colours.
-std::string highlighted_letters(const GameHarness &h) {
+std::string highlighted_letters(const GameHarness& h) {
   std::string letters;
   for (int k = 1; k <= plot_swap_boxes; ++k) {
     const PlotSwapBox box = plot_swap_box(k);
@@ -128,7 +126,7 @@ std::string highlighted_letters(const GameHarness &h) {
   return letters;
 }
 
-int beeps(const GameHarness &h) {
+int beeps(const GameHarness& h) {
   const std::vector<double> tones = h.sound.frequencies();
   return static_cast<int>(std::count(tones.begin(), tones.end(), beep_hz));
 }
@@ -143,7 +141,7 @@ TEST(PlotSwapBox, PlacesFollowTheBandsAndColumns) {
                         {5, 8, 1, 14, 20, 'E'},
                         {7, 8, 41, 14, 60, 'G'},
                         {12, 15, 61, 21, 80, 'L'}};
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     const PlotSwapBox box = plot_swap_box(c.position);
     EXPECT_EQ(box.top, c.top) << c.position;
     EXPECT_EQ(box.left, c.left) << c.position;
@@ -167,7 +165,7 @@ TEST(PlotSwapPuzzle, CountsThePositionsWhoseTextEqualsTheSolutions) {
       {"BABDEFGHIJKL", "ABBDEFGHIJKL", 10},  // the B at position 3 counts, whichever B it is
       {"ABDBEFGHIJKL", "ABBDEFGHIJKL", 10},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     PlotSwapPuzzle puzzle;
     for (int k = 0; k < plot_swap_boxes; ++k) {
       puzzle.board[k] = std::string(1, c.board[k]);
@@ -192,8 +190,7 @@ TEST(PlotSwapGame, KeysSelectCancelAndSwapAsTheKeyTableSays) {
     std::string keys;         // after choosing the beginners' level
     std::string highlighted;  // boxes highlighted at the end
     int beeps;
-    std::string message;  // row 23 from column 5, 47 characters (what earlier
-                          // messages left included)
+    std::string message;  // row 23 from column 5, 47 characters, what earlier ones left included
     int swaps;
   };
   const Case cases[] = {
@@ -217,7 +214,7 @@ TEST(PlotSwapGame, KeysSelectCancelAndSwapAsTheKeyTableSays) {
       {"{Left}", "K", 0, second_prompt, 0},
       {"{Down}m1{Right}", "", 0, first_prompt, 0},  // P, M, 1: no box letters
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     GameHarness h;
     write_level(h, "BEGSWAP.DTA", numbered_events(12));
     EXPECT_FALSE(h.run(plot_swap_game, menu_keys(1) + c.keys)) << c.keys;
@@ -233,7 +230,7 @@ TEST(PlotSwapGame, EscWithoutASelectionLeavesForTheMenuAndTheSwapsStartAgain) {
   write_level(h, "BEGSWAP.DTA", numbered_events(12));
   write_level(h, "INTSWAP.DTA", numbered_events(13));
   EXPECT_FALSE(h.run(plot_swap_game, menu_keys(1) + "ab{Enter}cd{Enter}{Esc}" + menu_keys(2)));
-  const auto &shots = h.host.snapshots;
+  const auto& shots = h.host.snapshots;
   ASSERT_GE(shots.size(), 2u);
   EXPECT_EQ(testing_shell::menu_title(shots[shots.size() - 2]), "PLOTSWAP MENU");
   EXPECT_EQ(screen_row(h, 25).substr(0, 12), "  SWAPS:  0 ");
@@ -274,16 +271,15 @@ TEST(PlotSwapGame, TheCorrectCountFollowsEverySwapWithEqualTextsInterchangeable)
   std::string keys = menu_keys(1);
   const std::pair<int, int> swaps[] = {{0, 1}, {2, 7}, {4, 5}, {11, 3}};
   std::vector<int> expected;
-  for (const auto &[a, b] : swaps) {
+  for (const auto& [a, b] : swaps) {
     keys += std::string{static_cast<char>('a' + a), static_cast<char>('a' + b)} + "{Enter}";
     std::swap(puzzle.board[a], puzzle.board[b]);
     expected.push_back(puzzle.correct_count());
   }
   ASSERT_NE(expected.back(), 12);
   EXPECT_FALSE(h.run(plot_swap_game, keys));
-  // The status line on the screens of the first letter after each swap, and at
-  // the end.
-  const auto &shots = h.host.snapshots;
+  // The status line on the screens of the first letter after each swap, and at the end.
+  const auto& shots = h.host.snapshots;
   for (std::size_t s = 0; s < expected.size(); ++s) {
     const std::string row =
         s + 1 < expected.size() ? shots[1 + 3 * (s + 1)].row(25) : screen_row(h, 25);
@@ -322,7 +318,7 @@ TEST(PlotSwapGame, TonesSoundForTheSelectionsAndTheSwapOnlyWithTheSoundOn) {
       {"abc", {50, 50, 100, beep_hz}},  // the beep sounds whatever the flag
       {"{Ctrl+S}abc", {beep_hz}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     GameHarness h;
     write_level(h, "BEGSWAP.DTA", numbered_events(12));
     EXPECT_FALSE(h.run(plot_swap_game, menu_keys(1) + c.keys));
@@ -334,7 +330,7 @@ TEST(PlotSwapGame, ADrawAlreadyInStoryOrderIsWonAtOnceWithNoSwaps) {
   GameHarness h;
   write_level(h, "BEGSWAP.DTA", std::vector<std::string>(12, "The same event every time."));
   EXPECT_FALSE(h.run(plot_swap_game, menu_keys(1) + "x"));
-  const auto &won = h.host.snapshots.back();
+  const auto& won = h.host.snapshots.back();
   EXPECT_EQ(won.text_at(23, 30, 16), "Congratulations!");
   EXPECT_EQ(won.text_at(25, 25, 32), "Press any key to see your score.");
   EXPECT_EQ(won.attribute(23, 30), 0x4E);  // 14 on 4
@@ -359,7 +355,7 @@ TEST(PlotSwapGame, TheBestScoreIsTheFewestSwapsOfTheVisit) {
   };
   const std::vector<std::string> events = events_with_repeats();
   const PlotSwapPuzzle puzzle = predicted(events);
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     GameHarness h;
     write_level(h, "BEGSWAP.DTA", events);
     write_level(h, "INTSWAP.DTA", std::vector<std::string>(12, "The same event every time."));
@@ -412,7 +408,7 @@ TEST(PlotSwapGame, BadLevelFilesRaiseTheirErrors) {
       "five five five six six";
   ASSERT_EQ(wrap_text(six_lines[0], 18, 10).size(), 6u);
   struct Case {
-    const char *what;
+    const char* what;
     std::vector<std::string> events;
     float count;
     int error;
@@ -426,7 +422,7 @@ TEST(PlotSwapGame, BadLevelFilesRaiseTheirErrors) {
       {"count beyond a whole number", numbered_events(12), 1e30f, error_code::overflow},
       {"an event of six lines", six_lines, 12, error_code::subscript_out_of_range},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     GameHarness h;
     if (std::string(c.what) != "missing") write_level(h, "ADVSWAP.DTA", c.events, c.count);
     EXPECT_EQ(error_code_of([&] { h.run(plot_swap_game, menu_keys(3) + "ab{Enter}"); }), c.error)
@@ -440,9 +436,8 @@ TEST(PlotSwapGame, TheMenuOffersInstructionsAndTheTwoWaysBack) {
   h.deliver({"PlotSwap.INS"}, {"screen.pic"});
   EXPECT_TRUE(h.run(plot_swap_game, menu_keys(4) + "{Esc}" + menu_keys(6)));
   EXPECT_TRUE(h.session.games.back_to_main);
-  // The keys: four for the menu, Esc on the instructions, six for the menu
-  // again.
-  const auto &shots = h.host.snapshots;
+  // The keys: four for the menu, Esc on the instructions, six for the menu again.
+  const auto& shots = h.host.snapshots;
   ASSERT_EQ(shots.size(), 11u);
   EXPECT_EQ(testing_shell::menu_title(shots[0]), "PLOTSWAP MENU");
   EXPECT_NE(shots[0].text.find("BEGINNERS' PLOTSWAP"), std::string::npos);
@@ -451,7 +446,7 @@ TEST(PlotSwapGame, TheMenuOffersInstructionsAndTheTwoWaysBack) {
 }
 
 TEST(PlotSwapGame, ADeliveredLevelIsPlayedToItsScoreScreen) {
-  for (const char *file : {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"}) {
+  for (const char* file : {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"}) {
     GameHarness h;
     h.deliver({file});
     HeadlessHost host;
