@@ -160,9 +160,11 @@ class MissingWordsGame {
   }
 
   // Blinks the placeholder until a key comes: blank for 70 x speed steps, shown for 30 x speed
-  // polls (each poll that finds no key takes one delay step). A key that comes with the poll that
-  // ends a period is dropped. At speed 0 nothing blinks: the placeholder is drawn once and the
-  // game sleeps until a key.
+  // polls of the keyboard. A poll that finds no key takes one delay step, so the polls that find
+  // nothing are waited out as one wait that a key ends early, counted by the steps it took: the
+  // pace is the same and the game sleeps in between. A key that comes with the poll that ends a
+  // period is dropped. At speed 0 nothing blinks: the placeholder is drawn once and the game
+  // sleeps until a key.
   std::string blink_until_key(const GapRecord& gap) {
     const int speed = session_.config.speed_setting();
     const int polls_shown = 30 * speed;
@@ -176,6 +178,7 @@ class MissingWordsGame {
         return console_.read_key();
       }
       for (;;) {
+        wait_out_empty_polls(polls_shown - poll_counter_ - 1);
         std::string key = console_.poll_key();
         if (++poll_counter_ >= polls_shown) {
           poll_counter_ = 0;
@@ -184,6 +187,15 @@ class MissingWordsGame {
         if (!key.empty()) return key;
       }
     }
+  }
+
+  // Up to `polls` polls that find no key, as one wait of that many delay steps ended by a key.
+  void wait_out_empty_polls(int polls) {
+    if (polls <= 0) return;
+    const TimeUs start_us = console_.now_us();
+    console_.wait_seconds(static_cast<double>(polls) * Console::delay_step_us / 1e6);
+    const auto steps = static_cast<int>((console_.now_us() - start_us) / Console::delay_step_us);
+    poll_counter_ += steps < polls ? steps : polls;
   }
 
   void right_answer(const GapRecord& gap) {

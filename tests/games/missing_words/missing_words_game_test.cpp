@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "console/video_memory.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
+#include "test_directory.h"
 #include "games/games.h"
 #include "games/missing_words/passage_fixture.h"
 #include "support/game_harness.h"
@@ -215,60 +218,92 @@ TEST(MissingWordsGame, AfterEachPageAnyKeyToContinue) {
   EXPECT_EQ(game.score_screen().text_at(7, 28, 19), "Total Questions:  4");
 }
 
-// The times at which the game looked for a key while the first gap was asked. The placeholder
-// is shown while it looks; a blank phase is a pause with no look, so each blink is a jump between
-// two looks.
-std::vector<TimeUs> looks_at_first_gap(const Game& game) {
-  std::vector<TimeUs> looks;
-  for (const Snapshot& shot : game.h.host.snapshots) {
-    if (shot.text_at(25, 23, 33) != "GIVE FIRST LETTER OF MISSING WORD") continue;
-    if (shot.text_at(7, 14, 7) == "Velling") break;
-    EXPECT_EQ(shot.text_at(7, 14, 9), "_?__?__?_");
-    looks.push_back(shot.at_us);
+// Every wait of the game while the first gap is asked: how long it took, whether a key could end
+// it, and what the gap's slot showed meanwhile.
+struct Wait {
+  TimeUs from_us, until_us;
+  bool ends_on_key;
+  std::string slot;
+  bool gap_asked;  // the prompt on row 25
+};
+
+class WaitRecorder : public HeadlessHost {
+ public:
+  std::vector<Wait> waits;
+  void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override {
+    auto text_at = [&](int row, int column, int length) {
+      std::string text;
+      for (int c = column; c < column + length; ++c)
+        text.push_back(static_cast<char>(
+            console.video_memory()[text_cell_offset(console.visual_page(), row, c)]));
+      return text;
+    };
+    const std::string slot = text_at(7, 14, 9);
+    const bool asked = text_at(25, 23, 33) == "GIVE FIRST LETTER OF MISSING WORD";
+    const TimeUs from_us = now_us();
+    HeadlessHost::wait_until(console, deadline_us, wake_on_key);
+    waits.push_back({from_us, now_us(), wake_on_key, slot, asked});
   }
-  return looks;
+};
+
+// The waits while the first gap of the three-gap page is asked, played at `speed` with `keys`,
+// which end with Esc.
+std::vector<Wait> waits_at_first_gap(int speed, const std::string& keys) {
+  const std::filesystem::path home = testing::fresh_test_directory();
+  std::filesystem::create_directories(home / "DATA");
+  std::filesystem::copy_file(std::filesystem::path(TARNWICK_DELIVERED_DIR) / "screen.pic",
+                             home / "screen.pic");
+  testing::write_passage(home / "DATA" / "PAGE1.MWD", testing::passage_text({three_gaps}));
+  WaitRecorder host;
+  Console console{host, FileSystem(home)};
+  Session session{console};
+  session.config.title = "TARNWICK";
+  session.config.speed = static_cast<float>(speed);
+  session.config.text_foreground = 14;
+  session.config.text_background = 1;
+  session.config.menu_colour = 11;
+  session.config.data_directory = "DATA\\";
+  host.append_script(parse_key_script("{Enter}" + keys));
+  try {
+    missing_words_game(session);
+  } catch (const SessionEnded&) {
+  }
+  std::vector<Wait> at_gap;
+  for (const Wait& wait : host.waits)
+    if (wait.gap_asked) at_gap.push_back(wait);
+  return at_gap;
 }
 
-// The starts of the phases in which the placeholder is shown.
-std::vector<TimeUs> shown_phase_starts(const std::vector<TimeUs>& looks) {
-  std::vector<TimeUs> starts;
-  for (std::size_t i = 0; i < looks.size(); ++i)
-    if (i == 0 || looks[i] - looks[i - 1] > 2 * Console::delay_step_us) starts.push_back(looks[i]);
-  return starts;
+TEST(MissingWordsGame, PlaceholderIsDrawnOnceAtSpeedZeroAndTheGameSleepsUntilTheKey) {
+  const std::vector<Wait> waits = waits_at_first_gap(0, "{wait 5}{Esc}");
+  ASSERT_FALSE(waits.empty());
+  for (const Wait& wait : waits) EXPECT_EQ(wait.slot, "_?__?__?_");
+  // The five seconds pass in one wait for a key (the {wait} of the script comes first).
+  EXPECT_LE(waits.size(), 2u);
+  EXPECT_EQ(waits.back().until_us - waits.front().from_us, 5'000'000);
 }
 
-TEST(MissingWordsGame, PlaceholderBlinksWithSpeedAndIsDrawnOnceAtSpeedZero) {
-  struct Case {
-    int speed;
-    bool blinks;
-  };
-  for (const Case c : {Case{0, false}, Case{10, true}, Case{1, true}}) {
-    SCOPED_TRACE(c.speed);
-    Game game;
-    game.h.session.config.speed = static_cast<float>(c.speed);
-    game.play("{wait 2}v{Esc}");
-    const std::vector<TimeUs> looks = looks_at_first_gap(game);
-    ASSERT_FALSE(looks.empty());
-    if (c.blinks) {
-      EXPECT_GT(shown_phase_starts(looks).size(), 5u);
-    } else {
-      EXPECT_LE(looks.size(), 2u);  // drawn once, then asleep until the key
+TEST(MissingWordsGame, PlaceholderBlinksSeventyStepsBlankAndThirtyPollsShownPerSpeed) {
+  for (const int speed : {1, 2, 10}) {
+    SCOPED_TRACE(speed);
+    const std::vector<Wait> waits = waits_at_first_gap(speed, "{wait 3}{Esc}");
+    // Blank phases are pauses no key ends; shown phases are waits for a key, a few a period.
+    std::vector<TimeUs> blank_us, shown_us;
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+      const bool blank = waits[i].slot == slot;
+      std::vector<TimeUs>& phases = blank ? blank_us : shown_us;
+      if (i == 0 || waits[i - 1].slot != waits[i].slot) phases.push_back(0);
+      phases.back() += waits[i].until_us - waits[i].from_us;
+      EXPECT_EQ(waits[i].ends_on_key, !blank);
     }
+    ASSERT_GE(blank_us.size(), 3u);
+    const TimeUs step_us = Console::delay_step_us;
+    for (const TimeUs blank : blank_us) EXPECT_EQ(blank, 70 * speed * step_us);
+    // Every shown phase but the one the key ends.
+    for (std::size_t i = 0; i + 1 < shown_us.size(); ++i) EXPECT_EQ(shown_us[i], 30 * speed * step_us);
+    // Waits, not thousands of polls: at most a few a period.
+    EXPECT_LE(waits.size(), 4 * blank_us.size() + 4);
   }
-}
-
-TEST(MissingWordsGame, BlinkPaceIsSeventyStepsBlankThirtyPollsShownPerSpeed) {
-  Game game;
-  game.h.session.config.speed = 2;
-  game.play("{wait 1}v{Esc}");
-  const std::vector<TimeUs> looks = looks_at_first_gap(game);
-  const std::vector<TimeUs> starts = shown_phase_starts(looks);
-  ASSERT_GE(starts.size(), 3u);
-  // Each period: 70 x 2 steps blank, then 30 x 2 polls of one step each.
-  const double period_us = (70 + 30) * 2 * Console::delay_step_us;
-  for (std::size_t i = 1; i < starts.size(); ++i)
-    EXPECT_NEAR(static_cast<double>(starts[i] - starts[i - 1]), period_us,
-                2 * Console::delay_step_us);
 }
 
 TEST(MissingWordsGame, WordColumnInsideTheSlotDependsOnItsLength) {
