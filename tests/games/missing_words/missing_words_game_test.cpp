@@ -230,6 +230,9 @@ struct Wait {
 class WaitRecorder : public HeadlessHost {
  public:
   std::vector<Wait> waits;
+  // Typed ahead, as fast fingers would, during the pause after the first gap is answered.
+  std::vector<std::string> type_ahead;
+
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override {
     auto text_at = [&](int row, int column, int length) {
       std::string text;
@@ -240,38 +243,71 @@ class WaitRecorder : public HeadlessHost {
     };
     const std::string slot = text_at(7, 14, 9);
     const bool asked = text_at(25, 23, 33) == "GIVE FIRST LETTER OF MISSING WORD";
+    if (!wake_on_key && slot == "Velling  ") {
+      for (const std::string& key : type_ahead) console.keyboard().push(key);
+      type_ahead.clear();
+    }
     const TimeUs from_us = now_us();
     HeadlessHost::wait_until(console, deadline_us, wake_on_key);
     waits.push_back({from_us, now_us(), wake_on_key, slot, asked});
   }
 };
 
-// The waits while the first gap of the three-gap page is asked, played at `speed` with `keys`,
-// which end with Esc.
-std::vector<Wait> waits_at_first_gap(int speed, const std::string& keys) {
-  const std::filesystem::path home = testing::fresh_test_directory();
-  std::filesystem::create_directories(home / "DATA");
-  std::filesystem::copy_file(std::filesystem::path(TARNWICK_DELIVERED_DIR) / "screen.pic",
-                             home / "screen.pic");
-  testing::write_passage(home / "DATA" / "PAGE1.MWD", testing::passage_text({three_gaps}));
+// The game over the three-gap page with a host that records every wait.
+struct RecordedGame {
+  std::filesystem::path home = testing::fresh_test_directory();
   WaitRecorder host;
   Console console{host, FileSystem(home)};
   Session session{console};
-  session.config.title = "TARNWICK";
-  session.config.speed = static_cast<float>(speed);
-  session.config.text_foreground = 14;
-  session.config.text_background = 1;
-  session.config.menu_colour = 11;
-  session.config.data_directory = "DATA\\";
-  host.append_script(parse_key_script("{Enter}" + keys));
-  try {
-    missing_words_game(session);
-  } catch (const SessionEnded&) {
+
+  explicit RecordedGame(int speed) {
+    std::filesystem::create_directories(home / "DATA");
+    std::filesystem::copy_file(std::filesystem::path(TARNWICK_DELIVERED_DIR) / "screen.pic",
+                               home / "screen.pic");
+    testing::write_passage(home / "DATA" / "PAGE1.MWD", testing::passage_text({three_gaps}));
+    session.config.title = "TARNWICK";
+    session.config.speed = static_cast<float>(speed);
+    session.config.text_foreground = 14;
+    session.config.text_background = 1;
+    session.config.menu_colour = 11;
+    session.config.data_directory = "DATA\\";
   }
-  std::vector<Wait> at_gap;
-  for (const Wait& wait : host.waits)
-    if (wait.gap_asked) at_gap.push_back(wait);
-  return at_gap;
+  // Chooses the passage and types `keys`; the run ends when they are used up.
+  void play(const std::string& keys) {
+    host.append_script(parse_key_script("{Enter}" + keys));
+    try {
+      missing_words_game(session);
+    } catch (const SessionEnded&) {
+    }
+  }
+  // The waits while the first gap was asked (with the prompt on row 25).
+  std::vector<Wait> waits_while_asked() const {
+    std::vector<Wait> out;
+    for (const Wait& wait : host.waits)
+      if (wait.gap_asked) out.push_back(wait);
+    return out;
+  }
+  std::string row(int row) const {
+    std::string text;
+    for (int c = 1; c <= text_columns; ++c)
+      text.push_back(static_cast<char>(console.video_memory()[text_cell_offset(0, row, c)]));
+    return text;
+  }
+};
+
+// The waits while the first gap is asked, played at `speed` with `keys`, which end with Esc.
+std::vector<Wait> waits_at_first_gap(int speed, const std::string& keys) {
+  RecordedGame game(speed);
+  game.play(keys);
+  return game.waits_while_asked();
+}
+
+TEST(MissingWordsGame, KeysTypedAheadAreDiscardedBeforeTheNextGapIsAsked) {
+  RecordedGame game(10);
+  game.host.type_ahead = {"y", "y"};  // would be two wrong tries at the second gap
+  game.play("v{Esc}");
+  EXPECT_NE(game.row(7).find("Total Questions:  1 "), std::string::npos) << game.row(7);
+  EXPECT_NE(game.row(9).find("Questions Correct:  1 "), std::string::npos) << game.row(9);
 }
 
 TEST(MissingWordsGame, PlaceholderIsDrawnOnceAtSpeedZeroAndTheGameSleepsUntilTheKey) {
