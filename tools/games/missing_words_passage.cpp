@@ -15,8 +15,6 @@ namespace {
 
 namespace layout = tw::passage_layout;
 
-constexpr int max_item_lines = 20;  // what show_notes_item writes of one item
-
 bool is_word_character(char ch) {
   return std::isalnum(static_cast<unsigned char>(ch)) || ch == '\'';
 }
@@ -129,7 +127,7 @@ void lay_out(PassagePage& page, const std::vector<std::string>& words, const std
     const std::string text = !item.empty() && item[0] == '*' ? item.substr(1) : item;
     std::vector<std::string> lines;
     try {
-      lines = wrap_text(text, layout::width, max_item_lines);
+      lines = wrap_text(text, layout::width, layout::max_item_lines);
     } catch (const RuntimeError&) {
       throw BuildError(where + ": an item wraps into more than 20 lines");
     }

@@ -6,6 +6,7 @@
 #include "console/errors.h"
 #include "console/video_memory.h"
 #include "toolkit/items.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 
@@ -41,6 +42,13 @@ void check_on_screen(const GapRecord& gap, const std::string& path) {
                     std::to_string(gap.row) + ", column " + std::to_string(gap.column));
 }
 
+// An item that the page could not show whole (more than 20 lines) is refused while reading, not
+// half-way through drawing the page.
+void check_item_fits(const std::string& item) {
+  wrap_text(!item.empty() && item[0] == '*' ? item.substr(1) : item, passage_layout::width,
+            passage_layout::max_item_lines);
+}
+
 }  // namespace
 
 int word_column(int slot_column, const std::string& word) {
@@ -60,8 +68,11 @@ int read_passage_file(Session& session, const std::string& file_name, PassageGap
     const int gap_count = read_count(reader, passage_layout::max_gaps, "gap count", path);
     store.counts[index] = item_count;
     gaps.counts[index] = gap_count;
-    for (int item = 1; item <= item_count; ++item)
-      store.items[index][static_cast<std::size_t>(item)] = reader.read_string();
+    for (int item = 1; item <= item_count; ++item) {
+      std::string& text = store.items[index][static_cast<std::size_t>(item)];
+      text = reader.read_string();
+      check_item_fits(text);
+    }
     for (int gap = 1; gap <= gap_count; ++gap) {
       GapRecord& record = gaps.records[static_cast<std::size_t>(page)][static_cast<std::size_t>(gap)];
       record.word = reader.read_string();

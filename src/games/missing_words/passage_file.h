@@ -23,6 +23,7 @@ inline constexpr int last_row = 20;
 inline constexpr int column = 10;
 inline constexpr int width = 62;
 inline constexpr int slot_width = 9;  // the placeholder "_?__?__?_"
+inline constexpr int max_item_lines = 20;  // what show_notes_item writes of one item
 inline constexpr int max_pages = 6;
 inline constexpr int max_items = 20;
 inline constexpr int max_gaps = 20;
@@ -50,7 +51,8 @@ int word_column(int slot_column, const std::string& word);
 
 // Reads data directory + `file_name` into session.pages and `gaps`; returns the page count.
 // Raises 53 for a missing file, 62 for one that ends early, 9 for a count beyond the tables
-// (6 pages, 20 items, 20 gaps a page), and 5 for a gap whose slot or word lies off the screen.
+// (6 pages, 20 items, 20 gaps a page) or an item longer than 20 lines, and 5 for a gap whose slot
+// or word lies off the screen.
 int read_passage_file(Session& session, const std::string& file_name, PassageGaps& gaps);
 
 }  // namespace tw

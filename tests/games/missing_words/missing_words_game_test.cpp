@@ -424,6 +424,8 @@ TEST(MissingWordsGame, BadPassageFilesRaiseTheirErrorBeforeAPageIsDrawn) {
       {"7 pages", "7\r\n", error_code::subscript_out_of_range},
       {"21 items", "1\r\n21\r\n0\r\n" + items_of, error_code::subscript_out_of_range},
       {"21 gaps", "1\r\n1\r\n21\r\n" + item + gaps_of, error_code::subscript_out_of_range},
+      {"an item of 21 lines", "1\r\n1\r\n0\r\n\"" + std::string(21 * 62, 'x') + "\"\r\n",
+       error_code::subscript_out_of_range},
       {"a negative count", "1\r\n-1\r\n0\r\n", error_code::subscript_out_of_range},
       {"a gap below the screen", "1\r\n1\r\n1\r\n" + item + "\"Velling\",26,14\r\n",
        error_code::illegal_function_call},
