@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <new>
 #include <sstream>
 #include <string_view>
 #include <unistd.h>
@@ -37,9 +38,16 @@ class RecordingHost : public HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
   std::vector<Shown> shown;
+  // When not empty: the first look for a key on a screen showing this text fails with a failure
+  // that is not a run-time error of the program.
+  std::string fail_on_text;
 
   void collect_input(Console& console) override {
     record(console, false);
+    if (!fail_on_text.empty() && shown.back().text.find(fail_on_text) != std::string::npos) {
+      fail_on_text.clear();
+      throw std::bad_alloc();
+    }
     HeadlessHost::collect_input(console);
   }
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override {
@@ -219,14 +227,16 @@ TEST_F(StartUpTest, AMissingTitlePictureShowsError53InTextModeThenTheMenu) {
   expect_main_menu(3);
 }
 
-// Until every game is built, an unbuilt one (PLOT SWAP, the first item of the games menu) is the
-// screen that reports the unexpected error.
-TEST_F(StartUpTest, AnUnbuiltScreenShowsTheUnexpectedErrorThenTheMainMenu) {
+// A failure that is not a run-time error of the program, raised inside a game (here while PLOT
+// SWAP's menu looks for a key), is reported as the unexpected error.
+TEST_F(StartUpTest, AnUnexpectedFailureInAGameShowsTheUnexpectedErrorThenTheMainMenu) {
   write_configuration(3);
   write_file("KTB.pic", title_picture_file());
   ProgramSettings settings;
   settings.support_telephone = "01632 960 777";
+  host.fail_on_text = "PLOTSWAP MENU";
   run(" {Down}{Enter}{Enter}x", settings);
+  EXPECT_TRUE(host.fail_on_text.empty());  // PLOT SWAP's menu was reached
   EXPECT_TRUE(host.showed_text({"ERROR #  51 ", "Unexpected error.", "01632 960 777 for help."}));
   expect_main_menu(3);
   EXPECT_EQ(highlighted_row(), 5);  // redrawn from scratch

@@ -1,8 +1,140 @@
-// The delivered data of the match_maker (not built yet).
+// MATCH MAKER's data: the pairs "MatchUp.DTA" from data/games/match_maker/MatchUp.DTA.txt, with the
+// quotations taken from the one bank data/quotations.txt, and the board image "MatchScr.BAS" (a
+// program file beside CONFIG.KTB) from data/games/match_maker/MatchScr.BAS.txt.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "builders.h"
+#include "console/console.h"
+#include "console/errors.h"
+#include "console/files.h"
+#include "games/match_maker/match_maker_deal.h"
+#include "host/headless_host.h"
+#include "match_maker_board_image.h"
+#include "notes_quotations.h"
+#include "notes_text.h"
+#include "picture_language.h"
+#include "toolkit/items.h"
 
 namespace tw::build {
+namespace {
 
-void build_match_maker(const BuildContext&) {}
+// The game needs 15 pairs for one board; the delivery offers twice that, so that boards differ.
+constexpr std::size_t delivered_minimum_pairs = 30;
+
+struct SourcePair {
+  std::string first, second;  // code page 437
+  std::string where;
+};
+
+std::string trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string folded(std::string text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  return out;
+}
+
+void check_fits_a_panel(const std::string& text, const std::string& where) {
+  if (text.empty()) throw BuildError(where + ": an empty text");
+  if (static_cast<int>(text.size()) < match_panel_width) return;  // centred on one row
+  const int lines = wrapped_line_count(text, match_panel_width);
+  if (lines > match_panel_lines)
+    throw BuildError(where + ": '" + text + "' takes " + std::to_string(lines) + " lines of " +
+                     std::to_string(match_panel_width) + " columns; a panel holds " +
+                     std::to_string(match_panel_lines));
+}
+
+std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
+                                   const Quotations& quotations) {
+  std::istringstream lines(read_source_text(source));
+  std::vector<SourcePair> pairs;
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (trimmed(line).empty() || line[0] == '#') continue;
+    const std::string where = source.string() + ":" + std::to_string(number);
+    const std::size_t colon = line.find(':');
+    const std::size_t bar = line.find('|');
+    if (colon == std::string::npos || bar == std::string::npos || bar < colon)
+      throw BuildError(where + ": expected 'kind: first text | second text'");
+    const std::string kind = trimmed(line.substr(0, colon));
+    std::string first = trimmed(line.substr(colon + 1, bar - colon - 1));
+    const std::string second = to_delivered_text(trimmed(line.substr(bar + 1)), where);
+    if (kind == "quotation") {
+      const Quotation* quotation = quotations.find(first);
+      if (!quotation) throw BuildError(where + ": no quotation '" + first + "'");
+      const std::string said_by = "Said by " + to_delivered_text(quotation->speaker, where);
+      if (second.compare(0, said_by.size(), said_by) != 0)
+        throw BuildError(where + ": the words of " + quotation->speaker + " go with '" + said_by +
+                         " ...'");
+      first = quotation->text;
+    } else if (kind == "event") {
+      if (second.size() != 9 || second.compare(0, 8, "Chapter ") != 0 || second[8] < '1' ||
+          second[8] > '6')
+        throw BuildError(where + ": an event goes with 'Chapter 1' to 'Chapter 6'");
+    } else if (kind != "character" && kind != "place" && kind != "thing") {
+      throw BuildError(where + ": kind '" + kind +
+                       "' is not character, quotation, event, place or thing");
+    }
+    SourcePair pair{to_delivered_text(first, where), second, where};
+    check_fits_a_panel(pair.first, where);
+    check_fits_a_panel(pair.second, where);
+    pairs.push_back(std::move(pair));
+  }
+  // A card's text must belong to one pair only, or a right match could be counted wrong.
+  std::map<std::string, std::string> seen;
+  for (const SourcePair& pair : pairs)
+    for (const std::string* text : {&pair.first, &pair.second}) {
+      const auto [at, fresh] = seen.emplace(folded(*text), pair.where);
+      if (!fresh)
+        throw BuildError(pair.where + ": '" + *text + "' is also a text of " + at->second +
+                         "; a card would match two pairs");
+    }
+  if (pairs.size() < match_pairs_dealt)
+    throw BuildError(source.string() + ": " + std::to_string(pairs.size()) +
+                     " pairs cannot fill the board's " + std::to_string(match_pairs_dealt));
+  if (pairs.size() < delivered_minimum_pairs)
+    throw BuildError(source.string() + ": " + std::to_string(pairs.size()) +
+                     " pairs; the game needs at least " + std::to_string(delivered_minimum_pairs) +
+                     " to vary its boards");
+  return pairs;
+}
+
+std::string pairs_bytes(const std::vector<SourcePair>& pairs) {
+  std::string bytes = write_items({Item{static_cast<float>(pairs.size())}});
+  for (const SourcePair& pair : pairs) bytes += write_items({Item{pair.first}, Item{pair.second}});
+  return bytes;
+}
+
+}  // namespace
+
+void build_match_maker(const BuildContext& context) {
+  const std::filesystem::path sources = context.source / "games" / "match_maker";
+  const Quotations quotations = Quotations::load(context.source / "quotations.txt");
+  const std::string pairs =
+      pairs_bytes(read_pairs(sources / (std::string(match_data_file) + ".txt"), quotations));
+  const std::string board = match_board_cells(sources / (std::string(match_board_image) + ".txt"));
+  try {
+    FileSystem(context.study_data()).write_file(match_data_file, pairs);
+    // The picture file is the text page's memory: saved from a console that holds the board.
+    HeadlessHost host;
+    Console console{host, FileSystem(context.out)};
+    std::memcpy(console.video_memory().data(), board.data(), board.size());
+    console.save_picture(match_board_image, 0, board.size());
+  } catch (const RuntimeError& e) {
+    throw BuildError(std::string("MATCH MAKER data: ") + e.what());
+  }
+}
 
 }  // namespace tw::build

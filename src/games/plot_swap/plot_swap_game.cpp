@@ -1,9 +1,240 @@
-// Not built yet: the games menu shows the unexpected error for this item until it lands.
+// PLOT SWAP: twelve events of the plot in shuffled boxes, swapped two at a time until they stand in
+// story order; the fewest swaps of the visit is the best score.
+#include <cstdint>
+#include <optional>
+
+#include "console/console.h"
 #include "console/errors.h"
+#include "games/game_services.h"
 #include "games/games.h"
+#include "games/plot_swap/plot_swap_board.h"
+#include "toolkit/keys.h"
+#include "toolkit/menu.h"
+#include "toolkit/text_colours.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
+namespace {
 
-void plot_swap_game(Session&) { raise_error(error_code::internal_error, "plot_swap_game not built"); }
+const char* const level_files[] = {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"};
+
+constexpr int message_row = 23;
+constexpr int message_column = 5;
+constexpr int status_row = 25;
+constexpr int sound_column = 67;
+constexpr int status_foreground = 0;
+constexpr int status_background = 3;
+
+constexpr const char* first_prompt = "Enter the Letter of your first selection.";
+constexpr const char* second_prompt = "Now enter the letter of your second selection.";
+constexpr const char* swap_prompt = "Press <Enter> to Swap or <Esc> to cancel.      ";
+constexpr const char* two_items = "You must select two plot items.                           ";
+constexpr const char* two_items_a_to_l = "You must select two plot items (A-L).          ";
+
+// Frequency the speaker takes as silence.
+constexpr double silence_hz = 32767;
+
+enum class PuzzleEnd { won, abandoned };
+
+struct PlotSwapGame {
+  Session& session;
+  Console& console;
+  std::int16_t best_score = 0;  // 0: no best yet
+  std::int16_t swap_count = 0;
+
+  explicit PlotSwapGame(Session& s) : session(s), console(s.console) {}
+
+  void message(const char* text) { console.put_text_at(message_row, message_column, text); }
+
+  void write_box_text(const PlotSwapBox& box, const std::string& text, bool line_ends) {
+    const std::vector<std::string> lines =
+        wrap_text(text, plot_swap_line_width, plot_swap_max_lines);
+    for (std::size_t m = 1; m <= lines.size(); ++m) {
+      console.locate(box.line_row(static_cast<int>(m)), box.line_column());
+      console.put_text(lines[m - 1], line_ends);
+    }
+  }
+
+  void write_label(const PlotSwapBox& box) {
+    console.put_text_at(box.label_row(), box.label_column(), std::string{' ', box.letter, ' '});
+  }
+
+  // The twelve boxes, their texts and the status line; returns the correct count.
+  int draw_board(const PlotSwapPuzzle& puzzle) {
+    console.set_background(0);
+    console.clear_screen();
+    set_text_colours(session);
+    for (int k = 1; k <= plot_swap_boxes; ++k) {
+      const PlotSwapBox box = plot_swap_box(k);
+      draw_box(session, box.top, box.left, box.bottom, box.right);
+    }
+    set_reversed_text_colours(session);
+    for (int k = 1; k <= plot_swap_boxes; ++k) write_label(plot_swap_box(k));
+    set_text_colours(session);
+    for (int k = 1; k <= plot_swap_boxes; ++k)
+      write_box_text(plot_swap_box(k), puzzle.board[k - 1], true);
+    set_reversed_text_colours(session);
+    message(first_prompt);
+
+    const int correct = puzzle.correct_count();
+    console.set_colour(status_foreground, status_background);
+    std::string status = "  SWAPS: " + number_text(swap_count) + std::string(14, ' ') +
+                         "CORRECT: " + number_text(correct) + std::string(18, ' ') + "SOUND: ";
+    if (status.size() < 80) status.append(80 - status.size(), ' ');
+    console.put_text_at(status_row, 1, status);
+    console.put_text_at(status_row, sound_column, sound_word(session));
+    set_reversed_text_colours(session);
+    return correct;
+  }
+
+  void highlight(const PlotSwapPuzzle& puzzle, int position) {
+    const PlotSwapBox box = plot_swap_box(position);
+    set_reversed_text_colours(session);
+    draw_box(session, box.top, box.left, box.bottom, box.right);
+    set_text_colours(session);
+    write_label(box);
+    set_reversed_text_colours(session);
+    write_box_text(box, puzzle.board[position - 1], false);
+  }
+
+  void first_tones() { tone_if_sound(session, 50, 3); }
+  void second_tones() {
+    tone_if_sound(session, 50, 2);
+    tone_if_sound(session, silence_hz, 3);
+    tone_if_sound(session, 100, 3);
+  }
+  void swap_tones() {
+    tone_if_sound(session, 50, 3);
+    for (int hz = 50; hz <= 98; hz += 4) tone_if_sound(session, hz, 0.5);
+    tone_if_sound(session, 100, 5);
+  }
+
+  void count_swap() {
+    if (swap_count == INT16_MAX) raise_error(error_code::overflow, "swap count");
+    ++swap_count;
+  }
+
+  // Keys until the board is in story order or the player leaves with Esc.
+  PuzzleEnd play(PlotSwapPuzzle& puzzle) {
+    std::optional<int> first, second;  // positions 1-12
+    bool redraw = true;
+    for (;;) {
+      if (redraw) {
+        if (draw_board(puzzle) == plot_swap_boxes) return PuzzleEnd::won;
+        redraw = false;
+      }
+      char key = wait_key(session);
+      if (key == key_ctrl_s) {
+        // The status colours stay in force for the messages that follow.
+        console.set_colour(status_foreground, status_background);
+        toggle_sound(session, status_row, sound_column);
+      }
+      key = upper_case(key);
+      if (key == key_esc) {
+        if (!first && !second) {
+          swap_count = 0;
+          return PuzzleEnd::abandoned;
+        }
+        first.reset();
+        second.reset();
+        redraw = true;
+      } else if (key == key_enter) {
+        if (!first) {
+          message(two_items);
+        } else if (!second) {
+          message(two_items_a_to_l);
+        } else {
+          swap_tones();
+          count_swap();
+          std::swap(puzzle.board[*first - 1], puzzle.board[*second - 1]);
+          first.reset();
+          second.reset();
+          redraw = true;
+        }
+      } else if (key >= 'A' && key <= 'L') {
+        const int position = key - 'A' + 1;
+        if (first && second) {
+          console.beep();
+        } else if (first && position == *first) {
+          console.beep();
+          message(two_items);
+        } else if (!first) {
+          first_tones();
+          first = position;
+          message(second_prompt);
+          highlight(puzzle, position);
+        } else {
+          second = position;
+          second_tones();
+          message(swap_prompt);
+          highlight(puzzle, position);
+        }
+      }
+    }
+  }
+
+  void congratulate() {
+    console.set_colour(14, 4);
+    draw_box(session, 22, 1, 25, 80);
+    console.put_text_at(23, 30, "Congratulations!");
+    console.put_text_at(25, 25, "Press any key to see your score.");
+    wait_key(session);
+  }
+
+  void record_best() {
+    if (best_score == 0) best_score = 100;
+    if (swap_count < best_score) best_score = swap_count;
+  }
+
+  void show_score() {
+    console.set_pages(0, 0);
+    console.set_background(0);
+    console.clear_screen();
+    set_text_colours(session);
+    draw_box(session, 7, 17, 20, 64);
+    set_reversed_text_colours(session);
+    console.put_text_at(7, 35, "<< SCORE >>");
+    console.put_text_at(20, 29, "<< ANY KEY TO CONTINUE >>");
+    set_text_colours(session);
+    console.put_text_at(9, 20, "It took you " + number_text(swap_count) + " Swaps.");
+    console.put_text_at(12, 20, "Best Score today is " + number_text(best_score) + " Swaps.");
+    wait_key(session);
+  }
+
+  void top_of_game() {
+    console.randomize();
+    swap_count = 0;
+    session.games.sound = true;
+  }
+
+  void run() {
+    const GameMenu menu{"PLOTSWAP MENU",
+                        {"BEGINNERS' PLOTSWAP", "INTERMEDIATE PLOTSWAP", "ADVANCED PLOTSWAP",
+                         std::string(instructions_label)},
+                        "PlotSwap.INS",
+                        "PLOTSWAP INSTRUCTIONS"};
+    top_of_game();
+    for (;;) {
+      const GameMenuChoice choice = run_game_menu(session, menu);
+      if (choice.action == GameMenuAction::leave) return;
+      if (choice.action == GameMenuAction::instructions) {
+        top_of_game();
+        continue;
+      }
+      const std::vector<std::string> events =
+          read_plot_events(session, level_files[choice.item - 1]);
+      PlotSwapPuzzle puzzle = draw_plot_puzzle(session, events);
+      if (play(puzzle) == PuzzleEnd::abandoned) continue;
+      congratulate();
+      record_best();
+      show_score();
+      top_of_game();
+    }
+  }
+};
+
+}  // namespace
+
+void plot_swap_game(Session& session) { PlotSwapGame(session).run(); }
 
 }  // namespace tw

@@ -1,0 +1,52 @@
+#pragma once
+// The readable source of a missing-words passage (data/games/missing_words/<NAME>.MWD.txt) and
+// its layout on the game's page.
+//
+// The source is a notes source (pages, "* " headings, paragraphs, @gap) with three marks of its
+// own inside the text:
+//   [Word]               a missing word: the text keeps a 9-character slot in its place
+//   {book:id|Word|...}   the book's own words (a narrator quotation of data/quotations.txt),
+//                        each listed word a missing word at its first whole-word occurrence
+//   {say:id|Word|...}    a character's words from the bank, in single quotes, the same way
+//
+// The builder wraps each page as the game shows it (notes items at 62 columns from row 7, column
+// 10) and takes every gap record's row and column from where its slot lands, so that a record
+// cannot point anywhere but at its slot.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "notes_quotations.h"
+
+namespace tw::build {
+
+// What a slot holds in the delivered text: nine no-break blanks (code page 437 byte 255), shown
+// as blanks, that split_line never cuts.
+inline constexpr char slot_fill = '\xFF';
+
+struct PassageGap {
+  std::string word;
+  int row = 0;
+  int column = 0;
+};
+
+struct PassagePage {
+  std::vector<std::string> items;  // code page 437, as delivered
+  std::vector<PassageGap> gaps;    // in reading order, the order the game asks them
+  int rows = 0;                    // the rows the items take on screen
+};
+
+struct Passage {
+  std::string name;  // the delivered name, e.g. "PAGE1.MWD"
+  std::vector<PassagePage> pages;
+};
+
+// Reads, expands, lays out and checks a passage source; a broken rule throws BuildError naming the
+// file, the page and the reason.
+Passage read_passage_source(const std::filesystem::path& source, const Quotations& quotations);
+
+// The delivered passage file.
+std::string passage_bytes(const Passage& passage);
+
+}  // namespace tw::build
