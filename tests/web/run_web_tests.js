@@ -20,6 +20,10 @@ const screens = [
   { name: 'ranch-map-moved', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}' },
   { name: 'games-menu', keys: '{Esc}{Down}{Enter}' },
   { name: 'print-quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}' },
+  { name: 'plot-swap', keys: '{Esc}{Down}{Enter}{Enter}{Enter}' },
+  { name: 'match-maker', keys: '{Esc}{Down}{Enter}{Down}{Enter}{Enter}' },
+  { name: 'missing-words', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}' },
+  { name: 'look-out-tobrik', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}ea' },
 ];
 
 function options() {
@@ -89,11 +93,20 @@ async function check(name, body) {
   }
 }
 
-async function expectSamePixels(page, opts, name, nativePng) {
+// Some screens animate by themselves (a game blinks a gap by redrawing it): the canvas must show
+// the native screenshot's frame at some moment within `withinMs`.
+async function expectSamePixels(page, opts, name, nativePng, withinMs = 3000) {
+  const until = Date.now() + withinMs;
+  let best = null;
+  for (;;) {
+    const result = await compareWithCanvas(page, '/out/' + path.basename(nativePng));
+    if (!best || (result.differing >= 0 && result.differing < best.differing)) best = result;
+    if (result.differing === 0 || Date.now() > until) break;
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
   fs.writeFileSync(path.join(opts.out, name + '.browser.png'), await page.screenPng());
-  const { differing, first } = await compareWithCanvas(page, '/out/' + path.basename(nativePng));
-  if (differing !== 0)
-    throw new Error(`${differing} pixels differ from the native screenshot (first at ${JSON.stringify(first)}); see ${opts.out}`);
+  if (best.differing !== 0)
+    throw new Error(`${best.differing} pixels differ from the native screenshot at best (first at ${JSON.stringify(best.first)}); see ${opts.out}`);
 }
 
 async function main() {
