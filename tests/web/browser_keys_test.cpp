@@ -1,10 +1,11 @@
 // Key decoding of the browser frontend: the DOM's key events come out as the same PC key codes
 // that the window gives for the same keys.
 
+#include "host/browser/browser_keys.h"
+
 #include <gtest/gtest.h>
 
 #include "console/keyboard.h"
-#include "host/browser/browser_keys.h"
 
 namespace tw {
 namespace {
@@ -21,7 +22,7 @@ const KeyCase key_cases[] = {
     {"A", false, false, true, BrowserKeyAction::keys, "A"},
     {"7", false, false, false, BrowserKeyAction::keys, "7"},
     {" ", false, false, false, BrowserKeyAction::keys, " "},
-    {"\xC3\xA9", false, false, false, BrowserKeyAction::keys, "\x82"},  // e acute, code page 437
+    {"\xC3\xA9", false, false, false, BrowserKeyAction::keys, "\x82"},     // e acute, code page 437
     {"\xE2\x82\xAC", false, false, false, BrowserKeyAction::ignored, ""},  // the euro: not in 437
     {"Enter", false, false, false, BrowserKeyAction::keys, "\r"},
     {"Enter", false, true, false, BrowserKeyAction::toggle_fullscreen, ""},

@@ -14,6 +14,7 @@
 // The page's side of the host lives in web/tarnwick_page.js as Module.twPage; these are the calls
 // into it.
 
+// clang-format off
 // Sleeps `ms` milliseconds of real time, or until the page's key handler wakes the program.
 EM_ASYNC_JS(void, tw_sleep_ms, (double ms), {
   await new Promise((resolve) => {
@@ -44,6 +45,7 @@ EM_JS(void, tw_page_stop_sound, (double at_us, double now_us),
       { Module.twPage.stopSound(at_us, now_us); });
 
 EM_JS(void, tw_page_save_files, (), { Module.twPage.saveFiles(); });
+// clang-format on
 
 namespace tw {
 
@@ -116,7 +118,8 @@ void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_
     if (wake_on_key && !console.keyboard().empty()) break;
     const TimeUs now = now_us();
     if (now >= deadline_us) break;
-    const TimeUs wake = std::min({deadline_us, next_phase_change(console, now), now + longest_sleep_us});
+    const TimeUs wake =
+        std::min({deadline_us, next_phase_change(console, now), now + longest_sleep_us});
     tw_page_waiting_for_key(wake_on_key ? 1 : 0, static_cast<double>(keys_taken_));
     tw_sleep_ms(static_cast<double>(wake - now) / 1000.0);
   }
@@ -134,7 +137,8 @@ TimeUs BrowserHost::next_phase_change(const Console& console, TimeUs now) {
     for (std::size_t at = page + 1; at < page + text_cells_bytes && !screen_blinks_; at += 2)
       screen_blinks_ = (video[at] & 0x80) != 0;
   }
-  if (screen_blinks_) next = std::min(next, (now / blink_half_period_us + 1) * blink_half_period_us);
+  if (screen_blinks_)
+    next = std::min(next, (now / blink_half_period_us + 1) * blink_half_period_us);
   if (console.display().cursor.visible)
     next = std::min(next, (now / cursor_half_period_us + 1) * cursor_half_period_us);
   return next;
@@ -173,8 +177,8 @@ void BrowserHost::present_if_needed(Console& console) {
   }
   // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
   // their visible phase, or none on the screen): the tests compare only such frames.
-  const bool like_still = !text || ((!screen_blinks_ || presented_blink_) &&
-                                    (!cursor.visible || presented_cursor_));
+  const bool like_still =
+      !text || ((!screen_blinks_ || presented_blink_) && (!cursor.visible || presented_cursor_));
   tw_page_present(rgba.data(), image.width, image.height, like_still ? 1 : 0);
 }
 

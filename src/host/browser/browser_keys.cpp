@@ -26,9 +26,7 @@ constexpr ExtendedKey extended_keys[] = {
     {"Delete", scan_code::del, 0},
 };
 
-DecodedBrowserKey keys(std::string code) {
-  return {BrowserKeyAction::keys, {std::move(code)}};
-}
+DecodedBrowserKey keys(std::string code) { return {BrowserKeyAction::keys, {std::move(code)}}; }
 
 // The number of a function key name "F1".."F10", else 0.
 int function_key_number(std::string_view key) {
@@ -60,8 +58,8 @@ DecodedBrowserKey decode_browser_key(const BrowserKeyEvent& event) {
   if (key == "Tab") return keys(event.shift ? extended_key(15) : std::string("\t"));
   for (const ExtendedKey& extended : extended_keys) {
     if (key != extended.key) continue;
-    return keys(extended_key(event.ctrl && extended.with_ctrl != 0 ? extended.with_ctrl
-                                                                   : extended.plain));
+    return keys(
+        extended_key(event.ctrl && extended.with_ctrl != 0 ? extended.with_ctrl : extended.plain));
   }
   if (const int number = function_key_number(key))
     return keys(extended_key(static_cast<char>(scan_code::f1 + number - 1)));
@@ -69,7 +67,8 @@ DecodedBrowserKey decode_browser_key(const BrowserKeyEvent& event) {
   // Ctrl and a letter: control codes 1-26. Ctrl with Alt is AltGr on some systems: it types.
   if (event.ctrl && !event.alt) {
     const char letter = key.size() == 1 ? static_cast<char>(key[0] | 0x20) : 0;
-    if (letter >= 'a' && letter <= 'z') return keys(std::string(1, static_cast<char>(letter - 'a' + 1)));
+    if (letter >= 'a' && letter <= 'z')
+      return keys(std::string(1, static_cast<char>(letter - 'a' + 1)));
     return {};
   }
   if (event.alt && !event.ctrl) return {};

@@ -15,6 +15,7 @@
 #include "host/printer_sinks.h"
 #include "shell/program.h"
 
+// clang-format off
 // The seed the page was asked to fix (tests and the benchmark), or -1.
 EM_JS(double, tw_page_fixed_seed, (), { return Module.twPage.fixedSeed(); });
 
@@ -26,6 +27,7 @@ EM_JS(void, tw_page_save_files_now, (), { Module.twPage.saveFiles(); });
 EM_JS(void, tw_page_print_job, (const char* path), { Module.twPage.printJob(UTF8ToString(path)); });
 
 EM_JS(void, tw_page_ended, (const char* message), { Module.twPage.ended(UTF8ToString(message)); });
+// clang-format on
 
 namespace {
 

@@ -31,8 +31,8 @@ void append_json_string(std::string& out, std::string_view utf8) {
 
 }  // namespace
 
-// {"linesPerPage": 64, "pages": [[[line, column, "text", underline, italic], ...], ...]}; the text in
-// UTF-8. The string lives until the next call.
+// {"linesPerPage": 64, "pages": [[[line, column, "text", underline, italic], ...], ...]}; the text
+// in UTF-8. The string lives until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tw_printout_json(const char* bytes, int size) {
   static std::string json;
   json = "{\"linesPerPage\":" + std::to_string(tw::preview_lines_per_page) + ",\"pages\":[";
