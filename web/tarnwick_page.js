@@ -164,7 +164,10 @@ var Module = (function () {
                                 [event.key, event.ctrlKey, event.altKey, event.shiftKey]);
     if (action === 0) return;
     event.preventDefault();
-    if (action === 2) toggleFullscreen();
+    if (action === 2) {  // Alt+Enter, once however long it is held
+      if (!event.repeat) toggleFullscreen();
+      return;
+    }
     page.keysSent++;
     if (Module.twWake) Module.twWake();
   }
@@ -173,12 +176,13 @@ var Module = (function () {
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
   }
   window.addEventListener('keydown', onKey);
+  canvas.addEventListener('pointerdown', () => { startAudio(); canvas.focus(); });
   document.getElementById('fullscreen').addEventListener('click', () => { toggleFullscreen(); canvas.focus(); });
   document.addEventListener('fullscreenchange', () => { layOut(); });
 
   const page = {
     frames: 0,
-    keysSent: 0,
+    keysSent: 0,      // key events the program was given, and how many of them it has taken
     keysTaken: 0,
     savedFiles: 0,   // how many times the user's files were kept
     waiting: false,   // the program is asleep waiting for a key
