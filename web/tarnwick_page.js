@@ -11,19 +11,30 @@ var Module = (function () {
   const homeDir = '/home/tarnwick';
   const screenWidth = 640, screenHeight = 400, monitorHeight = 480;
 
-  // ---- The screen: 640 x 400 pixels shown in the 4:3 shape, as large as the page allows, at a
-  // whole multiple of 640 across where one fits.
+  // ---- The screen: the program draws 640 x 400 pixels into the hidden #screen; the picture shows
+  // them in the 4:3 shape, as large as the page allows, at a whole multiple of 640 across where one
+  // fits. As in the window, the pixels are first scaled by whole multiples, sharp, and the browser
+  // smooths only the last step to 4:3.
+  const picture = document.getElementById('monitor-picture');
+  const pictureContext = picture.getContext('2d', { alpha: false });
+  function showPicture() {
+    pictureContext.imageSmoothingEnabled = false;
+    pictureContext.drawImage(canvas, 0, 0, picture.width, picture.height);
+  }
   function layOut() {
     const area = document.getElementById('monitor').getBoundingClientRect();
-    let width = area.width, height = area.width * 3 / 4;
-    if (height > area.height) { height = area.height; width = height * 4 / 3; }
     const ratio = window.devicePixelRatio || 1;
-    if (width * ratio >= screenWidth) {
-      width = Math.floor(width * ratio / screenWidth) * screenWidth / ratio;
+    let width = area.width * ratio, height = area.width * ratio * 3 / 4;
+    if (height > area.height * ratio) { height = area.height * ratio; width = height * 4 / 3; }
+    if (width >= screenWidth) {
+      width = Math.floor(width / screenWidth) * screenWidth;
       height = width * monitorHeight / screenWidth;
     }
-    canvas.style.width = Math.max(1, Math.floor(width)) + 'px';
-    canvas.style.height = Math.max(1, Math.floor(height)) + 'px';
+    picture.width = screenWidth * Math.max(1, Math.floor(width / screenWidth));
+    picture.height = screenHeight * Math.max(1, Math.floor(height / screenHeight));
+    picture.style.width = Math.max(1, Math.floor(width / ratio)) + 'px';
+    picture.style.height = Math.max(1, Math.floor(height / ratio)) + 'px';
+    showPicture();
   }
   window.addEventListener('resize', layOut);
   layOut();
@@ -176,8 +187,8 @@ var Module = (function () {
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
   }
   window.addEventListener('keydown', onKey);
-  canvas.addEventListener('pointerdown', () => { startAudio(); canvas.focus(); });
-  document.getElementById('fullscreen').addEventListener('click', () => { toggleFullscreen(); canvas.focus(); });
+  picture.addEventListener('pointerdown', () => { startAudio(); picture.focus(); });
+  document.getElementById('fullscreen').addEventListener('click', () => { toggleFullscreen(); picture.focus(); });
   document.addEventListener('fullscreenchange', () => { layOut(); });
 
   const page = {
@@ -193,13 +204,14 @@ var Module = (function () {
     present(rgba, width, height, likeStill) {
       image.data.set(rgba);
       context.putImageData(image, 0, 0);
+      showPicture();
       this.frames++;
       this.likeStill = likeStill;
       this.lastFrameMs = performance.now();
       if (this.frames === 1) {
         statusLine.textContent = '';
         this.firstFrameMs = performance.now();
-        canvas.focus();
+        picture.focus();
       }
     },
     waitingForKey(waiting, keysTaken) { this.waiting = waiting; this.keysTaken = keysTaken; },

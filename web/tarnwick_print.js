@@ -58,8 +58,8 @@ var TarnwickPrint = (function () {
   function close() {
     if (panel) panel.remove();
     panel = null;
-    const screen = document.getElementById('screen');
-    if (screen) screen.focus();
+    const picture = document.getElementById('monitor-picture');
+    if (picture) picture.focus();
   }
 
   function show(bytes, name) {
