@@ -66,8 +66,9 @@ TEST(ClueSection, ShowsTheClueScreenForEachCount) {
       SCOPED_TRACE(r.row);
       EXPECT_EQ(shot.text_at(r.row, 16, 60), r.text + std::string(60 - r.text.size(), ' '));
     }
-    if (c.count_before > 0 && c.count_before < 5)
+    if (c.count_before > 0 && c.count_before < 5) {
       EXPECT_EQ(shot.text_at(2 * c.count_before + 8, 1, 15), "Your new clue: ");
+    }
     EXPECT_EQ(shot.text_at(22, 16, 31), "Write the clues down carefully.");
     EXPECT_EQ(shot.attribute(9, 27), 0x1E);  // text colours: yellow on blue
     EXPECT_EQ(read_clue_file(quiz.console.files()).revealed, c.count_after);
@@ -113,7 +114,9 @@ TEST(ClueSection, BadClueFilesAreRunTimeErrorsAndStayAsTheyWere) {
     QuizHarness quiz;
     if (!c.bytes.empty()) QuizHarness::write_bytes(quiz.home / "clues", c.bytes);
     EXPECT_EQ(error_code_of([&] { quiz.run(show_clue_section); }), c.error);
-    if (!c.bytes.empty()) EXPECT_EQ(read_file(quiz.home / "clues"), c.bytes);
+    if (!c.bytes.empty()) {
+      EXPECT_EQ(read_file(quiz.home / "clues"), c.bytes);
+    }
   }
 }
 

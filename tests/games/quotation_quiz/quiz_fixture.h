@@ -50,6 +50,9 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
   int question = -1;                 // index into plans of the question on screen
   std::vector<Snapshot> seen;        // the screen at each key the player typed
   std::vector<int> right_positions;  // 1-4 for each question, where "Right" stood
+  std::vector<std::string> typed;    // the keys the player typed, in order
+  // For data with real names: the speaker of the quotation whose first line is on screen.
+  std::function<std::string(const std::string& first_line)> speaker_of;
 
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override {
     if (wake_on_key && console.keyboard().empty() && script_used_up()) {
@@ -57,6 +60,7 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
       if (!key.empty()) {
         seen.push_back({console.mode(), console.visual_page(), "", console.video_memory(), now_us()});
         console.keyboard().push(key);
+        typed.push_back(key);
         return;
       }
     }
@@ -68,10 +72,23 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
   std::size_t step_ = 0;
   std::vector<std::string> pending_;  // the rest of a menu choice's keys
 
-  static std::string letter_of(const Console& console, const std::string& name) {
-    for (int k = 0; k < 4; ++k)
-      if (visible_row(console, 16 + 2 * k).substr(32, name.size()) == name)
-        return std::string(1, static_cast<char>('A' + k));
+  static std::string name_at(const Console& console, int position) {
+    const std::string row = visible_row(console, 14 + 2 * position).substr(32);
+    return row.substr(0, row.find_last_not_of(' ') + 1);
+  }
+
+  std::string right_name(const Console& console) const {
+    return speaker_of ? speaker_of(visible_row(console, 10).substr(14, 50)) : "Right";
+  }
+
+  // The letter of the first choice that is (or, with `right` false, is not) the speaker.
+  std::string letter_of(const Console& console, bool right) const {
+    const std::string speaker = right_name(console);
+    for (int position = 1; position <= 4; ++position) {
+      const std::string name = name_at(console, position);
+      const bool is_speaker = speaker_of ? name == speaker : name.rfind(speaker, 0) == 0;
+      if (is_speaker == right) return std::string(1, static_cast<char>('A' + position - 1));
+    }
     return "";
   }
 
@@ -104,14 +121,14 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
       last_quotation_ = quotation;
       ++question;
       step_ = 0;
-      const std::string right = letter_of(console, "Right");
+      const std::string right = letter_of(console, true);
       right_positions.push_back(right.empty() ? 0 : right[0] - 'A' + 1);
     }
     const std::string plan = question < static_cast<int>(plans.size()) ? plans[static_cast<std::size_t>(question)] : "";
     if (step_ >= plan.size()) return " ";
     switch (plan[step_++]) {
-      case 'R': return letter_of(console, "Right");
-      case 'W': return letter_of(console, "Wrong");
+      case 'R': return letter_of(console, true);
+      case 'W': return letter_of(console, false);
       case 'H': return "h";
       case 'E': return "\x1b";
       case 'Z': return "z";
