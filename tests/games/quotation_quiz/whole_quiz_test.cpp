@@ -57,6 +57,7 @@ TEST(WholeQuotationQuiz, TwentyAnswersHeadlessEarnTheFirstClue) {
   const fs::path home = dir / "home";
   // Past the title, QUIZZES AND GAMES, QUOTATION QUIZ, then the quiz.
   const std::string keys = "{Esc}{Down}{Enter}{Down}{Down}{Enter}" + quiz_keys;
+  testing::write_file(dir / "keys.txt", keys);  // the script, kept beside the run's dump
   const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" + home.string() +
                               "' --seed " + std::to_string(seed) + " --keys '" + keys + "' --dump '" +
                               (dir / "screen.txt").string() + "' --screenshot '" +
@@ -67,6 +68,26 @@ TEST(WholeQuotationQuiz, TwentyAnswersHeadlessEarnTheFirstClue) {
   EXPECT_NE(screen.find("Here is your first clue:"), std::string::npos) << keys;
   EXPECT_NE(screen.find("Seek it far from the river"), std::string::npos);
   EXPECT_EQ(read_clue_file(FileSystem(home)).revealed, 1);
+}
+
+int run_program(const fs::path& home, const std::string& keys, const fs::path& dump) {
+  const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" + home.string() +
+                              "' --keys '" + keys + "' --dump '" + dump.string() + "' >/dev/null 2>&1";
+  return std::system(command.c_str());
+}
+
+TEST(WholeQuotationQuiz, AMissingDataFileShowsTheErrorBoxThenTheMainMenu) {
+  const fs::path dir = testing::fresh_test_directory();
+  const fs::path home = dir / "home";
+  ASSERT_EQ(run_program(home, "x", dir / "first.txt"), 0);
+  fs::remove(home / "data" / "quotquiz.dta");
+  const std::string clues = testing::read_file(home / "clues");
+  const std::string to_quiz = "{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}";
+  ASSERT_EQ(run_program(home, to_quiz, dir / "error.txt"), 0);
+  EXPECT_NE(testing::read_file(dir / "error.txt").find("File not found."), std::string::npos);
+  ASSERT_EQ(run_program(home, to_quiz + " ", dir / "menu.txt"), 0);
+  EXPECT_NE(testing::read_file(dir / "menu.txt").find("MAIN MENU"), std::string::npos);
+  EXPECT_EQ(testing::read_file(home / "clues"), clues);
 }
 
 }  // namespace
