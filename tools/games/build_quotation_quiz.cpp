@@ -64,7 +64,8 @@ std::map<std::string, OtherNames> read_other_names(const std::filesystem::path& 
 // A name as the quiz shows it, after "A. ": the bank's "the boss" as "The boss".
 std::string shown_name(const std::string& name, const std::string& where) {
   std::string shown = to_delivered_text(name, where);
-  if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z') shown[0] = static_cast<char>(shown[0] - 32);
+  if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
+    shown[0] = static_cast<char>(shown[0] - 32);
   return shown;
 }
 
@@ -103,14 +104,16 @@ void check_record(const QuotationRecord& r, const std::string& where) {
   const int context_lines = wrapped_line_count(r.context, context_width);
   const int shown_lines = measured_lines(r.context);
   if (context_lines > context_revision_lines || shown_lines > context_revision_lines)
-    throw BuildError(where + ": the context takes more than " + std::to_string(context_revision_lines) +
-                     " lines of " + std::to_string(context_width));
+    throw BuildError(where + ": the context takes more than " +
+                     std::to_string(context_revision_lines) + " lines of " +
+                     std::to_string(context_width));
   if (context_lines > shown_lines)
     throw BuildError(where + ": revision shows " + std::to_string(shown_lines) +
                      " lines of the context, which wraps to " + std::to_string(context_lines));
   for (const std::string& name : {r.speaker, r.other_names[0], r.other_names[1], r.other_names[2]})
     if (name.size() > static_cast<std::size_t>(name_max_length))
-      throw BuildError(where + ": '" + name + "' is longer than " + std::to_string(name_max_length));
+      throw BuildError(where + ": '" + name + "' is longer than " +
+                       std::to_string(name_max_length));
   if (r.speaker.size() > max_answer_name_length)
     throw BuildError(where + ": the speaker's name does not fit the answer on row 3");
 }
@@ -140,7 +143,8 @@ void build_quotation_quiz(const BuildContext& context) {
   std::vector<QuotationRecord> records;
   for (const Quotation& q : bank.all()) {
     if (q.speaker == narrator) continue;
-    const std::string where = bank_source.string() + ":" + std::to_string(q.source_line) + " [" + q.id + "]";
+    const std::string where =
+        bank_source.string() + ":" + std::to_string(q.source_line) + " [" + q.id + "]";
     const auto names = other_names.find(q.id);
     if (names == other_names.end())
       throw BuildError(where + ": no wrong names in " + names_source.string());
@@ -156,9 +160,11 @@ void build_quotation_quiz(const BuildContext& context) {
   if (records.size() < min_quotations)
     throw BuildError(bank_source.string() + ": " + std::to_string(records.size()) +
                      " spoken quotations; the quiz needs " + std::to_string(min_quotations));
-  write_delivered(context.study_data(), std::string(quotation_file_name), quotation_file_bytes(records));
+  write_delivered(context.study_data(), std::string(quotation_file_name),
+                  quotation_file_bytes(records));
 
-  const std::filesystem::path clue_source = context.source / "games" / "quotation_quiz" / "clues.txt";
+  const std::filesystem::path clue_source =
+      context.source / "games" / "quotation_quiz" / "clues.txt";
   const std::filesystem::path ranch_source = context.source / "ranch" / "RANCH.txt";
   const ClueSource clues = read_clue_source(clue_source);
   check_clues(clues, read_ranch_descriptions(read_source_text(ranch_source), ranch_source.string()),

@@ -1,4 +1,4 @@
-#include "games/quotation_quiz/clue_file.h"
+#include "quotation_clues.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "builders.h"
+#include "games/quotation_quiz/clue_file.h"
 #include "notes_text.h"
-#include "quotation_clues.h"
 #include "shell/ranch_regions.h"
 
 namespace tw::build {
@@ -40,11 +40,13 @@ std::string lower(std::string text) {
 
 bool holds_word(const std::string& text, const std::string& word) {
   const std::string haystack = lower(text), needle = lower(word);
-  for (auto at = haystack.find(needle); at != std::string::npos; at = haystack.find(needle, at + 1)) {
+  for (auto at = haystack.find(needle); at != std::string::npos;
+       at = haystack.find(needle, at + 1)) {
     const bool starts = at == 0 || !std::isalpha(static_cast<unsigned char>(haystack[at - 1]));
     const std::size_t end = at + needle.size();
     // "barns" and "barn's" name the place as well as "barn" does; "barnacle" does not.
-    const bool ends = end == haystack.size() || !std::isalpha(static_cast<unsigned char>(haystack[end])) ||
+    const bool ends = end == haystack.size() ||
+                      !std::isalpha(static_cast<unsigned char>(haystack[end])) ||
                       haystack.compare(end, 1, "s") == 0;
     if (starts && ends) return true;
   }
@@ -104,7 +106,8 @@ void check_clues(const ClueSource& source, const std::vector<std::string>& descr
     throw fail(0, "needs " + std::to_string(clue_count) + " clues, has " +
                       std::to_string(source.clues.size()));
   if (source.place < 1 || source.place > ranch_region_count || source.place_word.empty())
-    throw fail(0, "'place:' must name a region 1-" + std::to_string(ranch_region_count) + " and its word");
+    throw fail(
+        0, "'place:' must name a region 1-" + std::to_string(ranch_region_count) + " and its word");
   if (!holds_word(descriptions.at(static_cast<std::size_t>(source.place - 1)), source.place_word))
     throw fail(0, "the description of region " + std::to_string(source.place) + " never says '" +
                       source.place_word + "'");
@@ -114,7 +117,8 @@ void check_clues(const ClueSource& source, const std::vector<std::string>& descr
   int lines = 0;
   for (const ClueSource::Clue& clue : source.clues) {
     if (clue.text.empty()) throw fail(clue.line, "an empty clue");
-    if (clue.text.front() == '*') throw fail(clue.line, "a clue starting with '*' is shown in white");
+    if (clue.text.front() == '*')
+      throw fail(clue.line, "a clue starting with '*' is shown in white");
     for (unsigned char ch : clue.text) {
       const int code = ch - clue_scramble_offset;
       if (code < 0 || code == '"' || code == 0 || code == '\n' || code == '\r' || code == 26)
@@ -141,10 +145,12 @@ void check_clues(const ClueSource& source, const std::vector<std::string>& descr
     throw fail(0, "the five clues together do not leave region " + std::to_string(source.place) +
                       " alone");
   if (lines > clue_screen_lines)
-    throw fail(0, "the clues take " + std::to_string(lines) + " lines of " + std::to_string(clue_width) +
-                      "; the clue screens hold " + std::to_string(clue_screen_lines));
+    throw fail(0, "the clues take " + std::to_string(lines) + " lines of " +
+                      std::to_string(clue_width) + "; the clue screens hold " +
+                      std::to_string(clue_screen_lines));
 
-  const std::string spot = "spot " + std::to_string(source.spot_x) + " " + std::to_string(source.spot_y);
+  const std::string spot =
+      "spot " + std::to_string(source.spot_x) + " " + std::to_string(source.spot_y);
   if (!reachable(source.spot_x, ranch_cursor_start_x, ranch_cursor_step_x, ranch_cursor_min_x,
                  ranch_cursor_max_x) ||
       !reachable(source.spot_y, ranch_cursor_start_y, ranch_cursor_step_y, ranch_cursor_min_y,
@@ -160,7 +166,8 @@ void check_clues(const ClueSource& source, const std::vector<std::string>& descr
 
 std::string clue_file_text(const ClueSource& source) {
   ClueFile file;
-  for (std::size_t k = 0; k < file.clues.size(); ++k) file.clues[k] = scramble_clue(source.clues.at(k).text);
+  for (std::size_t k = 0; k < file.clues.size(); ++k)
+    file.clues[k] = scramble_clue(source.clues.at(k).text);
   return clue_file_bytes(file);
 }
 

@@ -9,13 +9,13 @@
 namespace tw::build {
 
 struct ClueSource {
-  int place = 0;           // the ranch map region of the treasure
-  std::string place_word;  // the word its description names it by
+  int place = 0;                 // the ranch map region of the treasure
+  std::string place_word;        // the word its description names it by
   int spot_x = -1, spot_y = -1;  // a cursor position on the place from which a search finds it
   struct Clue {
-    std::string text;            // code page 437
-    std::vector<int> leaves;     // the regions still possible after this clue
-    int line = 0;                // in the source
+    std::string text;         // code page 437
+    std::vector<int> leaves;  // the regions still possible after this clue
+    int line = 0;             // in the source
   };
   std::vector<Clue> clues;
 };

@@ -28,7 +28,8 @@ ClueFile read_clue_file(const FileSystem& files) {
   ClueFile file;
   const double count = items.read_real();
   if (!(count >= 0 && count <= clue_count))
-    raise_error(error_code::subscript_out_of_range, "the clue file counts " + std::to_string(count));
+    raise_error(error_code::subscript_out_of_range,
+                "the clue file counts " + std::to_string(count));
   file.revealed = as_whole(count);
   for (std::string& clue : file.clues) clue = items.read_string();
   return file;

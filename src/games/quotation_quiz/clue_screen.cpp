@@ -14,7 +14,7 @@ namespace tw {
 namespace {
 
 constexpr int clue_column = 16;
-constexpr int narrow_width = 50;  // the first clue and the blank items between clues
+constexpr int narrow_width = 50;       // the first clue and the blank items between clues
 const std::string blank_item(4, ' ');  // writes one empty row
 
 void show_item(Session& session, const std::string& text, int width) {
@@ -40,7 +40,8 @@ void show_clue_section(Session& session) {
   write_clue_file(console.files(), file);
   std::array<std::string, clue_count> clues;
   for (int k = 1; k <= count; ++k)
-    clues[static_cast<std::size_t>(k - 1)] = unscramble_clue(file.clues[static_cast<std::size_t>(k - 1)]);
+    clues[static_cast<std::size_t>(k - 1)] =
+        unscramble_clue(file.clues[static_cast<std::size_t>(k - 1)]);
   auto clue = [&](int k) -> const std::string& { return clues[static_cast<std::size_t>(k - 1)]; };
 
   console.set_pages(0, 0);

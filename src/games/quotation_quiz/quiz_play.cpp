@@ -28,7 +28,7 @@ constexpr int prompt_column = 55;
 
 // Praise for a right answer, by the position of the speaker among the choices.
 constexpr std::string_view praise[4] = {"Correct. Well Done", "Yes. Good answer!",
-                                         "Good! Keep it up.", "Excellent!"};
+                                        "Good! Keep it up.", "Excellent!"};
 
 int choice_row(int position) { return 14 + 2 * position; }  // A-D: rows 16, 18, 20, 22
 char choice_letter(int position) { return static_cast<char>('A' + position - 1); }
@@ -37,9 +37,9 @@ enum class Next { question, score_screen };
 
 struct Question {
   const QuotationRecord& record;
-  int position;                    // 1-4, where the speaker stands
+  int position;                      // 1-4, where the speaker stands
   std::array<std::string, 4> names;  // the names shown as A-D
-  bool retried = false;            // one wrong try made
+  bool retried = false;              // one wrong try made
 };
 
 void write_sound_word(Session& session) {
@@ -73,7 +73,8 @@ void clear_message_row(Session& session) {
 // The help page: the question screen with the context box over it, prepared on page 1.
 void prepare_help_page(Session& session, const QuotationRecord& record) {
   Console& console = session.console;
-  const std::vector<std::string> context = wrap_text(record.context, context_width, context_help_lines);
+  const std::vector<std::string> context =
+      wrap_text(record.context, context_width, context_help_lines);
   const int m = static_cast<int>(context.size());
   console.copy_page(0, 1);
   console.set_pages(1, 0);
@@ -81,7 +82,8 @@ void prepare_help_page(Session& session, const QuotationRecord& record) {
   draw_box(session, 2, 14, m + 3, 68);
   console.put_text_at(2, 35, "CONTEXT");
   console.put_text_at(m + 3, 30, "Any Key to continue.  ");
-  for (int k = 1; k <= m; ++k) console.put_text_at(k + 2, 16, context[static_cast<std::size_t>(k - 1)]);
+  for (int k = 1; k <= m; ++k)
+    console.put_text_at(k + 2, 16, context[static_cast<std::size_t>(k - 1)]);
   console.set_pages(0, 0);
 }
 
@@ -106,8 +108,9 @@ Next right_answer(Session& session, QuizCounts& counts, Question& question, int 
   ++counts.asked;
   play_tune_if_sound(session, right_tune);
   console.set_colour(20, 0);
-  console.put_text_at(choice_row(question.position), choice_column,
-                      std::string(1, choice_letter(question.position)) + ". " + question.record.speaker);
+  console.put_text_at(
+      choice_row(question.position), choice_column,
+      std::string(1, choice_letter(question.position)) + ". " + question.record.speaker);
   if (counts.asked == total) return Next::score_screen;
   clear_message_row(session);
   console.put_text_at(message_row, 20, praise[question.position - 1]);
@@ -118,7 +121,8 @@ Next right_answer(Session& session, QuizCounts& counts, Question& question, int 
 }
 
 // Returns nothing after a first wrong try (the player answers again).
-std::optional<Next> wrong_answer(Session& session, QuizCounts& counts, Question& question, int chosen) {
+std::optional<Next> wrong_answer(Session& session, QuizCounts& counts, Question& question,
+                                 int chosen) {
   Console& console = session.console;
   console.set_colour(0, 7);
   write_choice(session, question, chosen);
@@ -188,7 +192,8 @@ void draw_question_screen(Session& session, const QuizCounts& counts, QuotationR
   const int n = wrap_into_lines(session, record.quotation, quotation_width);
   record.quotation.clear();  // used: it is not drawn again in this quiz
   console.set_colour(0, 3);
-  for (int k = 1; k <= n; ++k) console.put_text_at(k + 9, 15, session.lines[static_cast<std::size_t>(k)]);
+  for (int k = 1; k <= n; ++k)
+    console.put_text_at(k + 9, 15, session.lines[static_cast<std::size_t>(k)]);
 }
 
 Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record, int total) {

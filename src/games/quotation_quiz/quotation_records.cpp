@@ -10,8 +10,8 @@
 namespace tw {
 
 std::vector<QuotationRecord> read_quotations(Session& session) {
-  ItemReader items =
-      open_items(session.console.files(), session.config.data_directory + std::string(quotation_file_name));
+  ItemReader items = open_items(session.console.files(),
+                                session.config.data_directory + std::string(quotation_file_name));
   const int count = as_whole(items.read_real());
   if (count < 0)
     raise_error(error_code::subscript_out_of_range, "quotquiz.dta counts " + std::to_string(count));
@@ -34,8 +34,8 @@ std::vector<QuotationRecord> read_quotations(Session& session) {
 std::string quotation_file_bytes(const std::vector<QuotationRecord>& records) {
   std::string out = write_items({Item{static_cast<float>(records.size())}});
   for (const QuotationRecord& r : records)
-    out += write_items({r.quotation, r.speaker, r.other_names[0], r.other_names[1], r.other_names[2],
-                        r.context, Item{r.chapter}, Item{r.page}});
+    out += write_items({r.quotation, r.speaker, r.other_names[0], r.other_names[1],
+                        r.other_names[2], r.context, Item{r.chapter}, Item{r.page}});
   return out;
 }
 

@@ -31,8 +31,9 @@ void draw_frame(Session& session) {
   set_reversed_text_colours(session);
   console.put_text_at(12, 32, " QUOTATION CONTEXT ");
   console.set_colour(0, 3);
-  console.put_text_at(25, 1, std::string(5, ' ') + "ANY KEY FOR NEXT QUOTATION" + std::string(30, ' ') +
-                                 "<ESC> FOR MENU   ");
+  console.put_text_at(25, 1,
+                      std::string(5, ' ') + "ANY KEY FOR NEXT QUOTATION" + std::string(30, ' ') +
+                          "<ESC> FOR MENU   ");
 }
 
 // The context cut floor(length / 52) + 1 times into the line list; returns that count.
@@ -49,7 +50,8 @@ int cut_context(Session& session, std::string text) {
   return m;
 }
 
-void show_quotation(Session& session, const QuizCounts& counts, const QuotationRecord& record, int n) {
+void show_quotation(Session& session, const QuizCounts& counts, const QuotationRecord& record,
+                    int n) {
   Console& console = session.console;
   // Rows 7 to 11 may hold the lower part of a taller box of the previous quotation (five lines
   // reach row 11).
@@ -60,14 +62,16 @@ void show_quotation(Session& session, const QuizCounts& counts, const QuotationR
   console.set_colour(0, 3);
   draw_box(session, 2, 10, n + 5, 71);
   console.put_text_at(2, 33, " QUOTATION #" + number_text(counts.asked));
-  for (int k = 1; k <= n; ++k) console.put_text_at(k + 3, 15, session.lines[static_cast<std::size_t>(k)]);
+  for (int k = 1; k <= n; ++k)
+    console.put_text_at(k + 3, 15, session.lines[static_cast<std::size_t>(k)]);
 
   const int m = cut_context(session, record.context);
   set_text_colours(session);
   console.put_text_at(13, 24, record.speaker + std::string(20, ' '));
   console.put_text_at(14, 24, real_text(record.chapter) + std::string(6, ' '));
   console.put_text_at(15, 21, real_text(record.page) + std::string(6, ' '));
-  for (int k = 1; k <= m; ++k) console.put_text_at(17 + k, 16, session.lines[static_cast<std::size_t>(k)]);
+  for (int k = 1; k <= m; ++k)
+    console.put_text_at(17 + k, 16, session.lines[static_cast<std::size_t>(k)]);
   for (int k = m + 1; k <= context_revision_lines; ++k)
     console.put_text_at(17 + k, 16, std::string(context_width, ' '));
 }

@@ -43,7 +43,8 @@ std::string shown(std::string name) {
 
 TEST(QuotationQuizData, DeliveredQuotationsComeFromTheBankWithPlausibleWrongNames) {
   testing::QuizHarness quiz;
-  fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "data" / "quotquiz.dta", quiz.data / "quotquiz.dta");
+  fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "data" / "quotquiz.dta",
+                quiz.data / "quotquiz.dta");
   const std::vector<QuotationRecord> records = read_quotations(quiz.session);
   const auto bank = bank_speakers();
   EXPECT_GE(records.size(), 45u);
@@ -76,8 +77,8 @@ TEST(QuotationQuizData, DeliveredClueFileHoldsTheFiveCluesScrambledAndNoneReveal
   const fs::path delivered = TARNWICK_DELIVERED_DIR;
   const ClueFile file = read_clue_file(FileSystem(delivered));
   EXPECT_EQ(file.revealed, 0);
-  const std::string source = read_file(fs::path(TARNWICK_SOURCE_DIR) / "data" / "games" /
-                                       "quotation_quiz" / "clues.txt");
+  const std::string source =
+      read_file(fs::path(TARNWICK_SOURCE_DIR) / "data" / "games" / "quotation_quiz" / "clues.txt");
   std::size_t at = 0;
   for (const std::string& scrambled : file.clues) {
     at = source.find("\nclue: ", at) + 7;
@@ -110,37 +111,50 @@ TEST_F(QuotationQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
   const char* names = "games/quotation_quiz/other_names.txt";
   const char* clues = "games/quotation_quiz/clues.txt";
   const char* bank = "quotations.txt";
-  const std::string clue3 = "clue: No man sleeps under that roof: not the hired hands, not the smith, not the owner.";
+  const std::string clue3 =
+      "clue: No man sleeps under that roof: not the hired hands, not the smith, not the owner.";
   const SourceChange cases[] = {
-      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Dorran, Stannet, Quarle", "'Dorran' is the speaker"},
-      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Tobrik, Tobrik, Quarle", "offered twice"},
-      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Tobrik, Nobody, Quarle", "'Nobody' is no speaker"},
-      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Tobrik, Stannet", "needs three wrong names"},
+      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Dorran, Stannet, Quarle",
+       "'Dorran' is the speaker"},
+      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Tobrik, Tobrik, Quarle",
+       "offered twice"},
+      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Tobrik, Nobody, Quarle",
+       "'Nobody' is no speaker"},
+      {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Tobrik, Stannet",
+       "needs three wrong names"},
       {names, "bum-steer: Tobrik, Stannet, Quarle\n", "", "[bum-steer]: no wrong names"},
-      {names, "bum-steer:", "river-opening: Tobrik, Vesk, Grell\nbum-steer:", "'river-opening' is no spoken"},
-      {names, "both-bundles:", "bum-steer: Grell, Vesk, Quarle\nboth-bundles:", "'bum-steer' has two lines"},
+      {names, "bum-steer:", "river-opening: Tobrik, Vesk, Grell\nbum-steer:",
+       "'river-opening' is no spoken"},
+      {names, "both-bundles:", "bum-steer: Grell, Vesk, Quarle\nboth-bundles:",
+       "'bum-steer' has two lines"},
       {bank, "text: That driver gave us a bum steer.",
-       "text: " + std::string(120, 'w') + " That driver gave us a bum steer.", "does not fit its box above the choices"},
-      {bank, "context: Walking the last miles to the ranch, Dorran complains about the bus driver who set them down far short of the job.",
+       "text: " + std::string(120, 'w') + " That driver gave us a bum steer.",
+       "does not fit its box above the choices"},
+      {bank,
+       "context: Walking the last miles to the ranch, Dorran complains about the bus driver who "
+       "set them down far short of the job.",
        "context: " + std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c'),
        "revision shows 2 lines of the context, which wraps to 3"},
-      {bank, "speaker: Dorran\nchapter: 1\npage: 3", "speaker: Dorran of the long road\nchapter: 1\npage: 3",
-       "does not fit the answer on row 3"},
+      {bank, "speaker: Dorran\nchapter: 1\npage: 3",
+       "speaker: Dorran of the long road\nchapter: 1\npage: 3", "does not fit the answer on row 3"},
       {clues, "clue: Seek it far", "clue: Seek it in a barn, far", "names the place ('barn')"},
       {clues, "leaves: 3 7", "leaves: 3", "the clue alone gives the place away"},
       {clues, "leaves: 3 5 6 7", "leaves: 5 6 7", "do not leave region 3 alone"},
-      {clues, "well away from the road.", "well away from the road + the river.", "'+' scrambles to code 34"},
+      {clues, "well away from the road.", "well away from the road + the river.",
+       "'+' scrambles to code 34"},
       {clues, "well away from the road.", "well away from road #5.", "'#' scrambles to code 26"},
       {clues, "clue: Seek", "clue: *Seek", "shown in white"},
       {clues, "spot: 146 123", "spot: 146 143", "does not find the treasure"},
       {clues, "spot: 146 123", "spot: 147 123", "not a position of the map cursor"},
       {clues, "spot: 146 123", "spot: 162 105", "is described as region 2"},
       {clues, "place: 3 barn", "place: 3 stable", "never says 'stable'"},
-      {clues, clue3.c_str(), clue3 + " Look well, look long, and look again, in every corner and every shadow, before you give up the"
-                 " search and go back to the quiz for the next clue.",
+      {clues, clue3.c_str(),
+       clue3 + " Look well, look long, and look again, in every corner and every shadow, before "
+               "you give up the"
+               " search and go back to the quiz for the next clue.",
        "lines of 60; the clue screens hold 9"},
-      {clues, "clue: It lies under a roof, not out in the fields or the yard.\nleaves: 1 2 3 4\n", "",
-       "needs 5 clues, has 4"},
+      {clues, "clue: It lies under a roof, not out in the fields or the yard.\nleaves: 1 2 3 4\n",
+       "", "needs 5 clues, has 4"},
   };
   for (const SourceChange& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -45,13 +45,29 @@ std::string clue(int k) { return fixture_clues[static_cast<std::size_t>(k - 1)];
 TEST(ClueSection, ShowsTheClueScreenForEachCount) {
   const ClueScreenCase cases[] = {
       {"first", 0, 1, "Here is your first clue:", {{6, ""}, {7, clue(1)}, {8, ""}}},
-      {"third", 2, 3, "Clues so far:",
+      {"third",
+       2,
+       3,
+       "Clues so far:",
        {{6, ""}, {7, clue(1)}, {8, ""}, {9, clue(2)}, {10, ""}, {11, ""}, {13, clue(3)}}},
-      {"fifth", 4, 5, "Clues so far:",
+      {"fifth",
+       4,
+       5,
+       "Clues so far:",
        {{7, clue(1)}, {9, clue(2)}, {11, clue(3)}, {13, clue(4)}, {15, ""}, {17, clue(5)}}},
-      {"all seen", 5, 5, "You have already seen all the clues.",
-       {{6, "Here they are again:"}, {7, ""}, {9, clue(1)}, {10, ""}, {11, clue(2)}, {13, clue(3)},
-        {15, clue(4)}, {17, clue(5)}, {18, ""}}},
+      {"all seen",
+       5,
+       5,
+       "You have already seen all the clues.",
+       {{6, "Here they are again:"},
+        {7, ""},
+        {9, clue(1)},
+        {10, ""},
+        {11, clue(2)},
+        {13, clue(3)},
+        {15, clue(4)},
+        {17, clue(5)},
+        {18, ""}}},
   };
   for (const ClueScreenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,10 +119,11 @@ TEST(ClueSection, BadClueFilesAreRunTimeErrorsAndStayAsTheyWere) {
       {"a count above five", "6\r\n" + clues, error_code::subscript_out_of_range},
       {"a negative count", "-1\r\n" + clues, error_code::subscript_out_of_range},
       {"no clue file", "", error_code::file_not_found},
-      {"two clues only", "1\r\n\"" + scramble_clue(clue(1)) + "\"\r\n\"" + scramble_clue(clue(2)) + "\"\r\n",
+      {"two clues only",
+       "1\r\n\"" + scramble_clue(clue(1)) + "\"\r\n\"" + scramble_clue(clue(2)) + "\"\r\n",
        error_code::input_past_end},
-      {"a double quote in an unquoted clue", "1\r\n" + clues.substr(0, clues.rfind("\"\r\n\"") + 3) +
-                                                   "a\"b\r\n",
+      {"a double quote in an unquoted clue",
+       "1\r\n" + clues.substr(0, clues.rfind("\"\r\n\"") + 3) + "a\"b\r\n",
        error_code::type_mismatch},
   };
   for (const BadClueFile& c : cases) {
@@ -156,7 +173,8 @@ TEST(ClueFileRewrite, IsWholeAfterTheWriterIsKilledMidRewrite) {
   ClueFile original;
   // Long clues, so that each rewrite takes a while and kills land inside it.
   for (int k = 1; k <= clue_count; ++k)
-    original.clues[static_cast<std::size_t>(k - 1)] = scramble_clue(clue(k) + std::string(20000, '.'));
+    original.clues[static_cast<std::size_t>(k - 1)] =
+        scramble_clue(clue(k) + std::string(20000, '.'));
   write_clue_file(files, original);
 
   int kills_mid_rewrite = 0;
@@ -195,9 +213,9 @@ TEST(ClueFileRewrite, IsWholeAfterTheWriterIsKilledMidRewrite) {
 
 TEST(ClueFile, ScramblingLowersEachCodeByTheOffset) {
   EXPECT_EQ(scramble_clue("Ab ,"), std::string({static_cast<char>('A' - clue_scramble_offset),
-                                                 static_cast<char>('b' - clue_scramble_offset),
-                                                 static_cast<char>(' ' - clue_scramble_offset),
-                                                 static_cast<char>(',' - clue_scramble_offset)}));
+                                                static_cast<char>('b' - clue_scramble_offset),
+                                                static_cast<char>(' ' - clue_scramble_offset),
+                                                static_cast<char>(',' - clue_scramble_offset)}));
   EXPECT_EQ(unscramble_clue(scramble_clue("\x82t\xE9 x")), "\x82t\xE9 x");
 }
 

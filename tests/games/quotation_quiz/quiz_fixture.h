@@ -28,7 +28,8 @@ using testing_shell::Snapshot;
 inline std::string visible_row(const Console& console, int row) {
   std::string out;
   for (int c = 1; c <= text_columns; ++c)
-    out.push_back(static_cast<char>(console.video_memory()[text_cell_offset(console.visual_page(), row, c)]));
+    out.push_back(
+        static_cast<char>(console.video_memory()[text_cell_offset(console.visual_page(), row, c)]));
   return out;
 }
 
@@ -58,7 +59,8 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
     if (wake_on_key && console.keyboard().empty() && script_used_up()) {
       const std::string key = next_key(console);
       if (!key.empty()) {
-        seen.push_back({console.mode(), console.visual_page(), "", console.video_memory(), now_us()});
+        seen.push_back(
+            {console.mode(), console.visual_page(), "", console.video_memory(), now_us()});
         console.keyboard().push(key);
         typed.push_back(key);
         return;
@@ -108,7 +110,8 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
         if (shows(text, "<< ANY KEY TO CONTINUE >>")) return " ";
       }
       if (shows(visible_row(console, 2), "QUOTATION QUIZ MENU") && !menu_items.empty()) {
-        for (int k = 1; k < menu_items.front(); ++k) pending_.push_back(extended_key(scan_code::down));
+        for (int k = 1; k < menu_items.front(); ++k)
+          pending_.push_back(extended_key(scan_code::down));
         pending_.push_back("\r");
         menu_items.erase(menu_items.begin());
         return next_key(console);
@@ -124,16 +127,24 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
       const std::string right = letter_of(console, true);
       right_positions.push_back(right.empty() ? 0 : right[0] - 'A' + 1);
     }
-    const std::string plan = question < static_cast<int>(plans.size()) ? plans[static_cast<std::size_t>(question)] : "";
+    const std::string plan =
+        question < static_cast<int>(plans.size()) ? plans[static_cast<std::size_t>(question)] : "";
     if (step_ >= plan.size()) return " ";
     switch (plan[step_++]) {
-      case 'R': return letter_of(console, true);
-      case 'W': return letter_of(console, false);
-      case 'H': return "h";
-      case 'E': return "\x1b";
-      case 'Z': return "z";
-      case 'S': return "\x13";
-      default: return " ";
+      case 'R':
+        return letter_of(console, true);
+      case 'W':
+        return letter_of(console, false);
+      case 'H':
+        return "h";
+      case 'E':
+        return "\x1b";
+      case 'Z':
+        return "z";
+      case 'S':
+        return "\x13";
+      default:
+        return " ";
     }
   }
 };
@@ -189,7 +200,8 @@ struct QuizHarness {
   void write_clues(int revealed) {
     ClueFile file;
     file.revealed = revealed;
-    for (std::size_t k = 0; k < file.clues.size(); ++k) file.clues[k] = scramble_clue(fixture_clues[k]);
+    for (std::size_t k = 0; k < file.clues.size(); ++k)
+      file.clues[k] = scramble_clue(fixture_clues[k]);
     write_bytes(home / "clues", clue_file_bytes(file));
   }
   static void write_bytes(const std::filesystem::path& path, const std::string& bytes) {

@@ -41,8 +41,9 @@ std::string seen_counts(const QuizHarness& quiz) {
 }
 
 std::string squeezed_counts(int attempted, int correct, int percentage) {
-  return "Questions Attempted : " + std::to_string(attempted) + "|Questions Correct : " +
-         std::to_string(correct) + "|Percentage : " + std::to_string(percentage) + " %";
+  return "Questions Attempted : " + std::to_string(attempted) +
+         "|Questions Correct : " + std::to_string(correct) +
+         "|Percentage : " + std::to_string(percentage) + " %";
 }
 
 struct CountingCase {
@@ -80,7 +81,7 @@ TEST(QuotationQuiz, SecondWrongAnswerShowsTheSpeakerBlinking) {
   quiz.write_quotations(testing::fixture_records(3));
   quiz.host.plans = {"WW"};
   quiz.host.menu_items = {1};
-    quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz);
   const auto* shot = quiz.first_seen(3, "Oops...");
   ASSERT_NE(shot, nullptr);
   const std::string expected = "Oops... Still not correct... The answer was  Right ";
@@ -98,7 +99,7 @@ TEST(QuotationQuiz, TryAgainCoversOnlyTheStartOfTheHelpPrompt) {
   quiz.write_quotations(testing::fixture_records(3));
   quiz.host.plans = {"WR"};
   quiz.host.menu_items = {1};
-    quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz);
   const auto* shot = quiz.first_seen(3, "Sorry. That's not correct.");
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->text_at(4, 55, 21), "Try again. H for Help");
@@ -113,7 +114,7 @@ TEST(QuotationQuiz, RightAnswerBlinksAndPraisesByPosition) {
   quiz.host.plans = std::vector<std::string>(11, "R");
   quiz.host.plans.push_back("E");
   quiz.host.menu_items = {1};
-    quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz);
   // The screen at each continue key: the right choice blinking red, the praise on row 3.
   int praised = 0;
   std::vector<bool> positions_seen(5, false);
@@ -122,7 +123,8 @@ TEST(QuotationQuiz, RightAnswerBlinksAndPraisesByPosition) {
     const int position = quiz.host.right_positions[static_cast<std::size_t>(praised)];
     positions_seen[static_cast<std::size_t>(position)] = true;
     SCOPED_TRACE(position);
-    EXPECT_EQ(shot.text_at(3, 20, 20), (std::string(praise[position - 1]) + std::string(20, ' ')).substr(0, 20));
+    EXPECT_EQ(shot.text_at(3, 20, 20),
+              (std::string(praise[position - 1]) + std::string(20, ' ')).substr(0, 20));
     EXPECT_EQ(shot.attribute(14 + 2 * position, 33), 0x84);  // blinking red on black
     ++praised;
   }
@@ -132,11 +134,13 @@ TEST(QuotationQuiz, RightAnswerBlinksAndPraisesByPosition) {
 
 TEST(QuotationQuiz, QuestionScreenStatusLineAndHelpPage) {
   QuizHarness quiz;
-  quiz.write_quotations({testing::fixture_record(1, "Where and why the words are said, in a context long "
-                                                    "enough to take two lines of the help box.")});
+  quiz.write_quotations(
+      {testing::fixture_record(1,
+                               "Where and why the words are said, in a context long "
+                               "enough to take two lines of the help box.")});
   quiz.host.plans = {"HSZE"};
   quiz.host.menu_items = {1};
-    quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz);
   // The keys the player typed: Enter at the menu, then H, a blank on the help page, Ctrl+S, Z, Esc.
   ASSERT_GE(quiz.host.seen.size(), 6u);
   const auto& question = quiz.host.seen[1];
@@ -144,7 +148,8 @@ TEST(QuotationQuiz, QuestionScreenStatusLineAndHelpPage) {
             "Press A, B, C, or D to identify the character who said these words.");
   EXPECT_EQ(question.text_at(4, 60, 16), "Press H for Help");
   EXPECT_EQ(question.text_at(10, 15, 50), "These are the words of quotation number 1.        ");
-  EXPECT_EQ(question.row(25), "  SCORE  0  OF  0        PERCENT:  0 %        SOUND:    ON       ESC TO QUIT    ");
+  EXPECT_EQ(question.row(25),
+            "  SCORE  0  OF  0        PERCENT:  0 %        SOUND:    ON       ESC TO QUIT    ");
   EXPECT_EQ(question.attribute(25, 1), 0x30);
   // One line of words: boxes to rows 13 and 12.
   EXPECT_EQ(question.text_at(13, 9, 1), "\xC8");
@@ -167,7 +172,7 @@ TEST(QuotationQuiz, KeyOutsideTheChoicesBeeps) {
   quiz.write_quotations(testing::fixture_records(3));
   quiz.host.plans = {"ZZE"};
   quiz.host.menu_items = {1};
-    quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz);
   int beeps = 0;
   for (double f : quiz.sound.frequencies()) beeps += f == 800;
   EXPECT_EQ(beeps, 2);
@@ -196,7 +201,8 @@ TEST(QuotationQuiz, TwentyAnsweredAndEightyPercentQualify) {
     quiz.host.plans.push_back("E");
     quiz.host.menu_items = {1};
     quiz.run(quotation_quiz);
-    EXPECT_EQ(quiz.first_seen(18, "Congratulations! You qualify for a clue.") != nullptr, c.qualifies);
+    EXPECT_EQ(quiz.first_seen(18, "Congratulations! You qualify for a clue.") != nullptr,
+              c.qualifies);
     EXPECT_EQ(quiz.first_seen(5, "Here is your first clue:") != nullptr, c.qualifies);
     EXPECT_EQ(read_clue_file(quiz.console.files()).revealed, c.qualifies ? 1 : 0);
   }

@@ -29,14 +29,15 @@ TEST(QuotationRevision, ShowsEachQuotationWithItsDetailsThenTheEnd) {
   const auto& first = shots[3];
   const auto& second = shots[4];
   const auto& the_one = [&](const testing_shell::Snapshot& shot) {
-    return shot.text_at(4, 15, 20) == "These are the words " ? shot.text_at(4, 15, 50) : std::string();
+    return shot.text_at(4, 15, 20) == "These are the words " ? shot.text_at(4, 15, 50)
+                                                             : std::string();
   };
   EXPECT_NE(the_one(first), "");
   EXPECT_EQ(first.text_at(2, 33, 15), " QUOTATION # 1 ");
   EXPECT_EQ(second.text_at(2, 33, 15), " QUOTATION # 2 ");
   EXPECT_EQ(first.text_at(12, 32, 19), " QUOTATION CONTEXT ");
-  EXPECT_EQ(first.row(25), "     ANY KEY FOR NEXT QUOTATION" + std::string(30, ' ') + "<ESC> FOR MENU   " +
-                               std::string(2, ' '));
+  EXPECT_EQ(first.row(25), "     ANY KEY FOR NEXT QUOTATION" + std::string(30, ' ') +
+                               "<ESC> FOR MENU   " + std::string(2, ' '));
   // Which record came first is the draw's; each screen shows that record's details.
   for (const auto* shot : {&first, &second}) {
     const bool long_one = shows(shot->row(13), "A speaker with");
@@ -44,7 +45,8 @@ TEST(QuotationRevision, ShowsEachQuotationWithItsDetailsThenTheEnd) {
     SCOPED_TRACE(r.speaker);
     // Each value takes the place of its label's trailing blank.
     EXPECT_EQ(shot->text_at(13, 16, 8 + r.speaker.size() + 3), "SPEAKER:" + r.speaker + "   ");
-    EXPECT_EQ(shot->text_at(14, 16, 12), "CHAPTER: " + std::to_string(static_cast<int>(r.chapter)) + "  ");
+    EXPECT_EQ(shot->text_at(14, 16, 12),
+              "CHAPTER: " + std::to_string(static_cast<int>(r.chapter)) + "  ");
     EXPECT_EQ(shot->text_at(15, 16, 9), "PAGE: " + std::to_string(static_cast<int>(r.page)) + "  ");
     if (long_one) {
       EXPECT_EQ(shot->text_at(18, 16, 52), std::string(52, 'c'));
@@ -58,7 +60,8 @@ TEST(QuotationRevision, ShowsEachQuotationWithItsDetailsThenTheEnd) {
   EXPECT_EQ(end.text_at(9, 27, 26), "That's all the quotations.");
   EXPECT_EQ(end.text_at(11, 30, 20), "Any Key to continue.");
   EXPECT_EQ(end.text_at(1, 1, 3), "\xB1\xB1\xB1");
-  EXPECT_EQ(testing::visible_row(quiz.console, 2).find("QUOTATION QUIZ MENU") != std::string::npos, true);
+  EXPECT_EQ(testing::visible_row(quiz.console, 2).find("QUOTATION QUIZ MENU") != std::string::npos,
+            true);
 }
 
 TEST(QuotationRevision, EscReturnsToTheMenuAndNoQuotationsGoStraightToTheEnd) {
@@ -86,7 +89,8 @@ TEST(QuotationQuizMenu, ShowsItsItemsLoadsAndLeaves) {
   EXPECT_TRUE(quiz.session.games.sound);
   const auto& menu = quiz.host.snapshots[0];
   EXPECT_EQ(testing_shell::menu_title(menu), "QUOTATION QUIZ MENU");
-  for (const char* item : {"QUIZ", "INSTRUCTIONS", "REVISION", "RETURN TO GAMES MENU", "RETURN TO MAIN MENU"})
+  for (const char* item :
+       {"QUIZ", "INSTRUCTIONS", "REVISION", "RETURN TO GAMES MENU", "RETURN TO MAIN MENU"})
     EXPECT_NE(menu.text.find(item), std::string::npos) << item;
 
   QuizHarness back;
@@ -105,10 +109,13 @@ TEST(QuotationQuizLoading, BadDataFilesAreRunTimeErrors) {
   const std::string record = "\"Words.\",\"Right\",\"Wrong a\",\"Wrong b\",\"Wrong c\",";
   const BadData cases[] = {
       {"no quotquiz.dta", "", error_code::file_not_found, true},
-      {"fewer records than its count", "2\r\n" + record + "\"Context.\",1,2\r\n", error_code::input_past_end, true},
-      {"a record cut short", "1\r\n" + record + "\"Context.\"\r\n", error_code::input_past_end, true},
+      {"fewer records than its count", "2\r\n" + record + "\"Context.\",1,2\r\n",
+       error_code::input_past_end, true},
+      {"a record cut short", "1\r\n" + record + "\"Context.\"\r\n", error_code::input_past_end,
+       true},
       {"a negative count", "-1\r\n", error_code::subscript_out_of_range, true},
-      {"a context of seven lines", "1\r\n" + record + "\"" + std::string(7 * 52 - 1, 'x') + "\",1,2\r\n",
+      {"a context of seven lines",
+       "1\r\n" + record + "\"" + std::string(7 * 52 - 1, 'x') + "\",1,2\r\n",
        error_code::subscript_out_of_range, false},
   };
   for (const BadData& c : cases) {
@@ -116,7 +123,8 @@ TEST(QuotationQuizLoading, BadDataFilesAreRunTimeErrors) {
     QuizHarness quiz;
     if (!c.bytes.empty()) QuizHarness::write_bytes(quiz.data / "quotquiz.dta", c.bytes);
     EXPECT_EQ(error_code_of([&] { quiz.run(quotation_quiz, "{Enter}"); }), c.error);
-      EXPECT_EQ(shows(testing::visible_row(quiz.console, 8), "to find a few good quotes...."), c.while_loading);
+    EXPECT_EQ(shows(testing::visible_row(quiz.console, 8), "to find a few good quotes...."),
+              c.while_loading);
   }
 }
 

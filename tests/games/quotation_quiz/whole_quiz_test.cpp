@@ -10,8 +10,8 @@
 #include "games/games.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "quiz_fixture.h"
-#include "tools/data_builder_fixture.h"
 #include "toolkit/wrap_text.h"
+#include "tools/data_builder_fixture.h"
 
 namespace tw {
 namespace {
@@ -34,7 +34,8 @@ std::string script_key(const std::string& key) {
 std::string keys_of_a_qualifying_quiz() {
   testing::QuizHarness quiz;
   quiz.console.set_fixed_seed(seed);
-  fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "data" / "quotquiz.dta", quiz.data / "quotquiz.dta");
+  fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "data" / "quotquiz.dta",
+                quiz.data / "quotquiz.dta");
   fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "clues", quiz.home / "clues");
   std::map<std::string, std::string> speakers;
   for (const QuotationRecord& r : read_quotations(quiz.session))
@@ -47,7 +48,8 @@ std::string keys_of_a_qualifying_quiz() {
   quiz.run(quotation_quiz);
   EXPECT_NE(quiz.first_seen(5, "Here is your first clue:"), nullptr);
   std::string keys;
-  for (std::size_t k = 0; k + 1 < quiz.host.typed.size(); ++k) keys += script_key(quiz.host.typed[k]);
+  for (std::size_t k = 0; k + 1 < quiz.host.typed.size(); ++k)
+    keys += script_key(quiz.host.typed[k]);
   return keys;
 }
 
@@ -58,10 +60,10 @@ TEST(WholeQuotationQuiz, TwentyAnswersHeadlessEarnTheFirstClue) {
   // Past the title, QUIZZES AND GAMES, QUOTATION QUIZ, then the quiz.
   const std::string keys = "{Esc}{Down}{Enter}{Down}{Down}{Enter}" + quiz_keys;
   testing::write_file(dir / "keys.txt", keys);  // the script, kept beside the run's dump
-  const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" + home.string() +
-                              "' --seed " + std::to_string(seed) + " --keys '" + keys + "' --dump '" +
-                              (dir / "screen.txt").string() + "' --screenshot '" +
-                              (dir / "clue.png").string() + "' >/dev/null 2>&1";
+  const std::string command =
+      std::string(TARNWICK_BINARY) + " --headless --home '" + home.string() + "' --seed " +
+      std::to_string(seed) + " --keys '" + keys + "' --dump '" + (dir / "screen.txt").string() +
+      "' --screenshot '" + (dir / "clue.png").string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string screen = testing::read_file(dir / "screen.txt");
   EXPECT_NE(screen.find("<< CLUES >>"), std::string::npos) << keys << "\n" << screen;
@@ -71,8 +73,9 @@ TEST(WholeQuotationQuiz, TwentyAnswersHeadlessEarnTheFirstClue) {
 }
 
 int run_program(const fs::path& home, const std::string& keys, const fs::path& dump) {
-  const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" + home.string() +
-                              "' --keys '" + keys + "' --dump '" + dump.string() + "' >/dev/null 2>&1";
+  const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" +
+                              home.string() + "' --keys '" + keys + "' --dump '" + dump.string() +
+                              "' >/dev/null 2>&1";
   return std::system(command.c_str());
 }
 
