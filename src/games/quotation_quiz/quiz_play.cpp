@@ -107,10 +107,8 @@ Next right_answer(Session& session, QuizCounts& counts, Question& question, int 
   question.retried = false;
   ++counts.asked;
   play_tune_if_sound(session, right_tune);
-  console.set_colour(20, 0);
-  console.put_text_at(
-      choice_row(question.position), choice_column,
-      std::string(1, choice_letter(question.position)) + ". " + question.record.speaker);
+  console.set_colour(20, 0);  // blinking red
+  write_choice(session, question, question.position);
   if (counts.asked == total) return Next::score_screen;
   clear_message_row(session);
   console.put_text_at(message_row, 20, praise[question.position - 1]);
