@@ -178,6 +178,23 @@ TEST(QuotationQuiz, KeyOutsideTheChoicesBeeps) {
   EXPECT_EQ(beeps, 2);
 }
 
+TEST(QuotationQuiz, AnswerTunesPlayOnlyWithTheSoundOn) {
+  struct Case {
+    const char* plan;
+    bool tunes;
+  };
+  for (const Case& c :
+       {Case{"RE", true}, Case{"WWE", true}, Case{"SRE", false}, Case{"SWWE", false}}) {
+    SCOPED_TRACE(c.plan);
+    QuizHarness quiz;
+    quiz.write_quotations(testing::fixture_records(3));
+    quiz.host.menu_items = {1};
+    quiz.host.plans = {c.plan};
+    quiz.run(quotation_quiz);
+    EXPECT_EQ(!quiz.sound.tones.empty(), c.tunes);
+  }
+}
+
 struct QualifyingCase {
   const char* name;
   int right, wrong;  // answered, in that order, then Esc

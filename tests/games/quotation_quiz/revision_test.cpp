@@ -11,6 +11,7 @@
 namespace tw {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::error_code_of;
 using testing::QuizHarness;
 using testing::shows;
@@ -96,6 +97,17 @@ TEST(QuotationQuizMenu, ShowsItsItemsLoadsAndLeaves) {
   QuizHarness back;
   EXPECT_TRUE(back.run(quotation_quiz, menu_keys(4)));
   EXPECT_FALSE(back.session.games.back_to_main);
+}
+
+TEST(QuotationQuizMenu, InstructionsShowTheDeliveredInstructionsThenTheMenu) {
+  QuizHarness quiz;
+  fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "data" / "QUOTQUIZ.INS",
+                quiz.data / "QUOTQUIZ.INS");
+  fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "screen.pic", quiz.home / "screen.pic");
+  quiz.run(quotation_quiz, menu_keys(2) + "{Esc}");
+  EXPECT_NE(quiz.host.snapshots.back().text.find("QUOTATION QUIZ INSTRUCTIONS"), std::string::npos);
+  EXPECT_NE(quiz.host.snapshots.back().text.find("Who said it?"), std::string::npos);
+  EXPECT_TRUE(shows(testing::visible_row(quiz.console, 2), "QUOTATION QUIZ MENU"));
 }
 
 struct BadData {
