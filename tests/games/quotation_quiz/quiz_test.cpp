@@ -2,6 +2,7 @@
 // right and wrong answers, the status line, the score screen and its qualification test.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,10 +119,12 @@ TEST(QuotationQuiz, RightAnswerBlinksAndPraisesByPosition) {
   // The screen at each continue key: the right choice blinking red, the praise on row 3.
   int praised = 0;
   std::vector<bool> positions_seen(5, false);
+  std::set<std::string> quotations_shown;
   for (const auto& shot : quiz.host.seen) {
     if (!shows(shot.row(4), "Any Key to continue.  ")) continue;
     const int position = quiz.host.right_positions[static_cast<std::size_t>(praised)];
     positions_seen[static_cast<std::size_t>(position)] = true;
+    quotations_shown.insert(shot.row(10));
     SCOPED_TRACE(position);
     EXPECT_EQ(shot.text_at(3, 20, 20),
               (std::string(praise[position - 1]) + std::string(20, ' ')).substr(0, 20));
@@ -129,6 +132,7 @@ TEST(QuotationQuiz, RightAnswerBlinksAndPraisesByPosition) {
     ++praised;
   }
   EXPECT_EQ(praised, 11);
+  EXPECT_EQ(quotations_shown.size(), 11u) << "a quotation came twice";
   EXPECT_TRUE(positions_seen[4]) << "no speaker was shown as D";
 }
 
