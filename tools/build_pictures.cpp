@@ -9,6 +9,7 @@
 #include "host/headless_host.h"
 #include "picture_language.h"
 #include "picture_ranch_map.h"
+#include "games/board_picture.h"
 
 namespace tw::build {
 
@@ -30,6 +31,7 @@ constexpr PictureFile picture_files[] = {
     {"FARM.draw", "FARM.PIC", true, check_ranch_map},
     {"tarra.draw", "tarra.PIC", true, nullptr},
     {"treasure.draw", "treasure.PIC", false, nullptr},
+    {"Board.draw", "Board.PIC", true, check_board_picture},
 };
 
 void build_picture(const BuildContext& context, const PictureFile& picture) {
