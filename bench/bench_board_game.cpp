@@ -28,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const std::string keys = "{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}" + std::string(107, 'T');
+const std::string keys =
+    "{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}" + std::string(107, 'T');
 
 // Ends the run when the program waits for a key on the rating screen.
 class GameHost : public tw::HeadlessHost {
@@ -48,14 +49,16 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 void report(const char* what, std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  std::printf("%-44s median %.2f ms, slowest %.2f ms\n", what, values[values.size() / 2], values.back());
+  std::printf("%-44s median %.2f ms, slowest %.2f ms\n", what, values[values.size() / 2],
+              values.back());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  const fs::path home = fs::temp_directory_path() / ("tarnwick_bench_board_" + std::to_string(getpid()));
+  const fs::path home =
+      fs::temp_directory_path() / ("tarnwick_bench_board_" + std::to_string(getpid()));
   fs::remove_all(home);
   fs::copy(TARNWICK_DELIVERED_DIR, home, fs::copy_options::recursive);
 
@@ -77,7 +80,8 @@ int main(int argc, char** argv) {
   }
   report("whole game, in process", in_process_ms);
 
-  const std::string program = (fs::read_symlink("/proc/self/exe").parent_path() / "tarnwick").string();
+  const std::string program =
+      (fs::read_symlink("/proc/self/exe").parent_path() / "tarnwick").string();
   const std::string command = "'" + program + "' --headless --home '" + (home / "run").string() +
                               "' --seed 5 --keys '" + keys + "' >/dev/null 2>&1";
   std::vector<double> process_ms;

@@ -54,10 +54,13 @@ void drain(int master_fd, std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;
   char buffer[65536];
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     pollfd p{master_fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) > 0 && read(master_fd, buffer, sizeof buffer) <= 0) return;
+    if (poll(&p, 1, static_cast<int>(left.count())) > 0 &&
+        read(master_fd, buffer, sizeof buffer) <= 0)
+      return;
   }
 }
 
@@ -91,7 +94,8 @@ void measure_terminal(const std::filesystem::path& home, double seconds) {
   close(master_fd);
 }
 
-void measure_window(const std::filesystem::path& home, double seconds, const std::string& screenshot) {
+void measure_window(const std::filesystem::path& home, double seconds,
+                    const std::string& screenshot) {
   pid_t xvfb = -1;
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   if (display.empty()) {
@@ -115,9 +119,10 @@ void measure_window(const std::filesystem::path& home, double seconds, const std
     _exit(127);
   }
   std::this_thread::sleep_for(2000ms);
-  for (const char* key : {"space", "Down", "Return", "Down", "Down", "Down", "Down", "Return", "Return"}) {
-    const std::string command = "DISPLAY=" + display + " xdotool search --name Tarnwick key " + key +
-                                " >/dev/null 2>&1";
+  for (const char* key :
+       {"space", "Down", "Return", "Down", "Down", "Down", "Down", "Return", "Return"}) {
+    const std::string command =
+        "DISPLAY=" + display + " xdotool search --name Tarnwick key " + key + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) break;
     std::this_thread::sleep_for(400ms);
   }
@@ -126,7 +131,8 @@ void measure_window(const std::filesystem::path& home, double seconds, const std
   std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
   report("window", cpu_seconds(pid) - before, seconds);
   if (!screenshot.empty()) {
-    const std::string command = "DISPLAY=" + display + " import -window root '" + screenshot + "' >/dev/null 2>&1";
+    const std::string command =
+        "DISPLAY=" + display + " import -window root '" + screenshot + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) std::printf("(no screenshot: import failed)\n");
   }
   kill(pid, SIGTERM);
@@ -142,7 +148,8 @@ void measure_window(const std::filesystem::path& home, double seconds, const std
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   const std::string screenshot = argc > 2 ? argv[2] : "";
-  const auto home = std::filesystem::temp_directory_path() / ("tarnwick-board-idle-" + std::to_string(getpid()));
+  const auto home =
+      std::filesystem::temp_directory_path() / ("tarnwick-board-idle-" + std::to_string(getpid()));
   std::filesystem::create_directories(home);
   measure_window(home, seconds, screenshot);
   measure_terminal(home, seconds);

@@ -104,8 +104,10 @@ void Console::pset(int x, int y, int colour) {
   const auto changed = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
   // A character cell drawn over no longer shows the character written there, so the text kept
   // for dumps and the terminal forgets it.
-  if (changed != byte)
-    graphics_text_[static_cast<std::size_t>((y / glyph_size) * graphics_text_columns + x / glyph_size)] = ' ';
+  if (changed != byte) {
+    const int cell = (y / glyph_size) * graphics_text_columns + x / glyph_size;
+    graphics_text_[static_cast<std::size_t>(cell)] = ' ';
+  }
   byte = changed;
   mark_changed();
 }

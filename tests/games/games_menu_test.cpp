@@ -70,8 +70,9 @@ TEST(GamesMenu, ItsEightItemsAndItsOwnReturn) {
   ASSERT_TRUE(harness.run(games_menu, menu_keys(8)));
   const testing_shell::Snapshot& menu = harness.host.snapshots.front();
   EXPECT_EQ(menu_title(menu), games_menu_title);
-  const char* labels[] = {"PLOT SWAP",        "MATCH MAKER",      "QUOTATION QUIZ", "MISSING WORDS",
-                          "TOBRIK'S JOURNEY", "LOOK OUT, TOBRIK", "PRINT QUIZ",     "RETURN TO MAIN MENU"};
+  const char* labels[] = {"PLOT SWAP",     "MATCH MAKER",        "QUOTATION QUIZ",
+                          "MISSING WORDS", "TOBRIK'S JOURNEY",   "LOOK OUT, TOBRIK",
+                          "PRINT QUIZ",    "RETURN TO MAIN MENU"};
   for (const char* label : labels) EXPECT_NE(menu.text.find(label), std::string::npos) << label;
 }
 
@@ -106,8 +107,10 @@ TEST(GameServices, TheLoadingMessagesInTheirBoxes) {
   };
   const Loading loadings[] = {
       {board_loading, "Just a moment... ", ""},
-      {hangman_loading, "Just a moment while I read the book again", "to find a few good words...."},
-      {quotation_loading, "Just a moment while I read the book again", "to find a few good quotes...."},
+      {hangman_loading, "Just a moment while I read the book again",
+       "to find a few good words...."},
+      {quotation_loading, "Just a moment while I read the book again",
+       "to find a few good quotes...."},
   };
   for (const Loading& l : loadings) {
     GameHarness harness;
@@ -118,7 +121,8 @@ TEST(GameServices, TheLoadingMessagesInTheirBoxes) {
     };
     auto text = [&](int row, int column, std::size_t length) {
       std::string out;
-      for (std::size_t i = 0; i < length; ++i) out.push_back(cell(row, column + static_cast<int>(i)));
+      for (std::size_t i = 0; i < length; ++i)
+        out.push_back(cell(row, column + static_cast<int>(i)));
       return out;
     };
     EXPECT_EQ(text(7, 17, std::string(l.first).size()), l.first);

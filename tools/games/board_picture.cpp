@@ -66,7 +66,8 @@ int areas_of_colour(const Console& console, const PixelBox& box, int colour) {
       while (!stack.empty()) {
         const auto [px, py] = stack.back();
         stack.pop_back();
-        for (const auto& [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
+        for (const auto& [nx, ny] :
+             {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}})
           if (box.contains(nx, ny) && !seen[index(nx, ny)] && console.point(nx, ny) == colour) {
             seen[index(nx, ny)] = true;
             stack.push_back({nx, ny});
@@ -81,10 +82,12 @@ void check_square_drawing(const Console& console, const PixelBox& square, int nu
   const std::string name = where + ": square " + std::to_string(number);
   for (int x = square.left; x <= square.right; ++x)
     for (int y : {square.top, square.bottom})
-      if (console.point(x, y) != white) throw BuildError(name + " has no white outline at its place");
+      if (console.point(x, y) != white)
+        throw BuildError(name + " has no white outline at its place");
   for (int y = square.top; y <= square.bottom; ++y)
     for (int x : {square.left, square.right})
-      if (console.point(x, y) != white) throw BuildError(name + " has no white outline at its place");
+      if (console.point(x, y) != white)
+        throw BuildError(name + " has no white outline at its place");
   // The bottom of the square shows whatever stands on the token.
   const board::SquareKind kind = board::square_kind(number);
   if (kind == board::SquareKind::finish) return;
@@ -105,8 +108,9 @@ void check_start_block(const Console& console, const PixelBox& square_0, const s
   Console scratch(host, FileSystem("."));
   scratch.set_mode(ScreenMode::graphics320);
   scratch.video_memory() = console.video_memory();
-  const GraphicsBlock start = console.get_block(board::start_block.left, board::start_block.top,
-                                                board::start_block.right, board::start_block.bottom);
+  const GraphicsBlock start =
+      console.get_block(board::start_block.left, board::start_block.top, board::start_block.right,
+                        board::start_block.bottom);
   if (square_0.left + start.width > graphics_width)
     throw BuildError(where + ": the start block does not fit over square 0");
   scratch.put_block(square_0.left, square_0.top, start, PutMode::overwrite);
@@ -117,15 +121,16 @@ void check_start_block(const Console& console, const PixelBox& square_0, const s
   for (int py = 0; py < graphics_height; ++py)
     for (int px = 0; px < graphics_width; ++px)
       if (scratch.point(px, py) != console.point(px, py))
-        throw BuildError(where + ": square 0 is not the start block " + describe(board::start_block) +
-                         " with the token on it, at (" + std::to_string(px) + ", " +
-                         std::to_string(py) + ")");
+        throw BuildError(where + ": square 0 is not the start block " +
+                         describe(board::start_block) + " with the token on it, at (" +
+                         std::to_string(px) + ", " + std::to_string(py) + ")");
 }
 
 void check_die_faces(const Console& console, const std::string& source_name) {
   for (int face = 1; face <= 6; ++face) {
     const PixelBox& box = board::die_faces[static_cast<std::size_t>(face)];
-    const std::string name = source_name + ": die face " + std::to_string(face) + " " + describe(box);
+    const std::string name =
+        source_name + ": die face " + std::to_string(face) + " " + describe(box);
     if (box.width() > board::die_window.width() || box.height() > board::die_window.height())
       throw BuildError(name + " is larger than the die window");
     const int pips = areas_of_colour(console, box, pip_colour);
@@ -178,9 +183,10 @@ void check_board_picture(const Console& console, const PictureDrawing& drawing,
   check_die_faces(console, source_name);
   require_blank(console, board::die_window, "the die window", source_name);
   require_blank(console, board::prompt_frame, "the prompt frame area", source_name, true);
-  require_blank(console,
-                board::text_cells(board::sound_row, board::sound_column, board::sound_indicator_length),
-                "the sound indicator", source_name);
+  require_blank(
+      console,
+      board::text_cells(board::sound_row, board::sound_column, board::sound_indicator_length),
+      "the sound indicator", source_name);
 }
 
 }  // namespace tw::build

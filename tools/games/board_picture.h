@@ -20,7 +20,8 @@ namespace tw::build {
 // without going back or skipping one; no two squares overlap; and none overlaps the start block,
 // the die window, the message box (with the prompt frame and the die strip inside it) or the sound
 // indicator.
-std::vector<board::PixelBox> board_squares(const PictureDrawing& drawing, const std::string& source_name);
+std::vector<board::PixelBox> board_squares(const PictureDrawing& drawing,
+                                           const std::string& source_name);
 
 // The checks of the drawn picture, besides those of board_squares. Throws BuildError unless:
 // * every square has a white outline on its token block, and its inside shows its kind (cyan for a

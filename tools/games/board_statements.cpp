@@ -18,7 +18,8 @@ void check_text(const std::string& text, const std::string& where) {
     throw BuildError(where + ": the statement has blanks at its start or end");
   for (const char ch : text)
     if (ch < 32 || ch > 126 || ch == '"')
-      throw BuildError(where + ": a statement may hold printable ASCII characters only, no double quote");
+      throw BuildError(where +
+                       ": a statement may hold printable ASCII characters only, no double quote");
   std::string first = text;
   std::string rest;
   split_line(first, rest, message_line_width);
@@ -29,7 +30,8 @@ void check_text(const std::string& text, const std::string& where) {
 
 }  // namespace
 
-std::vector<BoardStatement> read_board_statements(std::string_view source, const std::string& source_name) {
+std::vector<BoardStatement> read_board_statements(std::string_view source,
+                                                  const std::string& source_name) {
   std::vector<BoardStatement> statements;
   std::size_t start = 0;
   int number = 0;
@@ -52,8 +54,8 @@ std::vector<BoardStatement> read_board_statements(std::string_view source, const
     statements.push_back({text, line[0]});
   }
   if (statements.size() != static_cast<std::size_t>(board::statement_count))
-    throw BuildError(source_name + ": " + std::to_string(statements.size()) + " statements; the deck holds " +
-                     std::to_string(board::statement_count));
+    throw BuildError(source_name + ": " + std::to_string(statements.size()) +
+                     " statements; the deck holds " + std::to_string(board::statement_count));
   const auto true_count = std::count_if(statements.begin(), statements.end(),
                                         [](const BoardStatement& s) { return s.answer == 'T'; });
   if (true_count * 2 != board::statement_count)

@@ -19,6 +19,7 @@ struct BoardStatement {
 // end the text early when it is read), a statement twice, or one that does not fit the message
 // box's two lines of 32 (cut at a blank with split_line); and "file: reason" unless there are 24
 // statements, half true and half false.
-std::vector<BoardStatement> read_board_statements(std::string_view source, const std::string& source_name);
+std::vector<BoardStatement> read_board_statements(std::string_view source,
+                                                  const std::string& source_name);
 
 }  // namespace tw::build

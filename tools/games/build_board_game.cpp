@@ -21,7 +21,8 @@ void build_board_game(const BuildContext& context) {
   const PictureDrawing drawing = draw_picture_file(console, picture_source);
   const std::vector<board::PixelBox> squares = board_squares(drawing, picture_source.string());
 
-  const std::filesystem::path statements_source = context.source / "games" / "board" / "statements.txt";
+  const std::filesystem::path statements_source =
+      context.source / "games" / "board" / "statements.txt";
   const std::vector<BoardStatement> statements =
       read_board_statements(read_source_text(statements_source), statements_source.string());
 

@@ -46,7 +46,8 @@ void BoardPlay::set_up() {
   square_background_ = get_box(console_, start_block);
   fill_box(console_, start_block, 0);
   for (int face = 1; face <= 6; ++face)
-    die_faces_[static_cast<std::size_t>(face)] = get_box(console_, die_faces[static_cast<std::size_t>(face)]);
+    die_faces_[static_cast<std::size_t>(face)] =
+        get_box(console_, die_faces[static_cast<std::size_t>(face)]);
   console_.play_tune("MF");
   // The strip is erased from right to left, each face put over itself; these tones sound
   // whatever the sound flag.

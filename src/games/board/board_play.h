@@ -1,6 +1,6 @@
 #pragma once
-// One game of TOBRIK'S JOURNEY on the graphics screen: the set-up of the board, the turns with their
-// throws, the token's moves, the events and questions of the squares, and the end screen.
+// One game of TOBRIK'S JOURNEY on the graphics screen: the set-up of the board, the turns with
+// their throws, the token's moves, the events and questions of the squares, and the end screen.
 
 #include <array>
 #include <string>

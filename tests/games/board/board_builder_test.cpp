@@ -66,30 +66,40 @@ TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
       {picture, "place 7 6 100 25 119", "place 7 6 70 25 89",
        "Board.draw:357: square 46 (6, 70)-(25, 89) overlaps the die window"},
       {picture, "place 1 76 147 95 166", "place 1 60 147 79 166", "overlaps square 1"},
-      {picture, "place 1 76 147 95 166", "place 1 76 147 96 166", "is 21 x 20, not a 20 x 20 token block"},
+      {picture, "place 1 76 147 95 166", "place 1 76 147 96 166",
+       "is 21 x 20, not a 20 x 20 token block"},
       {picture, "place 1 76 147 95 166", "place 1 160 170 179 189", "overlaps the sound indicator"},
       {picture, "place 7 6 124 25 143", "", "47 places; the board has 48 squares"},
-      {picture, "place 2 164 147 183 166", "place 3 164 147 183 166", "square 6 is in stretch 3 after stretch 1"},
-      {picture, "place 2 186 147 205 166", "place 1 186 147 205 166", "square 7 is in stretch 1 after stretch 2"},
+      {picture, "place 2 164 147 183 166", "place 3 164 147 183 166",
+       "square 6 is in stretch 3 after stretch 1"},
+      {picture, "place 2 186 147 205 166", "place 1 186 147 205 166",
+       "square 7 is in stretch 1 after stretch 2"},
       {picture, "box 98 147 117 166 white", "", "square 3 has no white outline at its place"},
-      {picture, "fill_box 55 148 72 165 cyan", "", "square 1 is black inside, but its kind shows cyan"},
+      {picture, "fill_box 55 148 72 165 cyan", "",
+       "square 1 is black inside, but its kind shows cyan"},
       {picture, "paint 40 155 magenta border white", "paint 40 155 cyan border white",
        "square 0 is not the start block (0, 149)-(22, 168) with the token on it"},
-      {picture, "fill_box 82 117 84 118 magenta", "fill_box 82 117 84 118 white", "die face 1 (76, 105)-(90, 130) shows 0 pips"},
-      {picture, "# face 6", "pixel 210 110 white", "the prompt frame area (76, 104)-(224, 130) is drawn on at (210, 110)"},
+      {picture, "fill_box 82 117 84 118 magenta", "fill_box 82 117 84 118 white",
+       "die face 1 (76, 105)-(90, 130) shows 0 pips"},
+      {picture, "# face 6", "pixel 210 110 white",
+       "the prompt frame area (76, 104)-(224, 130) is drawn on at (210, 110)"},
       {picture, "# face 6", "pixel 10 70 white", "the die window (7, 62)-(31, 87) is drawn on"},
-      {picture, "# face 6", "pixel 170 170 white", "the sound indicator (160, 168)-(239, 175) is drawn on"},
-      {statements, "F The novel is divided into eight chapters.", "", "23 statements; the deck holds 24"},
-      {statements, "F The novel is divided into eight chapters.", "T The novel is divided into eight chapters.",
-       "13 true statements"},
+      {picture, "# face 6", "pixel 170 170 white",
+       "the sound indicator (160, 168)-(239, 175) is drawn on"},
+      {statements, "F The novel is divided into eight chapters.", "",
+       "23 statements; the deck holds 24"},
+      {statements, "F The novel is divided into eight chapters.",
+       "T The novel is divided into eight chapters.", "13 true statements"},
       {statements, "T Vesk is the jerkline skinner on the ranch.",
        "T Vesk is the jerkline skinner on the ranch, and the men listen to him.",
        "does not fit two lines of 32"},
-      {statements, "T Vesk is the jerkline skinner on the ranch.", "T Vesk is the \"jerkline skinner\".",
-       "no double quote"},
-      {statements, "T Vesk is the jerkline skinner on the ranch.", "T Tobrik and Dorran come from Dunmere, further north.",
+      {statements, "T Vesk is the jerkline skinner on the ranch.",
+       "T Vesk is the \"jerkline skinner\".", "no double quote"},
+      {statements, "T Vesk is the jerkline skinner on the ranch.",
+       "T Tobrik and Dorran come from Dunmere, further north.",
        "statements.txt:6: the statement is there twice"},
-      {statements, "T Vesk is the jerkline skinner on the ranch.", "Vesk is the jerkline skinner on the ranch.",
+      {statements, "T Vesk is the jerkline skinner on the ranch.",
+       "Vesk is the jerkline skinner on the ranch.",
        "a statement line is 'T ' or 'F ' and the statement"},
   };
   for (const Change& c : changes) {
@@ -103,7 +113,8 @@ TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
     testing::write_file(file, changed);
     const testing::BuildResult result = build();
     EXPECT_NE(result.status, 0) << c.to;
-    EXPECT_NE(result.messages.find(c.message), std::string::npos) << c.to << "\n" << result.messages;
+    EXPECT_NE(result.messages.find(c.message), std::string::npos) << c.to << "\n"
+                                                                  << result.messages;
     testing::write_file(file, original);
   }
   EXPECT_EQ(build().status, 0);

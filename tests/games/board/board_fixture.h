@@ -26,7 +26,8 @@ inline std::string board_message(const Console& console) {
     std::string text(console.graphics_text().begin() + (row - 1) * graphics_text_columns,
                      console.graphics_text().begin() + row * graphics_text_columns);
     const std::size_t first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    text = first == std::string::npos ? ""
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
     if (row > 14) out += " | ";
     out += text;
   }
@@ -95,9 +96,11 @@ struct BoardHarness {
     session.config.data_directory = "DATA\\";
     const std::filesystem::path delivered = TARNWICK_DELIVERED_DIR;
     for (const char* name : {"Board.PIC", "BORDATA.DTA", "BOARD.INS", "screen.pic"}) {
-      const std::filesystem::path from =
-          std::filesystem::exists(delivered / "data" / name) ? delivered / "data" / name : delivered / name;
-      std::filesystem::copy_file(from, std::string(name) == "screen.pic" ? home / name : data / name,
+      const std::filesystem::path from = std::filesystem::exists(delivered / "data" / name)
+                                             ? delivered / "data" / name
+                                             : delivered / name;
+      std::filesystem::copy_file(from,
+                                 std::string(name) == "screen.pic" ? home / name : data / name,
                                  std::filesystem::copy_options::overwrite_existing);
     }
   }
@@ -118,7 +121,8 @@ struct BoardHarness {
     int position;
     int throws;
   };
-  Played play_from(int square, const std::vector<int>& dice, const std::string& keys, int throws = 0) {
+  Played play_from(int square, const std::vector<int>& dice, const std::string& keys,
+                   int throws = 0) {
     board::BoardPlay play(session, visit);
     play.set_up();
     play.position = square;
@@ -142,7 +146,9 @@ struct BoardHarness {
   }
 
   // The centre of square `k` as the data gives it.
-  board::SquareCentre centre(int k) const { return visit.data.centres[static_cast<std::size_t>(k)]; }
+  board::SquareCentre centre(int k) const {
+    return visit.data.centres[static_cast<std::size_t>(k)];
+  }
 };
 
 }  // namespace tw::testing

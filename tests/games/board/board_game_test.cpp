@@ -43,7 +43,8 @@ std::string first_line(const std::string& statement) {
 std::vector<std::string> questions_asked(const BoardHarness& harness) {
   std::vector<std::string> asked;
   for (const std::string& m : harness.host.messages)
-    if (m.ends_with("| True or False (T/F)?") && (asked.empty() || asked.back() != m)) asked.push_back(m);
+    if (m.ends_with("| True or False (T/F)?") && (asked.empty() || asked.back() != m))
+      asked.push_back(m);
   return asked;
 }
 
@@ -61,7 +62,8 @@ TEST(BoardGame, EscAtAQuestionOrAtTheThrowShowsTheMenuAndTheNextGameStartsAfresh
   harness.console.randomize();
   // Once the data is read, the file goes: the later games of the visit must not read it again.
   harness.host.on_wait = [&](const Console& console, TimeUs) {
-    if (console.mode() == ScreenMode::graphics320) std::filesystem::remove(harness.data / "BORDATA.DTA");
+    if (console.mode() == ScreenMode::graphics320)
+      std::filesystem::remove(harness.data / "BORDATA.DTA");
   };
   const std::string keys = menu_keys(1) + " x{Esc}"  // a question on 4, left with Esc
                            + menu_keys(1) + "{Esc}"  // left at the throw
@@ -71,8 +73,10 @@ TEST(BoardGame, EscAtAQuestionOrAtTheThrowShowsTheMenuAndTheNextGameStartsAfresh
 
   const std::vector<std::string> asked = questions_asked(harness);
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_TRUE(asked[0].starts_with(first_line(same_deck.visit.data.deck[1].text) + " | ")) << asked[0];
-  EXPECT_TRUE(asked[1].starts_with(first_line(same_deck.visit.data.deck[2].text) + " | ")) << asked[1];
+  EXPECT_TRUE(asked[0].starts_with(first_line(same_deck.visit.data.deck[1].text) + " | "))
+      << asked[0];
+  EXPECT_TRUE(asked[1].starts_with(first_line(same_deck.visit.data.deck[2].text) + " | "))
+      << asked[1];
 
   // The menu after each Esc, and the second game's token back on square 0.
   const auto& shots = harness.host.snapshots;
@@ -135,18 +139,23 @@ TEST(BoardGame, AMissingOrDamagedDataFileOrPictureIsARunTimeError) {
       {"no data file", [](const auto& data) { std::filesystem::remove(data / "BORDATA.DTA"); }, 53},
       {"no picture", [](const auto& data) { std::filesystem::remove(data / "Board.PIC"); }, 53},
       {"the data ends after 23 statements",
-       [&](const auto& data) { write(data / "BORDATA.DTA", first_lines(data / "BORDATA.DTA", 48 + 23)); },
+       [&](const auto& data) {
+         write(data / "BORDATA.DTA", first_lines(data / "BORDATA.DTA", 48 + 23));
+       },
        62},
       {"the data ends in the coordinates",
-       [&](const auto& data) { write(data / "BORDATA.DTA", first_lines(data / "BORDATA.DTA", 10)); }, 62},
+       [&](const auto& data) {
+         write(data / "BORDATA.DTA", first_lines(data / "BORDATA.DTA", 10));
+       },
+       62},
       // A word read as a number is 0: square 0's token block then leaves the screen.
       {"a coordinate is a word",
        [&](const auto& data) {
          write(data / "BORDATA.DTA", "\"here\",1\r\n" + first_lines(data / "BORDATA.DTA", 200));
        },
        5},
-      {"a picture file of the wrong kind", [&](const auto& data) { write(data / "Board.PIC", "BOARD"); },
-       -2},
+      {"a picture file of the wrong kind",
+       [&](const auto& data) { write(data / "Board.PIC", "BOARD"); }, -2},
   };
   for (const Damage& d : damages) {
     BoardHarness harness;

@@ -17,10 +17,11 @@ namespace fs = std::filesystem;
 // Past the title, QUIZZES AND GAMES, TOBRIK'S JOURNEY, PLAY THE GAME.
 const std::string to_the_board = "{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}";
 
-int run(const fs::path& home, const std::string& keys, const fs::path& dump, const std::string& more = "") {
-  const std::string command = std::string("'") + TARNWICK_BINARY + "' --headless --home '" + home.string() +
-                              "' --seed 5 --keys '" + keys + "' --dump '" + dump.string() + "' " + more +
-                              " >/dev/null 2>&1";
+int run(const fs::path& home, const std::string& keys, const fs::path& dump,
+        const std::string& more = "") {
+  const std::string command = std::string("'") + TARNWICK_BINARY + "' --headless --home '" +
+                              home.string() + "' --seed 5 --keys '" + keys + "' --dump '" +
+                              dump.string() + "' " + more + " >/dev/null 2>&1";
   return std::system(command.c_str());
 }
 
@@ -29,7 +30,9 @@ TEST(BoardHeadless, AWholeGameFromTheMainMenuToItsRating) {
   // With seed 5 the game takes 44 throws: every key a T, which throws the die, stops it and
   // answers each question "true"; the script ends on the rating screen.
   const std::string keys = to_the_board + std::string(107, 'T');
-  ASSERT_EQ(run(dir / "home", keys, dir / "end.txt", "--sound-log '" + (dir / "sound.txt").string() + "'"), 0);
+  ASSERT_EQ(run(dir / "home", keys, dir / "end.txt",
+                "--sound-log '" + (dir / "sound.txt").string() + "'"),
+            0);
   const std::string end = testing::read_file(dir / "end.txt");
   EXPECT_NE(end.find("MOVES TAKEN:  44 "), std::string::npos) << end;
   EXPECT_NE(end.find("RATING:  PROMISING"), std::string::npos) << end;
@@ -37,7 +40,9 @@ TEST(BoardHeadless, AWholeGameFromTheMainMenuToItsRating) {
   // A click of the die for each throw, and the finish tune's last note.
   const std::string sound = testing::read_file(dir / "sound.txt");
   std::size_t clicks = 0;
-  for (std::size_t at = sound.find(" 40.00 "); at != std::string::npos; at = sound.find(" 40.00 ", at + 1)) ++clicks;
+  for (std::size_t at = sound.find(" 40.00 "); at != std::string::npos;
+       at = sound.find(" 40.00 ", at + 1))
+    ++clicks;
   EXPECT_EQ(clicks, 44u);
   EXPECT_NE(sound.rfind(" 523.25 "), std::string::npos);
 }

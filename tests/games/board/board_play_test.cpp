@@ -28,7 +28,8 @@ constexpr const char* question_marker = "QUESTION";
 
 // `expected` appears in `messages` in order, other messages between them; "QUESTION" stands for
 // any statement put as a question.
-bool shows_in_order(const std::vector<std::string>& messages, const std::vector<std::string>& expected) {
+bool shows_in_order(const std::vector<std::string>& messages,
+                    const std::vector<std::string>& expected) {
   std::size_t next = 0;
   for (const std::string& m : messages) {
     if (next == expected.size()) break;
@@ -125,13 +126,15 @@ TEST(BoardPlay, SetUpErasesTheStripWithItsTonesWhateverTheSoundAndPutsTheTokenOn
   const TimeUs tick_us = harness.sound.tones[0].duration_us;
   EXPECT_EQ(tick_us, 54945);
   for (std::size_t i = 1; i < harness.sound.tones.size(); ++i)
-    EXPECT_NEAR(harness.sound.tones[i].start_us - harness.sound.tones[i - 1].start_us, 11 * tick_us, 1);
+    EXPECT_NEAR(harness.sound.tones[i].start_us - harness.sound.tones[i - 1].start_us,
+                11 * tick_us, 1);
   EXPECT_TRUE(harness.session.games.sound);
   const Console& console = harness.console;
   EXPECT_EQ(dump_row(dump_text(console), 22).substr(20, 10), "SOUND ON  ");
   for (const board::PixelBox& box : {board::prompt_frame, board::start_block})
     for (int y = box.top; y <= box.bottom; ++y)
-      for (int x = box.left; x <= box.right; ++x) ASSERT_EQ(console.point(x, y), 0) << x << "," << y;
+      for (int x = box.left; x <= box.right; ++x)
+        ASSERT_EQ(console.point(x, y), 0) << x << "," << y;
   const board::SquareCentre start = harness.centre(0);
   EXPECT_EQ(console.point(start.x + 1, start.y + 1), 2);  // the token's fill
   EXPECT_EQ(console.point(start.x + 9, start.y), 3);      // its rim
@@ -161,7 +164,8 @@ TEST(BoardPlay, CtrlSAlternatesTheSoundIndicatorAndIsNoThrow) {
   const auto played = harness.play_from(0, {}, "{Ctrl+S}{Ctrl+S}{Ctrl+S}{Esc}");
   ASSERT_TRUE(played.returned);
   EXPECT_EQ(played.throws, 0);
-  const std::vector<std::string> indicators = {"SOUND ON  ", "SOUND: OFF", "SOUND: ON ", "SOUND: OFF"};
+  const std::vector<std::string> indicators = {"SOUND ON  ", "SOUND: OFF", "SOUND: ON ",
+                                               "SOUND: OFF"};
   ASSERT_EQ(harness.host.snapshots.size(), indicators.size());
   for (std::size_t i = 0; i < indicators.size(); ++i)
     EXPECT_EQ(dump_row(harness.host.snapshots[i].text, 22).substr(20, 10), indicators[i]) << i;
@@ -272,7 +276,8 @@ double shown_to_hidden(BoardHarness& harness, int square, const std::string& mes
     ++counts[phases[i].shown];
   }
   if (counts[0] == 0 || counts[1] == 0) return 0;
-  return (static_cast<double>(totals[1]) / counts[1]) / (static_cast<double>(totals[0]) / counts[0]);
+  const double mean_shown = static_cast<double>(totals[1]) / counts[1];
+  return mean_shown / (static_cast<double>(totals[0]) / counts[0]);
 }
 
 TEST(BoardPlay, TheTokenBlinksShownTenTimesAsLongAsHiddenAndEvenlyAtAQuestion) {
