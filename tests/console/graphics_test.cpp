@@ -448,6 +448,24 @@ TEST_F(GraphicsTest, TextIsDrawnInColour3OnColour0InItsCell) {
   EXPECT_EQ(console.graphics_text()[2 * 40 + 5], '#');
 }
 
+// The text kept for dumps and the terminal follows the pixels: a cell drawn over with other pixels
+// no longer shows its character; one drawn over with the same pixels, or written again, does.
+TEST_F(GraphicsTest, ACharacterCellDrawnOverForgetsItsCharacter) {
+  console.locate(3, 5);
+  console.put_text("AB");
+  const GraphicsBlock cells = console.get_block(32, 16, 47, 23);
+  console.put_block(32, 16, cells, PutMode::overwrite);  // the same pixels again
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], 'A');
+  console.pset(33, 17, 2);  // one pixel of the A
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], ' ');
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], 'B');
+  console.draw_line(40, 16, 47, 23, 0, LineShape::filled_box);
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], ' ');
+  console.locate(3, 6);
+  console.put_text("C");
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], 'C');
+}
+
 TEST_F(GraphicsTest, LineEndOnRow24ScrollsTheGraphicsTextWindow) {
   console.locate(2, 1);
   console.put_text("AB");
