@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "printing/printout.h"
 #include "toolkit/frames.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 
 namespace tw {
@@ -15,7 +16,6 @@ constexpr int magenta = 5;
 constexpr int light_grey = 7;
 constexpr int white = 15;
 constexpr int blinking_white = 31;
-constexpr char escape_key = 27;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ bool confirm_printing(Session& session, const std::string& window_title,
       10, 14, "Current Printer is " + session.config.printer_type + ". Please check that the");
   console.put_text_at(11, 14, "printer is turned on and has paper.");
   console.put_text_at(13, 14, "Press any key when ready or <Esc> to cancel");
-  return wait_key(session) != escape_key;
+  return wait_key(session) != key_esc;
 }
 
 void show_printing_now(Session& session) {

@@ -8,6 +8,7 @@
 #include "console/errors.h"
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 
 namespace tw {
@@ -135,8 +136,6 @@ struct RanchMap {
   }
 };
 
-char upper_case(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : key; }
-
 }  // namespace
 
 RanchMapEnd ranch_map(Session& session) {
@@ -144,15 +143,15 @@ RanchMapEnd ranch_map(Session& session) {
   map.open();
   for (;;) {
     switch (upper_case(wait_key(session))) {
-      case 27: return RanchMapEnd::maps_menu;
+      case key_esc: return RanchMapEnd::maps_menu;
       case 'S':
         if (map.search()) return RanchMapEnd::main_menu;
         break;
-      case 'K': map.step(-ranch_cursor_step_x, 0); break;
-      case 'M': map.step(ranch_cursor_step_x, 0); break;
-      case 'H': map.step(0, -ranch_cursor_step_y); break;
-      case 'P': map.step(0, ranch_cursor_step_y); break;
-      case '\r': map.describe(); break;
+      case scan_left: map.step(-ranch_cursor_step_x, 0); break;
+      case scan_right: map.step(ranch_cursor_step_x, 0); break;
+      case scan_up: map.step(0, -ranch_cursor_step_y); break;
+      case scan_down: map.step(0, ranch_cursor_step_y); break;
+      case key_enter: map.describe(); break;
       default: break;
     }
   }
