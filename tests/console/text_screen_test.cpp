@@ -99,6 +99,18 @@ TEST_F(TextScreenTest, PagesAreWrittenApartAndCopied) {
   EXPECT_EQ(screen_row(console, 1).substr(0, 2), "  ");
 }
 
+// The window and terminal repaint only when the change count moves; a routine that writes cells
+// directly must not be able to leave them showing the old screen.
+TEST_F(TextScreenTest, WritableVideoMemoryMarksTheScreenChangedAndReadingDoesNot) {
+  const std::uint64_t before = console.change_count();
+  console.video_memory()[text_cell_offset(0, 1, 1)] = 'W';
+  EXPECT_GT(console.change_count(), before);
+  const std::uint64_t written = console.change_count();
+  const Console& reader = console;
+  EXPECT_EQ(reader.video_memory()[text_cell_offset(0, 1, 1)], 'W');
+  EXPECT_EQ(console.change_count(), written);
+}
+
 TEST_F(TextScreenTest, WaitSecondsEndsOnAScriptedKeyAndLeavesItUnread) {
   host.append_script({{"x", 0}});
   const TimeUs before = host.now_us();

@@ -443,7 +443,7 @@ TEST(SetupRestart, ASpeedSavedInSetupIsThereAfterARestart) {
 
   run_program(to_speed, home.parent_path() / "2.txt");
   const std::string dump = file_text(home.parent_path() / "2.txt");
-  const std::string shown = "Current Speed: " + number_text(25 - as_whole(delivered.speed) + 1);
+  const std::string shown = "Current Speed: " + number_text(25 - delivered.speed_setting() + 1);
   EXPECT_EQ(testing_shell::dump_row(dump, 24).substr(19, shown.size()), shown) << dump;
 }
 

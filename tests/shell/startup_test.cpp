@@ -238,7 +238,7 @@ TEST_F(StartUpTest, IntroductionAndCompetitionShowTheirNotesThenTheMainMenu) {
   write_file("KTB.pic", title_picture_file());
   ConfigurationRecord delivered;
   read_configuration(FileSystem(home), delivered);
-  const int delivered_menu_colour = as_whole(delivered.menu_colour);
+  const int delivered_menu_colour = delivered.menu_colour_number();
   struct Case {
     std::string keys;
     std::string title;
