@@ -10,6 +10,7 @@
 #include "toolkit/items.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 
@@ -92,19 +93,10 @@ struct RanchMap {
   void describe() {
     const int region = ranch_region(x, y);
     clear_panel();
-    std::string text = descriptions[static_cast<std::size_t>(region)];
-    std::string rest;
-    int line_count = 0;
     // Every line goes into the line list before any is written, so a text too long for the list
     // fails before it reaches the screen.
-    do {
-      if (line_count + 1 >= static_cast<int>(session.lines.size()))
-        raise_error(error_code::subscript_out_of_range,
-                    "description " + std::to_string(region) + " is too long");
-      split_line(text, rest, ranch_description_width);
-      session.lines[static_cast<std::size_t>(++line_count)] = text;
-      text = rest;
-    } while (!text.empty());
+    const int line_count =
+        wrap_into_lines(session, descriptions[static_cast<std::size_t>(region)], ranch_description_width);
     for (int k = 1; k <= line_count; ++k)
       console.put_text_at(k + 2, ranch_description_column, session.lines[static_cast<std::size_t>(k)]);
   }

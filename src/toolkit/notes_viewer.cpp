@@ -11,6 +11,7 @@
 #include "toolkit/notes_printer.h"
 #include "toolkit/notes_template.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 
@@ -169,15 +170,7 @@ void show_notes_item(Session& session, std::string text, int column, int width) 
   }
   console.set_colour(foreground, session.config.text_background_colour());
 
-  int line_count = 0;
-  std::string rest;
-  do {
-    if (line_count == max_item_lines)
-      raise_error(error_code::subscript_out_of_range, "notes item longer than 20 lines");
-    split_line(text, rest, width);
-    session.lines[static_cast<std::size_t>(++line_count)] = text;
-    text = rest;
-  } while (!text.empty());
+  const int line_count = wrap_into_lines(session, text, width, max_item_lines);
 
   for (int line = 1; line <= line_count; ++line) {
     console.locate(console.cursor_row(), column);
