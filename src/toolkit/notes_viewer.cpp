@@ -8,18 +8,11 @@
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_file.h"
-#include "toolkit/notes_printer.h"
 #include "toolkit/notes_template.h"
 #include "toolkit/text_colours.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {
-
-NotesPrinter& notes_printer() {
-  // The program installs the notes printing at start-up; the toolkit cannot reach up to it.
-  static NotesPrinter printer = nullptr;
-  return printer;
-}
 
 namespace {
 
@@ -152,8 +145,9 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
     const char key = upper_case(wait_key(session));
     if (key == key_esc) return;
     if (key == 'P') {
-      if (notes_printer() == nullptr) raise_error(error_code::internal_error, "no notes printing");
-      notes_printer()(session, path, title);
+      if (!session.services.print_notes)
+        raise_error(error_code::internal_error, "no notes printing");
+      session.services.print_notes(session, path, title);
       return;
     }
     if (key == scan_page_down) next_page(session, state, title);

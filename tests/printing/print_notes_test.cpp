@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "printing_fixture.h"
-#include "toolkit/notes_printer.h"
 
 namespace tw {
 namespace {
@@ -246,12 +245,14 @@ TEST_F(PrintNotesTest, AnItalicWordTooWideForTheLineRaisesBeforePrinting) {
   EXPECT_TRUE(printer->jobs().empty());
 }
 
-TEST(InstallPrinting, MakesTheViewerPrintWithPrintNotes) {
-  const NotesPrinter previous = notes_printer();
-  notes_printer() = nullptr;
-  install_printing();
-  EXPECT_EQ(notes_printer(), &print_notes);
-  notes_printer() = previous;
+TEST_F(PrintNotesTest, InstallPrintingMakesTheViewerAndTheTopicsMenuPrint) {
+  using NotesRoutine = void (*)(Session&, const std::string&, const std::string&);
+  using TopicRoutine = void (*)(Session&, const std::string&);
+  install_printing(session);
+  ASSERT_NE(session.services.print_notes.target<NotesRoutine>(), nullptr);
+  EXPECT_EQ(*session.services.print_notes.target<NotesRoutine>(), &print_notes);
+  ASSERT_NE(session.services.print_topic.target<TopicRoutine>(), nullptr);
+  EXPECT_EQ(*session.services.print_topic.target<TopicRoutine>(), &print_topic);
 }
 
 }  // namespace

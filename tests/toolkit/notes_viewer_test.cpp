@@ -12,7 +12,6 @@
 #include "host/key_script.h"
 #include "notes_fixture.h"
 #include "printing/print_notes.h"
-#include "toolkit/notes_printer.h"
 #include "toolkit/notes_template.h"
 
 namespace tw {
@@ -264,8 +263,7 @@ struct PrintKeyCase {
 
 TEST_F(NotesViewerTest, PrintKeysHandTheFullPathAndTitleToPrintingThenReturn) {
   write_notes(numbered_pages(2));
-  const NotesPrinter previous = notes_printer();
-  notes_printer() = &record_print;
+  session.services.print_notes = &record_print;
   for (const PrintKeyCase& c : {PrintKeyCase{"p", 1}, {"P", 1}, {"{PgDn}{Down}", 1}, {"{Esc}", 0}}) {
     print_call = {};
     view(c.keys, "COMPETITION");
@@ -275,7 +273,6 @@ TEST_F(NotesViewerTest, PrintKeysHandTheFullPathAndTitleToPrintingThenReturn) {
       EXPECT_EQ(print_call.title, "COMPETITION");
     }
   }
-  notes_printer() = previous;
 }
 
 TEST_F(NotesViewerTest, KeysTypedBeforeTheFileIsShownAreDiscarded) {
