@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "host/headless_host.h"
 #include "console/psf_font.h"
+#include "host/psf_file.h"
 #include "test_directory.h"
 
 namespace tw {
