@@ -179,6 +179,17 @@ TEST(WritePng, UnwritablePathThrows) {
 
 // ---------------------------------------------------------------- fonts
 
+// The fonts built into the program are the ones chosen from the font directory, glyph for glyph.
+TEST(ConsoleFonts, BuiltInFontsAreTheFontsChosenFromTheFontDirectory) {
+  const BitmapFont text = choose_text_font(TARNWICK_FONT_DIR);
+  EXPECT_EQ(text_font().width, text.width);
+  EXPECT_EQ(text_font().height, text.height);
+  EXPECT_EQ(text_font().glyphs, text.glyphs);
+  const BitmapFont graphics = choose_graphics_font(TARNWICK_FONT_DIR);
+  EXPECT_EQ(graphics_font().height, graphics.height);
+  EXPECT_EQ(graphics_font().glyphs, graphics.glyphs);
+}
+
 TEST(ConsoleFonts, TextFontDrawsDoubleLineBoxesAndGraphicsFontHasAscii) {
   const BitmapFont& text = text_font();
   EXPECT_EQ(text.width, 8);
