@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
@@ -20,22 +20,15 @@ struct PicturesTest : ::testing::Test {
   std::unique_ptr<Console> console;
 
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("tw_pictures_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::fresh_test_directory();
     console = std::make_unique<Console>(host, FileSystem(dir));
   }
   void TearDown() override { fs::remove_all(dir); }
 
   void write_bytes(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
+    testing::write_file(dir / name, bytes);
   }
-  std::string read_bytes(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string read_bytes(const std::string& name) { return testing::read_file(dir / name); }
   // A picture file of `length` data bytes, each `fill`; the header's segment and offset fields
   // hold junk that loading must not use.
   static std::string picture(std::size_t length, char fill) {

@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/errors.h"
 #include "host/printer_sinks.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
@@ -19,10 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::read_file;
 
 bool have_pdftotext() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
@@ -138,11 +134,7 @@ TEST(LayOutPrintout, SheetBreaks) {
 struct PrintPreviewTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("tw_preview_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::fresh_test_directory();
   }
   void TearDown() override { fs::remove_all(dir); }
 };

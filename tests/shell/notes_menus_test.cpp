@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/notes_fixture.h"
+#include "support/files.h"
+#include "support/notes_files.h"
 #include "console/console.h"
 #include "host/key_script.h"
 #include "support/screen_recorder.h"
@@ -25,7 +26,7 @@ constexpr const char* notes_files[] = {
 };
 
 struct NotesMenusTest : ::testing::Test {
-  std::filesystem::path home = testing_notes::fresh_directory();
+  std::filesystem::path home = testing::fresh_test_directory();
   testing_shell::ScreenRecorder host;
   Console console{host, FileSystem(home)};
   Session session{console};
@@ -40,8 +41,8 @@ struct NotesMenusTest : ::testing::Test {
     console.save_picture(notes_template_file, 0, text_cells_bytes);
     // Each notes file names itself in its first item, so the viewer's screen tells which it is.
     for (const char* file : notes_files)
-      testing_notes::write_bytes(home / "DATA" / file,
-                                 testing_notes::notes_file_text({{std::string("FILE ") + file}}));
+      testing::write_file(home / "DATA" / file,
+                                 testing::notes_file_text({{std::string("FILE ") + file}}));
     session.services.print_topic = [this](Session&, const std::string& file_name) {
       printed_topics.push_back(file_name);
     };

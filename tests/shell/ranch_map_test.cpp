@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/notes_fixture.h"
+#include "support/files.h"
+#include "support/notes_files.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/key_script.h"
@@ -47,7 +48,7 @@ std::string description_of(int region) {
 }
 
 struct RanchMapTest : ::testing::Test {
-  std::filesystem::path home = testing_notes::fresh_directory();
+  std::filesystem::path home = testing::fresh_test_directory();
   testing_shell::ScreenRecorder host;
   Console console{host, FileSystem(home)};
   Session session{console};
@@ -80,7 +81,7 @@ struct RanchMapTest : ::testing::Test {
   void write_descriptions(const std::vector<std::string>& texts, int count = -1) {
     std::string file = std::to_string(count < 0 ? static_cast<int>(texts.size()) : count) + "\r\n";
     for (const std::string& text : texts) file += "\"" + text + "\"\r\n";
-    testing_notes::write_bytes(home / "DATA" / "RANCH.NTS", file);
+    testing::write_file(home / "DATA" / "RANCH.NTS", file);
   }
 
   RanchMapEnd run(const std::string& keys) {
@@ -274,7 +275,7 @@ TEST_F(RanchMapTest, FromTheRightHandStripTheCursorMovesLeftBeforeASearch) {
 
 TEST_F(RanchMapTest, TheTreasurePictureIsTheProgramsOwnFileNotTheDataDirectorys) {
   std::filesystem::remove(home / "treasure.PIC");
-  testing_notes::write_bytes(home / "DATA" / "treasure.PIC", "not used");
+  testing::write_file(home / "DATA" / "treasure.PIC", "not used");
   host.append_script(parse_key_script(repeated("{Right}", 17) + "{Down}S{Esc}"));
   try {
     ranch_map(session);

@@ -12,7 +12,8 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
-#include "notes_fixture.h"
+#include "support/files.h"
+#include "support/notes_files.h"
 
 namespace tw {
 namespace {
@@ -37,7 +38,7 @@ struct ToneRecorder : SoundSink {
 };
 
 struct FramesTest : ::testing::Test {
-  std::filesystem::path dir = testing_notes::fresh_directory();
+  std::filesystem::path dir = testing::fresh_test_directory();
   SteppingHost host;
   Console console{host, FileSystem(dir)};
   Session session{console};

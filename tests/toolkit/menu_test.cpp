@@ -5,19 +5,13 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
+#include "support/sound_recorders.h"
 #include "toolkit/menu.h"
 
 namespace tw {
 namespace {
 
-// Counts the beeps (800 Hz tones) that reach the speaker.
-struct BeepCounter : SoundSink {
-  int beeps = 0;
-  void tone(TimeUs, double frequency_hz, TimeUs) override {
-    if (frequency_hz == 800) ++beeps;
-  }
-  void stop(TimeUs) override {}
-};
+using testing::BeepCounter;
 
 struct MenuTest : ::testing::Test {
   HeadlessHost host;

@@ -10,37 +10,26 @@
 #include "console/errors.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
-#include "notes_fixture.h"
+#include "support/files.h"
+#include "support/notes_files.h"
+#include "support/sound_recorders.h"
+#include "support/watching_host.h"
 #include "printing/print_notes.h"
 #include "toolkit/notes_template.h"
 
 namespace tw {
 namespace {
 
-using testing_notes::Pages;
+using testing::Pages;
 
-// Calls `on_key_wanted` each time the program looks for a key and none is queued, so a test can
-// look at the screen between keys.
-class WatchingHost : public HeadlessHost {
- public:
-  std::function<void(Console&)> on_key_wanted;
-  void collect_input(Console& console) override {
-    if (on_key_wanted && console.keyboard().empty()) on_key_wanted(console);
-    HeadlessHost::collect_input(console);
-  }
-};
-
-struct BeepCounter : SoundSink {
-  int beeps = 0;
-  void tone(TimeUs, double frequency_hz, TimeUs) override { beeps += frequency_hz == 800; }
-  void stop(TimeUs) override {}
-};
+using testing::BeepCounter;
+using testing::WatchingHost;
 
 constexpr int text_foreground = 14;
 constexpr int text_background = 1;
 
 struct NotesViewerTest : ::testing::Test {
-  std::filesystem::path dir = testing_notes::fresh_directory();
+  std::filesystem::path dir = testing::fresh_test_directory();
   WatchingHost host;
   Console console{host, FileSystem(dir)};
   Session session{console};
@@ -60,7 +49,7 @@ struct NotesViewerTest : ::testing::Test {
   ~NotesViewerTest() override { host.set_sound_sink(nullptr); }
 
   void write_notes(const Pages& pages) {
-    testing_notes::write_bytes(dir / "data" / "TEST.NTS", testing_notes::notes_file_text(pages));
+    testing::write_file(dir / "data" / "TEST.NTS", testing::notes_file_text(pages));
   }
   // Pages whose single item names the page.
   static Pages numbered_pages(int count) {
