@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
+#include "support/error_helpers.h"
 #include "support/files.h"
 
 namespace tw {
@@ -84,12 +85,10 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
   for (const Case& c : cases) {
     write_bytes(c.name, c.bytes);
     const VideoMemory before = console->video_memory();
-    try {
-      console->load_picture(c.name, c.offset);
-      ADD_FAILURE() << c.name;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), c.error) << c.name;
-    }
+    EXPECT_EQ(testing::error_code_of(
+                  [&] { console->load_picture(c.name, c.offset); }),
+              c.error)
+        << c.name;
     EXPECT_EQ(console->video_memory(), before) << c.name;
   }
   EXPECT_THROW(console->load_picture("missing.pic", 0), RuntimeError);
@@ -102,12 +101,10 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
 TEST_F(PicturesTest, SavingPastTheEndOfVideoMemoryIsRefused) {
   for (auto [offset, length] : {std::pair<std::size_t, std::size_t>{1, video_memory_bytes},
                                 {video_memory_bytes + 1, 0}}) {
-    try {
-      console->save_picture("out.pic", offset, length);
-      ADD_FAILURE() << offset << "+" << length;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), error_code::illegal_function_call);
-    }
+    EXPECT_EQ(testing::error_code_of(
+                  [&] { console->save_picture("out.pic", offset, length); }),
+              error_code::illegal_function_call)
+        << offset << "+" << length;
   }
   EXPECT_FALSE(fs::exists(dir / "out.pic"));
 }

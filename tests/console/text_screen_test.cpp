@@ -5,6 +5,7 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
+#include "support/error_helpers.h"
 
 namespace tw {
 namespace {
@@ -79,12 +80,9 @@ TEST_F(TextScreenTest, FullRowThenModeChangeOrClearWritesAtTheTopLeft) {
 
 TEST_F(TextScreenTest, PositionsOutsideTheScreenRaiseError5) {
   for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
-    try {
-      console.locate(row, column);
-      FAIL() << row << "," << column;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), error_code::illegal_function_call);
-    }
+    EXPECT_EQ(testing::error_code_of([&] { console.locate(row, column); }),
+              error_code::illegal_function_call)
+        << row << "," << column;
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/errors.h"
 #include "host/printer_sinks.h"
+#include "support/error_helpers.h"
 #include "support/files.h"
 
 namespace tw {
@@ -176,12 +177,11 @@ TEST_F(PrintPreviewTest, LaserEjectsMakePages) {
 }
 
 TEST_F(PrintPreviewTest, UnwritablePdfRaisesDeviceFault) {
-  try {
-    render_print_preview("text", dir / "no" / "such" / "folder" / "x.pdf");
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::device_fault);
-  }
+  EXPECT_EQ(testing::error_code_of([&] {
+              render_print_preview("text",
+                                   dir / "no" / "such" / "folder" / "x.pdf");
+            }),
+            error_code::device_fault);
 }
 
 TEST_F(PrintPreviewTest, EveryFinishedJobFileGetsAPdfBesideIt) {

@@ -12,6 +12,7 @@
 #include "console/errors.h"
 #include "console/files.h"
 #include "host/headless_host.h"
+#include "support/error_helpers.h"
 #include "support/files.h"
 #include "toolkit/items.h"
 
@@ -31,14 +32,7 @@ struct ConfigurationTest : ::testing::Test {
   }
   void store(const std::string& bytes) { testing::write_file(home / "CONFIG.KTB", bytes); }
   std::string stored() { return testing::read_file(home / "CONFIG.KTB"); }
-  int read_error() {
-    try {
-      read_configuration(files, record);
-    } catch (const RuntimeError& error) {
-      return error.code();
-    }
-    return 0;
-  }
+  int read_error() { return testing::error_code_of([&] { read_configuration(files, record); }); }
 };
 
 TEST_F(ConfigurationTest, ReadsAllItemsAndWritesThemBack) {

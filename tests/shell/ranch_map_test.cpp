@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "support/files.h"
-#include "support/notes_files.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/key_script.h"
-#include "support/screen_recorder.h"
 #include "shell/ranch_regions.h"
 #include "shell/screens.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
+#include "support/notes_files.h"
+#include "support/screen_recorder.h"
 #include "toolkit/menu.h"
 
 namespace tw {
@@ -277,22 +278,13 @@ TEST_F(RanchMapTest, TheTreasurePictureIsTheProgramsOwnFileNotTheDataDirectorys)
   std::filesystem::remove(home / "treasure.PIC");
   testing::write_file(home / "DATA" / "treasure.PIC", "not used");
   host.append_script(parse_key_script(repeated("{Right}", 17) + "{Down}S{Esc}"));
-  try {
-    ranch_map(session);
-    FAIL() << "the treasure picture was found in the data directory";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code(), 53);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 53)
+      << "the treasure picture was found in the data directory";
 }
 
 TEST_F(RanchMapTest, MoreDescriptionsThanTheMapHoldsAreARunTimeError) {
   write_descriptions({"One", "Two"}, ranch_description_capacity + 1);
-  try {
-    ranch_map(session);
-    FAIL() << "no error";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code(), 9);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 9);
   write_descriptions(std::vector<std::string>(ranch_description_capacity, "Full"));
   EXPECT_EQ(run("{Enter}{Esc}"), RanchMapEnd::maps_menu);
 }
@@ -302,12 +294,7 @@ TEST_F(RanchMapTest, ADescriptionLongerThanTheLineListIsARunTimeError) {
   texts[6] = repeated("word ", 2 * 20 + 2);  // two words a line: 21 lines
   write_descriptions(texts);
   host.append_script(parse_key_script("{Enter}"));
-  try {
-    ranch_map(session);
-    FAIL() << "no error";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code(), 9);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 9);
 }
 
 }  // namespace

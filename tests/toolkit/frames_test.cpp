@@ -12,6 +12,7 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
+#include "support/error_helpers.h"
 #include "support/files.h"
 #include "support/notes_files.h"
 
@@ -387,18 +388,18 @@ TEST_F(FramesTest, BlockErrorsInsteadOfWritingOutOfBounds) {
                        Bad{79, 81, 1, 1, error_code::illegal_function_call},
                        Bad{1, 1, 25, 26, error_code::illegal_function_call},
                        Bad{0, 0, 1, 1, error_code::illegal_function_call}}) {
-    try {
-      save_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
-      ADD_FAILURE() << "save " << b.left << "-" << b.right;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), b.code);
-    }
-    try {
-      restore_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
-      ADD_FAILURE() << "restore " << b.left << "-" << b.right;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), b.code);
-    }
+    EXPECT_EQ(testing::error_code_of([&] {
+                save_block(session, b.left, b.right, b.top, b.bottom, small,
+                           video_segment());
+              }),
+              b.code)
+        << "save " << b.left << "-" << b.right;
+    EXPECT_EQ(testing::error_code_of([&] {
+                restore_block(session, b.left, b.right, b.top, b.bottom, small,
+                              video_segment());
+              }),
+              b.code)
+        << "restore " << b.left << "-" << b.right;
   }
 }
 
@@ -439,12 +440,9 @@ TEST_F(FramesTest, RevealWithAnotherEffectShowsNothingAndAMissingFileRaises) {
   set_cell(1, 1, 'q', 7);
   reveal_screen_image(session, "img.pic", 3);
   EXPECT_EQ(ch(1, 1), 'q');
-  try {
-    reveal_screen_image(session, "nothere.bas", 9);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::file_not_found);
-  }
+  EXPECT_EQ(testing::error_code_of(
+                [&] { reveal_screen_image(session, "nothere.bas", 9); }),
+            error_code::file_not_found);
 }
 
 }  // namespace

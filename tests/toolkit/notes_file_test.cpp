@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
+#include "support/error_helpers.h"
 #include "support/files.h"
 #include "support/notes_files.h"
 
@@ -23,14 +24,7 @@ struct NotesFileTest : ::testing::Test {
     testing::write_file(dir / "data" / "TEST.NTS", bytes);
     return read_notes_file(session, "DATA\\test.nts");
   }
-  int error_of(const std::string& bytes) {
-    try {
-      read(bytes);
-    } catch (const RuntimeError& e) {
-      return e.code();
-    }
-    return 0;
-  }
+  int error_of(const std::string& bytes) { return testing::error_code_of([&] { read(bytes); }); }
 };
 
 TEST_F(NotesFileTest, PagesGoIntoThePageStoreFromIndexZero) {
@@ -86,12 +80,9 @@ TEST_F(NotesFileTest, FilesBeyondTheStoreOrCutShortRaise) {
 
 TEST_F(NotesFileTest, AMissingFileRaises53) {
   std::filesystem::create_directories(dir / "data");
-  try {
-    read_notes_file(session, "DATA\\NONE.NTS");
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::file_not_found);
-  }
+  EXPECT_EQ(testing::error_code_of(
+                [&] { read_notes_file(session, "DATA\\NONE.NTS"); }),
+            error_code::file_not_found);
 }
 
 }  // namespace

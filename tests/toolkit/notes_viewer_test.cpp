@@ -10,11 +10,12 @@
 #include "console/errors.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
+#include "printing/print_notes.h"
+#include "support/error_helpers.h"
 #include "support/files.h"
 #include "support/notes_files.h"
 #include "support/sound_recorders.h"
 #include "support/watching_host.h"
-#include "printing/print_notes.h"
 #include "toolkit/notes_template.h"
 
 namespace tw {
@@ -273,12 +274,9 @@ TEST_F(NotesViewerTest, KeysTypedBeforeTheFileIsShownAreDiscarded) {
 
 TEST_F(NotesViewerTest, MissingFileRaisesWithTheLoadingBoxShown) {
   std::filesystem::create_directories(dir / "data");
-  try {
-    view_notes(session, "NONE.NTS", "INTRODUCTION");
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::file_not_found);
-  }
+  EXPECT_EQ(testing::error_code_of(
+                [&] { view_notes(session, "NONE.NTS", "INTRODUCTION"); }),
+            error_code::file_not_found);
   EXPECT_EQ(console.visual_page(), 1);
   EXPECT_EQ(text(1, 10, 27, 15), "Loading Data...");
   EXPECT_EQ(text(1, 13, 30, 14), "Please Wait...");
@@ -290,12 +288,9 @@ TEST_F(NotesViewerTest, ItemOfMoreThanTwentyLinesRaisesInsteadOfOverrunningTheLi
   std::string item;
   for (int k = 0; k < 21; ++k) item += std::string(60, 'w') + " ";
   console.locate(1, 1);
-  try {
-    show_notes_item(session, item, 10, 62);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::subscript_out_of_range);
-  }
+  EXPECT_EQ(
+      testing::error_code_of([&] { show_notes_item(session, item, 10, 62); }),
+      error_code::subscript_out_of_range);
 }
 
 TEST_F(NotesViewerTest, ShowNotesItemWritesFromTheCurrentRowAndEmptyItemsTakeARow) {
