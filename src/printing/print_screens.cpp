@@ -33,11 +33,10 @@ bool confirm_printing(Session& session, const std::string& window_title,
   const std::string heading = print_heading(session);
   console.put_text_at(3, centring_offset(heading), " " + heading + " ");
 
-  draw_window(session,
-              {.box = {.top = 6, .left = 12, .bottom = 14, .right = 68},
-               .foreground = blue,
-               .background = green,
-               .title = window_title});
+  draw_window(session, {.box = {.top = 6, .left = 12, .bottom = 14, .right = 68},
+                        .foreground = blue,
+                        .background = green,
+                        .title = window_title});
   console.put_text_at(8, 14, subject);
   console.put_text_at(
       10, 14, "Current Printer is " + session.config.printer_type + ". Please check that the");
@@ -48,21 +47,18 @@ bool confirm_printing(Session& session, const std::string& window_title,
 
 void show_printing_now(Session& session) {
   Console& console = session.console;
-  draw_window(session,
-              {.box = {.top = 11, .left = 20, .bottom = 15, .right = 50},
-               .foreground = white,
-               .background = blue});
+  draw_window(session, {.box = {.top = 11, .left = 20, .bottom = 15, .right = 50},
+                        .foreground = white,
+                        .background = blue});
   console.set_colour(blinking_white, blue);
   console.put_text_at(13, 23, "PRINTING NOW");
 }
 
 void show_printing_finished(Session& session, int right_column, const std::string& return_text) {
   Console& console = session.console;
-  draw_window(
-      session,
-      {.box = {.top = 13, .left = 23, .bottom = 18, .right = right_column},
-       .foreground = white,
-       .background = magenta});
+  draw_window(session, {.box = {.top = 13, .left = 23, .bottom = 18, .right = right_column},
+                        .foreground = white,
+                        .background = magenta});
   console.put_text_at(15, 25, "Finished Printing");
   console.put_text_at(16, 25, return_text);
   wait_key(session);

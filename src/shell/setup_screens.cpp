@@ -251,11 +251,10 @@ void printer_screen(Session& session) {
   const std::string heading = "Versello Computer Programmes - " + config.title;
   console.put_text_at(3, (80 - static_cast<int>(heading.size())) / 2, " " + heading + " ");
 
-  draw_window(session,
-              {.box = {.top = 6, .left = 12, .bottom = 15, .right = 68},
-               .foreground = 1,
-               .background = 2,
-               .title = "CHANGE PRINTER"});
+  draw_window(session, {.box = {.top = 6, .left = 12, .bottom = 15, .right = 68},
+                        .foreground = 1,
+                        .background = 2,
+                        .title = "CHANGE PRINTER"});
   console.put_text_at(8, 14, "Use --> and <-- to select between a standard Epson");
   console.put_text_at(9, 14, "Compatible printer and a HP-Compatible laser printer.");
   console.put_text_at(11, 14, "Press <Enter> to confirm or <Esc> to cancel.");
@@ -274,11 +273,10 @@ void printer_screen(Session& session) {
         config.printer_type = "Epson";
       write_printer_type(session);
     } else if (upper == key_enter) {
-      draw_window(session,
-                  {.box = {.top = 14, .left = 22, .bottom = 18, .right = 58},
-                   .foreground = 2,
-                   .background = 5,
-                   .title = "CHANGE PRINTER"});
+      draw_window(session, {.box = {.top = 14, .left = 22, .bottom = 18, .right = 58},
+                            .foreground = 2,
+                            .background = 5,
+                            .title = "CHANGE PRINTER"});
       if (config.printer_type != type_on_entry) {
         console.put_text_at(16, 24, writing_changes);
         write_configuration(session);

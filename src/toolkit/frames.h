@@ -41,10 +41,10 @@ struct WindowDescription {
   std::string title = "";
 };
 
-inline void draw_window(Session &session, const WindowDescription &window) {
-  draw_window(session, window.box.top, window.box.left, window.box.bottom,
-              window.box.right, window.foreground, window.background, 0, 0,
-              window.shadow_kind, window.expansion_code, window.title);
+inline void draw_window(Session& session, const WindowDescription& window) {
+  draw_window(session, window.box.top, window.box.left, window.box.bottom, window.box.right,
+              window.foreground, window.background, 0, 0, window.shadow_kind, window.expansion_code,
+              window.title);
 }
 
 // Writes `text` centred in the gap between columns left and right of `row`; nothing when it does
@@ -54,7 +54,7 @@ void centre_between(Session& session, std::string_view text, int row, int left, 
 // Blanks the interior of the box (rows top+1..bottom-1, columns left+1..right-1) in `background`,
 // keeping the foreground; the cursor is hidden.
 void clear_box(Session& session, int top, int bottom, int left, int right, int background);
-inline void clear_box(Session &session, const TextBox &box, int background) {
+inline void clear_box(Session& session, const TextBox& box, int background) {
   clear_box(session, box.top, box.bottom, box.left, box.right, background);
 }
 
@@ -66,14 +66,14 @@ void fill_screen(Session& session, int pattern, std::string_view fill);
 // (restores the text on entry). The field keeps its length.
 void edit_field(Session& session, std::string& field, int column, int row, int foreground,
                 int background);
-inline void edit_field(Session &session, std::string &field, TextPosition at,
-                       int foreground, int background) {
+inline void edit_field(Session& session, std::string& field, TextPosition at, int foreground,
+                       int background) {
   edit_field(session, field, at.column, at.row, foreground, background);
 }
 
 // The number of buffer elements save_block needs for the rectangle.
 int block_size(int left, int right, int top, int bottom);
-inline int block_size(const TextBox &box) {
+inline int block_size(const TextBox& box) {
   return block_size(box.left, box.right, box.top, box.bottom);
 }
 
@@ -98,15 +98,12 @@ int cell_colour(const Session& session, int row, int column);
 std::uint16_t video_segment();
 
 // save_block and restore_block for a box of page 0 of the one screen.
-inline void save_block(Session &session, const TextBox &box,
-                       std::span<std::int16_t> buffer) {
-  save_block(session, box.left, box.right, box.top, box.bottom, buffer,
-             video_segment());
+inline void save_block(Session& session, const TextBox& box, std::span<std::int16_t> buffer) {
+  save_block(session, box.left, box.right, box.top, box.bottom, buffer, video_segment());
 }
-inline void restore_block(Session &session, const TextBox &box,
+inline void restore_block(Session& session, const TextBox& box,
                           std::span<const std::int16_t> buffer) {
-  restore_block(session, box.left, box.right, box.top, box.bottom, buffer,
-                video_segment());
+  restore_block(session, box.left, box.right, box.top, box.bottom, buffer, video_segment());
 }
 
 }  // namespace tw

@@ -16,7 +16,7 @@ char wait_key(Session& session);
 
 // A double-line box with blank interior in the current colours on the active page; hides the cursor.
 void draw_box(Session& session, int top, int left, int bottom, int right);
-inline void draw_box(Session &session, const TextBox &box) {
+inline void draw_box(Session& session, const TextBox& box) {
   draw_box(session, box.top, box.left, box.bottom, box.right);
 }
 

@@ -85,9 +85,7 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
   for (const Case& c : cases) {
     write_bytes(c.name, c.bytes);
     const VideoMemory before = console->video_memory();
-    EXPECT_EQ(testing::error_code_of(
-                  [&] { console->load_picture(c.name, c.offset); }),
-              c.error)
+    EXPECT_EQ(testing::error_code_of([&] { console->load_picture(c.name, c.offset); }), c.error)
         << c.name;
     EXPECT_EQ(console->video_memory(), before) << c.name;
   }
@@ -101,8 +99,7 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
 TEST_F(PicturesTest, SavingPastTheEndOfVideoMemoryIsRefused) {
   for (auto [offset, length] : {std::pair<std::size_t, std::size_t>{1, video_memory_bytes},
                                 {video_memory_bytes + 1, 0}}) {
-    EXPECT_EQ(testing::error_code_of(
-                  [&] { console->save_picture("out.pic", offset, length); }),
+    EXPECT_EQ(testing::error_code_of([&] { console->save_picture("out.pic", offset, length); }),
               error_code::illegal_function_call)
         << offset << "+" << length;
   }

@@ -42,8 +42,7 @@ TEST(PrinterPort, EveryCarriageReturnIsFollowedByALineFeed) {
 
 TEST(PrinterPort, WritingWithoutASinkIsADeviceFault) {
   PrinterPort port;
-  EXPECT_EQ(testing::error_code_of([&] { port.write("x", true); }),
-            error_code::device_fault);
+  EXPECT_EQ(testing::error_code_of([&] { port.write("x", true); }), error_code::device_fault);
 }
 
 }  // namespace

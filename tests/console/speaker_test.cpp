@@ -93,8 +93,7 @@ TEST(ParseTune, MalformedStringsRaiseError5AndLeaveTheStateAlone) {
   for (const char* macro : cases) {
     TuneState state;
     state.octave = 2;
-    EXPECT_EQ(testing::error_code_of(
-                  [&] { parse_tune(std::string("O5L8MB") + macro, state); }),
+    EXPECT_EQ(testing::error_code_of([&] { parse_tune(std::string("O5L8MB") + macro, state); }),
               error_code::illegal_function_call)
         << macro;
     EXPECT_EQ(state.octave, 2) << macro;
@@ -216,8 +215,7 @@ TEST_F(SpeakerTest, ToneOutOfRangeRaisesError5) {
   const std::vector<std::pair<double, double>> cases = {{36, 1},      {32768, 1}, {440, -1},
                                                         {440, 65536}, {nan, 1},   {440, nan}};
   for (auto [frequency_hz, ticks] : cases) {
-    EXPECT_EQ(testing::error_code_of(
-                  [&] { speaker.sound_tone(frequency_hz, ticks, 0, &sink); }),
+    EXPECT_EQ(testing::error_code_of([&] { speaker.sound_tone(frequency_hz, ticks, 0, &sink); }),
               error_code::illegal_function_call)
         << frequency_hz << " Hz, " << ticks << " ticks";
   }

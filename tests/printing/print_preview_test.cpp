@@ -177,10 +177,8 @@ TEST_F(PrintPreviewTest, LaserEjectsMakePages) {
 }
 
 TEST_F(PrintPreviewTest, UnwritablePdfRaisesDeviceFault) {
-  EXPECT_EQ(testing::error_code_of([&] {
-              render_print_preview("text",
-                                   dir / "no" / "such" / "folder" / "x.pdf");
-            }),
+  EXPECT_EQ(testing::error_code_of(
+                [&] { render_print_preview("text", dir / "no" / "such" / "folder" / "x.pdf"); }),
             error_code::device_fault);
 }
 

@@ -71,8 +71,7 @@ TEST(FuzzRegressions, NumberBeyondAWholeNumberIsAnOverflow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     if (c.expected == -1) {
-      EXPECT_EQ(testing::error_code_of([&] { as_whole(c.value); }),
-                error_code::overflow);
+      EXPECT_EQ(testing::error_code_of([&] { as_whole(c.value); }), error_code::overflow);
     } else {
       EXPECT_EQ(as_whole(c.value), c.expected);
     }

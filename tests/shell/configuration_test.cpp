@@ -32,7 +32,9 @@ struct ConfigurationTest : ::testing::Test {
   }
   void store(const std::string& bytes) { testing::write_file(home / "CONFIG.KTB", bytes); }
   std::string stored() { return testing::read_file(home / "CONFIG.KTB"); }
-  int read_error() { return testing::error_code_of([&] { read_configuration(files, record); }); }
+  int read_error() {
+    return testing::error_code_of([&] { read_configuration(files, record); });
+  }
 };
 
 TEST_F(ConfigurationTest, ReadsAllItemsAndWritesThemBack) {

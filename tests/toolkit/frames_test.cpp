@@ -347,7 +347,7 @@ TEST_F(FramesTest, EditFieldClicksOnKeysItDoesNotKnow) {
 // be given in the wrong place; each draws exactly what its long form draws.
 TEST_F(FramesTest, BoxFormsDrawWhatTheLongFormsDraw) {
   struct Case {
-    const char *what;
+    const char* what;
     std::function<void()> long_form;
     std::function<void()> box_form;
   };
@@ -356,18 +356,14 @@ TEST_F(FramesTest, BoxFormsDrawWhatTheLongFormsDraw) {
   const Case cases[] = {
       {"draw_window",
        [&] {
-         draw_window(session, 4, 10, 9, 30, 15, 1, 0, 0, shadow_darkened,
-                     expand_from_middle, "T");
+         draw_window(session, 4, 10, 9, 30, 15, 1, 0, 0, shadow_darkened, expand_from_middle, "T");
        },
        [&] {
-         draw_window(
-             session,
-             {.box = box, .foreground = 15, .background = 1, .title = "T"});
+         draw_window(session, {.box = box, .foreground = 15, .background = 1, .title = "T"});
        }},
       {"clear_box", [&] { clear_box(session, 4, 9, 10, 30, 2); },
        [&] { clear_box(session, box, 2); }},
-      {"draw_box", [&] { draw_box(session, 4, 10, 9, 30); },
-       [&] { draw_box(session, box); }},
+      {"draw_box", [&] { draw_box(session, 4, 10, 9, 30); }, [&] { draw_box(session, box); }},
       {"edit_field",
        [&] {
          type("X{Enter}");
@@ -378,7 +374,7 @@ TEST_F(FramesTest, BoxFormsDrawWhatTheLongFormsDraw) {
          edit_field(session, field_b, {.row = 3, .column = 12}, 14, 1);
        }},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     console.set_colour(7, 0);
     console.clear_screen();
@@ -394,8 +390,7 @@ TEST_F(FramesTest, BoxFormsDrawWhatTheLongFormsDraw) {
   EXPECT_EQ(field_b, field_a);
 
   EXPECT_EQ(block_size(box), block_size(10, 30, 4, 9));
-  std::vector<std::int16_t> by_long_form(
-      static_cast<std::size_t>(block_size(box)));
+  std::vector<std::int16_t> by_long_form(static_cast<std::size_t>(block_size(box)));
   std::vector<std::int16_t> by_box(by_long_form.size());
   save_block(session, 10, 30, 4, 9, by_long_form, video_segment());
   save_block(session, box, by_box);
@@ -449,14 +444,12 @@ TEST_F(FramesTest, BlockErrorsInsteadOfWritingOutOfBounds) {
                        Bad{1, 1, 25, 26, error_code::illegal_function_call},
                        Bad{0, 0, 1, 1, error_code::illegal_function_call}}) {
     EXPECT_EQ(testing::error_code_of([&] {
-                save_block(session, b.left, b.right, b.top, b.bottom, small,
-                           video_segment());
+                save_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
               }),
               b.code)
         << "save " << b.left << "-" << b.right;
     EXPECT_EQ(testing::error_code_of([&] {
-                restore_block(session, b.left, b.right, b.top, b.bottom, small,
-                              video_segment());
+                restore_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
               }),
               b.code)
         << "restore " << b.left << "-" << b.right;
@@ -500,8 +493,7 @@ TEST_F(FramesTest, RevealWithAnotherEffectShowsNothingAndAMissingFileRaises) {
   set_cell(1, 1, 'q', 7);
   reveal_screen_image(session, "img.pic", 3);
   EXPECT_EQ(ch(1, 1), 'q');
-  EXPECT_EQ(testing::error_code_of(
-                [&] { reveal_screen_image(session, "nothere.bas", 9); }),
+  EXPECT_EQ(testing::error_code_of([&] { reveal_screen_image(session, "nothere.bas", 9); }),
             error_code::file_not_found);
 }
 

@@ -24,7 +24,9 @@ struct NotesFileTest : ::testing::Test {
     testing::write_file(dir / "data" / "TEST.NTS", bytes);
     return read_notes_file(session, "DATA\\test.nts");
   }
-  int error_of(const std::string& bytes) { return testing::error_code_of([&] { read(bytes); }); }
+  int error_of(const std::string& bytes) {
+    return testing::error_code_of([&] { read(bytes); });
+  }
 };
 
 TEST_F(NotesFileTest, PagesGoIntoThePageStoreFromIndexZero) {
@@ -80,8 +82,7 @@ TEST_F(NotesFileTest, FilesBeyondTheStoreOrCutShortRaise) {
 
 TEST_F(NotesFileTest, AMissingFileRaises53) {
   std::filesystem::create_directories(dir / "data");
-  EXPECT_EQ(testing::error_code_of(
-                [&] { read_notes_file(session, "DATA\\NONE.NTS"); }),
+  EXPECT_EQ(testing::error_code_of([&] { read_notes_file(session, "DATA\\NONE.NTS"); }),
             error_code::file_not_found);
 }
 

@@ -274,8 +274,7 @@ TEST_F(NotesViewerTest, KeysTypedBeforeTheFileIsShownAreDiscarded) {
 
 TEST_F(NotesViewerTest, MissingFileRaisesWithTheLoadingBoxShown) {
   std::filesystem::create_directories(dir / "data");
-  EXPECT_EQ(testing::error_code_of(
-                [&] { view_notes(session, "NONE.NTS", "INTRODUCTION"); }),
+  EXPECT_EQ(testing::error_code_of([&] { view_notes(session, "NONE.NTS", "INTRODUCTION"); }),
             error_code::file_not_found);
   EXPECT_EQ(console.visual_page(), 1);
   EXPECT_EQ(text(1, 10, 27, 15), "Loading Data...");
@@ -288,9 +287,8 @@ TEST_F(NotesViewerTest, ItemOfMoreThanTwentyLinesRaisesInsteadOfOverrunningTheLi
   std::string item;
   for (int k = 0; k < 21; ++k) item += std::string(60, 'w') + " ";
   console.locate(1, 1);
-  EXPECT_EQ(
-      testing::error_code_of([&] { show_notes_item(session, item, 10, 62); }),
-      error_code::subscript_out_of_range);
+  EXPECT_EQ(testing::error_code_of([&] { show_notes_item(session, item, 10, 62); }),
+            error_code::subscript_out_of_range);
 }
 
 TEST_F(NotesViewerTest, ShowNotesItemWritesFromTheCurrentRowAndEmptyItemsTakeARow) {
