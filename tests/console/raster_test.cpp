@@ -174,7 +174,8 @@ TEST_F(RasterTest, PngKeepsEveryPixel) {
 
 TEST(WritePng, UnwritablePathThrows) {
   Image image{2, 2, std::vector<std::uint32_t>(4, 0)};
-  EXPECT_THROW(write_png(image, "/nonexistent-dir/x.png"), std::runtime_error);
+  const auto missing_folder = tw::testing::fresh_test_directory() / "no" / "such" / "folder";
+  EXPECT_THROW(write_png(image, missing_folder / "x.png"), std::runtime_error);
 }
 
 // ---------------------------------------------------------------- fonts
