@@ -7,8 +7,9 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "host/headless_host.h"
 #include "console/psf_font.h"
+#include "host/headless_host.h"
+#include "support/error_helpers.h"
 
 namespace tw {
 namespace {
@@ -36,12 +37,7 @@ struct GraphicsTest : ::testing::Test {
 };
 
 void expect_error(int code, auto&& action, const std::string& what) {
-  try {
-    action();
-    ADD_FAILURE() << what << ": no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), code) << what;
-  }
+  EXPECT_EQ(testing::error_code_of([&] { action(); }), code) << what;
 }
 
 TEST_F(GraphicsTest, PixelsLieInTwoRowBanksLeftmostInTheTopBits) {
