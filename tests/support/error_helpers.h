@@ -17,7 +17,7 @@ inline int error_code_of(const std::function<void()>& action) {
   } catch (const RuntimeError& e) {
     return e.code();
   }
-  return -1;
+  return no_error;
 }
 
 }  // namespace tw::testing
