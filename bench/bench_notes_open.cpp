@@ -1,5 +1,7 @@
 // Opening a notes file of 17 full pages and showing its first page, and one page turn, timed on
 // the headless console. Prints the median and the slowest of a number of runs.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,7 +49,9 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 }  // namespace
 
 int main() {
-  const auto dir = std::filesystem::temp_directory_path() / "tarnwick_bench_notes_open";
+  // Named after the process, so that two runs at once (two build trees) keep apart.
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("tarnwick_bench_notes_open-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "data");
   std::ofstream(dir / "data" / "FULL.NTS", std::ios::binary) << full_notes_file();

@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
     tw::build::build_screen_template(context);
     tw::build::build_board_game(context);
     tw::build::build_hangman(context);
-    tw::build::build_missing_words(context);
+    // The quiz checks the quotations the passages quote; its reports come first.
     tw::build::build_quotation_quiz(context);
+    tw::build::build_missing_words(context);
     tw::build::build_plot_swap(context);
     tw::build::build_match_maker(context);
     tw::build::build_print_quiz(context);

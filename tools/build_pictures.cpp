@@ -6,6 +6,7 @@
 #include "builders.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "games/board_picture.h"
 #include "games/hangman_picture.h"
 #include "host/headless_host.h"
 #include "picture_language.h"
@@ -32,6 +33,7 @@ constexpr PictureFile picture_files[] = {
     {"tarra.draw", "tarra.PIC", true, nullptr},
     {"treasure.draw", "treasure.PIC", false, nullptr},
     {"HANGMAN.draw", "HANGMAN.PIC", true, check_hangman_picture},
+    {"Board.draw", "Board.PIC", true, check_board_picture},
 };
 
 void build_picture(const BuildContext& context, const PictureFile& picture) {

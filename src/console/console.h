@@ -109,7 +109,13 @@ class Console {
   Keyboard& keyboard() { return keyboard_; }
 
   // ---- video memory and pictures
-  VideoMemory& video_memory() { return video_; }
+  // Writable access marks the screen changed, so a routine that writes cells directly cannot
+  // leave the window or terminal showing an old picture. Take it afresh after each wait: writes
+  // through a reference kept across a wait are not marked. Readers use the const form.
+  VideoMemory& video_memory() {
+    mark_changed();
+    return video_;
+  }
   const VideoMemory& video_memory() const { return video_; }
   // The characters written on the 40 x 25 grid of the graphics screen (blank where none), kept so
   // that dumps and the terminal can show them as text.

@@ -101,7 +101,14 @@ void Console::pset(int x, int y, int colour) {
   if (x < 0 || x >= graphics_width || y < 0 || y >= graphics_height) return;
   std::uint8_t& byte = video_[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)];
   const int shift = 6 - 2 * (x % 4);
-  byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
+  const auto changed = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
+  // A character cell drawn over no longer shows the character written there, so the text kept
+  // for dumps and the terminal forgets it.
+  if (changed != byte) {
+    const int cell = (y / glyph_size) * graphics_text_columns + x / glyph_size;
+    graphics_text_[static_cast<std::size_t>(cell)] = ' ';
+  }
+  byte = changed;
   mark_changed();
 }
 
@@ -285,8 +292,6 @@ void Console::put_graphics_char(std::uint8_t ch) {
   // The 8 x 8 glyph in colour 3 on colour 0, filling its whole cell.
   const int row = display_.cursor.row;
   const int column = display_.cursor.column;
-  graphics_text_[static_cast<std::size_t>((row - 1) * graphics_text_columns + column - 1)] =
-      static_cast<char>(ch);
   const BitmapFont& font = graphics_font();
   const std::vector<std::uint8_t>& glyph = font.glyphs[ch];
   const int x0 = glyph_size * (column - 1);
@@ -296,6 +301,8 @@ void Console::put_graphics_char(std::uint8_t ch) {
     for (int gx = 0; gx < glyph_size; ++gx)
       pset(x0 + gx, y0 + gy, (bits >> (7 - gx)) & 1 ? 3 : 0);
   }
+  graphics_text_[static_cast<std::size_t>((row - 1) * graphics_text_columns + column - 1)] =
+      static_cast<char>(ch);
 }
 
 void Console::scroll_graphics_text_window() {

@@ -1,10 +1,12 @@
 #pragma once
-// Bitmap fonts for the screen, loaded at run time from the PC console fonts that Debian's
-// console-data package ships (PSF, gzip-compressed), and ordered by code page 437 byte.
+// Bitmap fonts for the screen, ordered by code page 437 byte. The two fonts the console draws with
+// are built into the program: a build step reads them from the PC console fonts that Debian's
+// console-data package ships (PSF, gzip-compressed) and writes them out as data, so the console
+// reads no font file and needs no decompressor (host/psf_file.h reads the files).
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace tw {
@@ -19,13 +21,13 @@ struct BitmapFont {
   }
 };
 
-// Loads a PSF1 or PSF2 font (plain or gzip) and orders its glyphs by code page 437 byte through
-// the font's Unicode table. Throws std::runtime_error when the file is missing or malformed, or a
-// code page 437 character has no glyph.
-BitmapFont load_psf_font(const std::filesystem::path& path);
+// Parses the bytes of a PSF1 or PSF2 font (uncompressed) and orders its glyphs by code page 437
+// byte through the font's Unicode table. Throws std::runtime_error, naming `name`, when the font
+// is malformed or a code page 437 character has no glyph.
+BitmapFont parse_psf_font(const std::string& bytes, const std::string& name);
 
-// The 8 x 16 font of the text screen and the 8 x 8 font of text on the graphics screen, loaded once.
-// The directory searched is TARNWICK_FONT_DIR when set, else /usr/share/consolefonts.
+// The 8 x 16 font of the text screen and the 8 x 8 font of text on the graphics screen, the ones
+// built into the program.
 const BitmapFont& text_font();
 const BitmapFont& graphics_font();
 

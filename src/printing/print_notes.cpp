@@ -10,7 +10,6 @@
 #include "printing/printout.h"
 #include "toolkit/items.h"
 #include "toolkit/menu.h"
-#include "toolkit/notes_printer.h"
 
 namespace tw {
 
@@ -122,6 +121,9 @@ void print_notes(Session& session, const std::string& path, const std::string& t
   show_printing_finished(session, 62, "Any key to Return to the last Menu.");
 }
 
-void install_printing() { notes_printer() = &print_notes; }
+void install_printing(Session& session) {
+  session.services.print_notes = &print_notes;
+  session.services.print_topic = &print_topic;
+}
 
 }  // namespace tw

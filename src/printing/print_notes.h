@@ -15,7 +15,8 @@ void print_notes(Session& session, const std::string& path, const std::string& t
 // plan, after the user confirms.
 void print_topic(Session& session, const std::string& file_name);
 
-// Makes print_notes the routine the notes viewer's P key calls. The program calls it at start-up.
-void install_printing();
+// Makes print_notes the routine the notes viewer's P key calls and print_topic the one of the
+// PRINT TOPICS MENU. The program calls it at start-up.
+void install_printing(Session& session);
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "printing/printout.h"
 #include "toolkit/frames.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 
 namespace tw {
@@ -15,7 +16,6 @@ constexpr int magenta = 5;
 constexpr int light_grey = 7;
 constexpr int white = 15;
 constexpr int blinking_white = 31;
-constexpr char escape_key = 27;
 
 }  // namespace
 
@@ -33,27 +33,32 @@ bool confirm_printing(Session& session, const std::string& window_title,
   const std::string heading = print_heading(session);
   console.put_text_at(3, centring_offset(heading), " " + heading + " ");
 
-  draw_window(session, 6, 12, 14, 68, blue, green, 0, 0, shadow_darkened, expand_from_middle,
-              window_title);
+  draw_window(session, {.box = {.top = 6, .left = 12, .bottom = 14, .right = 68},
+                        .foreground = blue,
+                        .background = green,
+                        .title = window_title});
   console.put_text_at(8, 14, subject);
   console.put_text_at(
       10, 14, "Current Printer is " + session.config.printer_type + ". Please check that the");
   console.put_text_at(11, 14, "printer is turned on and has paper.");
   console.put_text_at(13, 14, "Press any key when ready or <Esc> to cancel");
-  return wait_key(session) != escape_key;
+  return wait_key(session) != key_esc;
 }
 
 void show_printing_now(Session& session) {
   Console& console = session.console;
-  draw_window(session, 11, 20, 15, 50, white, blue, 0, 0, shadow_darkened, expand_from_middle, "");
+  draw_window(session, {.box = {.top = 11, .left = 20, .bottom = 15, .right = 50},
+                        .foreground = white,
+                        .background = blue});
   console.set_colour(blinking_white, blue);
   console.put_text_at(13, 23, "PRINTING NOW");
 }
 
 void show_printing_finished(Session& session, int right_column, const std::string& return_text) {
   Console& console = session.console;
-  draw_window(session, 13, 23, 18, right_column, white, magenta, 0, 0, shadow_darkened,
-              expand_from_middle, "");
+  draw_window(session, {.box = {.top = 13, .left = 23, .bottom = 18, .right = right_column},
+                        .foreground = white,
+                        .background = magenta});
   console.put_text_at(15, 25, "Finished Printing");
   console.put_text_at(16, 25, return_text);
   wait_key(session);

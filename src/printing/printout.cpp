@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 
@@ -25,20 +26,7 @@ int centring_offset(std::string_view text) {
 
 std::vector<std::string> printed_lines(std::string text, int width,
                                        std::string_view before_each_split) {
-  std::vector<std::string> lines;
-  do {
-    // A word that cannot fit beside the prefix would never be used up.
-    if (static_cast<int>(lines.size()) == max_printed_lines)
-      raise_error(error_code::subscript_out_of_range,
-                  "a text wraps into more than " + std::to_string(max_printed_lines) +
-                      " printed lines");
-    std::string line = std::string(before_each_split) + text;
-    std::string rest;
-    split_line(line, rest, width);
-    lines.push_back(std::move(line));
-    text = std::move(rest);
-  } while (!text.empty());
-  return lines;
+  return wrap_text(std::move(text), width, max_printed_lines, before_each_split);
 }
 
 }  // namespace tw

@@ -1,20 +1,13 @@
 // The NOTES MENU and the menus below it. Each menu is a step of one loop that ends when the main
 // menu is to follow; a step returns the menu that comes next.
-#include "shell/notes_menus.h"
-
 #include <array>
 
-#include "printing/print_notes.h"
+#include "console/errors.h"
 #include "shell/screens.h"
 #include "toolkit/submenu.h"
 #include "toolkit/notes_viewer.h"
 
 namespace tw {
-
-TopicPrinter& topic_printer() {
-  static TopicPrinter printer = &print_topic;
-  return printer;
-}
 
 namespace {
 
@@ -119,7 +112,10 @@ NotesScreen print_topics_step(Session& session) {
   const int item = choose_from_menu(
       session, "PRINT TOPICS MENU",
       {"TOBRIK VERSUS FERRIT", "KILLING OF TOBRIK AND GRELL'S DOG", "TOPIC 3", "RETURN TO MENU"});
-  if (item >= 1 && item <= 3) topic_printer()(session, topic_files[static_cast<std::size_t>(item - 1)]);
+  if (item >= 1 && item <= 3) {
+    if (!session.services.print_topic) raise_error(error_code::internal_error, "no topic printing");
+    session.services.print_topic(session, topic_files[static_cast<std::size_t>(item - 1)]);
+  }
   clear_text_screen(session);
   return NotesScreen::notes;
 }

@@ -30,7 +30,7 @@ void start_up(Session& session) {
 void run_program(Console& console, const ProgramSettings& settings) {
   // The session holds the shared lists for the whole run.
   Session session(console);
-  install_printing();  // the P key of the notes viewer prints through it
+  install_printing(session);  // the notes viewer and the topics menu print through it
   if (settings.support_telephone) session.support_telephone = *settings.support_telephone;
 
   bool starting = true;

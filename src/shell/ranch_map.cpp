@@ -8,7 +8,9 @@
 #include "console/errors.h"
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 
@@ -91,19 +93,10 @@ struct RanchMap {
   void describe() {
     const int region = ranch_region(x, y);
     clear_panel();
-    std::string text = descriptions[static_cast<std::size_t>(region)];
-    std::string rest;
-    int line_count = 0;
     // Every line goes into the line list before any is written, so a text too long for the list
     // fails before it reaches the screen.
-    do {
-      if (line_count + 1 >= static_cast<int>(session.lines.size()))
-        raise_error(error_code::subscript_out_of_range,
-                    "description " + std::to_string(region) + " is too long");
-      split_line(text, rest, ranch_description_width);
-      session.lines[static_cast<std::size_t>(++line_count)] = text;
-      text = rest;
-    } while (!text.empty());
+    const int line_count =
+        wrap_into_lines(session, descriptions[static_cast<std::size_t>(region)], ranch_description_width);
     for (int k = 1; k <= line_count; ++k)
       console.put_text_at(k + 2, ranch_description_column, session.lines[static_cast<std::size_t>(k)]);
   }
@@ -135,8 +128,6 @@ struct RanchMap {
   }
 };
 
-char upper_case(char key) { return key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : key; }
-
 }  // namespace
 
 RanchMapEnd ranch_map(Session& session) {
@@ -144,15 +135,15 @@ RanchMapEnd ranch_map(Session& session) {
   map.open();
   for (;;) {
     switch (upper_case(wait_key(session))) {
-      case 27: return RanchMapEnd::maps_menu;
+      case key_esc: return RanchMapEnd::maps_menu;
       case 'S':
         if (map.search()) return RanchMapEnd::main_menu;
         break;
-      case 'K': map.step(-ranch_cursor_step_x, 0); break;
-      case 'M': map.step(ranch_cursor_step_x, 0); break;
-      case 'H': map.step(0, -ranch_cursor_step_y); break;
-      case 'P': map.step(0, ranch_cursor_step_y); break;
-      case '\r': map.describe(); break;
+      case scan_left: map.step(-ranch_cursor_step_x, 0); break;
+      case scan_right: map.step(ranch_cursor_step_x, 0); break;
+      case scan_up: map.step(0, -ranch_cursor_step_y); break;
+      case scan_down: map.step(0, ranch_cursor_step_y); break;
+      case key_enter: map.describe(); break;
       default: break;
     }
   }

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "toolkit/configuration.h"
 #include "toolkit/frames.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_template.h"
 #include "toolkit/setting_steps.h"
@@ -28,9 +29,9 @@ void draw_text_colour_values(Session& session, int marker_foreground, int marker
   Console& console = session.console;
   console.set_colour(marker_foreground, marker_background);
   console.put_text_at(
-      15, 20, "Lettering Colour:  " + number_text(as_whole(session.config.text_foreground)));
+      15, 20, "Lettering Colour:  " + number_text(session.config.text_foreground_colour()));
   console.put_text_at(
-      17, 20, "Background Colour: " + number_text(as_whole(session.config.text_background)));
+      17, 20, "Background Colour: " + number_text(session.config.text_background_colour()));
   set_text_colours(session);
   console.put_text_at(20, 10, " This is an example of the current colour        ");
   console.put_text_at(21, 10, " combination. All text in notes and instructions ");
@@ -44,8 +45,8 @@ void text_colour_screen(Session& session) {
   ConfigurationRecord& config = session.config;
   set_text_colours(session);
   console.clear_screen();
-  const int marker_foreground = as_whole(config.text_foreground);
-  const int marker_background = as_whole(config.text_background);
+  const int marker_foreground = config.text_foreground_colour();
+  const int marker_background = config.text_background_colour();
 
   console.put_text_at(1, 31, "CHANGE TEXT COLOUR");
   console.put_text_at(
@@ -96,7 +97,7 @@ namespace {
 
 void draw_menu_colour_sample(Session& session) {
   Console& console = session.console;
-  const int menu_colour = as_whole(session.config.menu_colour);
+  const int menu_colour = session.config.menu_colour_number();
   console.set_colour(console.foreground(), 0);
   for (int row = 21; row <= 23; ++row) console.put_text_at(row, 2, std::string(78, ' '));
   console.put_text_at(25, 1, std::string(79, ' '));
@@ -140,7 +141,7 @@ void menu_colour_screen(Session& session) {
   for (;;) {
     const char key = wait_key(session);
     if (const int direction = arrow_direction(key); direction != 0) {
-      config.menu_colour = static_cast<float>(wrapped(as_whole(config.menu_colour), direction, 0, 15));
+      config.menu_colour = static_cast<float>(wrapped(config.menu_colour_number(), direction, 0, 15));
       draw_menu_colour_sample(session);
     } else if (key == key_esc) {
       config.menu_colour = colour_on_entry;
@@ -250,28 +251,32 @@ void printer_screen(Session& session) {
   const std::string heading = "Versello Computer Programmes - " + config.title;
   console.put_text_at(3, (80 - static_cast<int>(heading.size())) / 2, " " + heading + " ");
 
-  draw_window(session, 6, 12, 15, 68, 1, 2, 0, 0, shadow_darkened, expand_from_middle,
-              "CHANGE PRINTER");
+  draw_window(session, {.box = {.top = 6, .left = 12, .bottom = 15, .right = 68},
+                        .foreground = 1,
+                        .background = 2,
+                        .title = "CHANGE PRINTER"});
   console.put_text_at(8, 14, "Use --> and <-- to select between a standard Epson");
   console.put_text_at(9, 14, "Compatible printer and a HP-Compatible laser printer.");
   console.put_text_at(11, 14, "Press <Enter> to confirm or <Esc> to cancel.");
   write_printer_type(session);
   for (;;) {
     const char key = wait_key(session);
-    const char upper = key >= 'a' && key <= 'z' ? static_cast<char>(key - 32) : key;
+    const char upper = upper_case(key);
     if (upper == key_esc) {
       config.printer_type = type_on_entry;
       return;
     }
-    if (upper == 'K' || upper == 'M') {
+    if (upper == scan_left || upper == scan_right) {
       if (config.printer_type == "Epson")
         config.printer_type = "Laser";
       else if (config.printer_type == "Laser")
         config.printer_type = "Epson";
       write_printer_type(session);
     } else if (upper == key_enter) {
-      draw_window(session, 14, 22, 18, 58, 2, 5, 0, 0, shadow_darkened, expand_from_middle,
-                  "CHANGE PRINTER");
+      draw_window(session, {.box = {.top = 14, .left = 22, .bottom = 18, .right = 58},
+                            .foreground = 2,
+                            .background = 5,
+                            .title = "CHANGE PRINTER"});
       if (config.printer_type != type_on_entry) {
         console.put_text_at(16, 24, writing_changes);
         write_configuration(session);

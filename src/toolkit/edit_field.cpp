@@ -4,25 +4,23 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "toolkit/frames.h"
+#include "toolkit/keys.h"
 
 namespace tw {
 
 namespace {
 
 // The extended keys the editor knows.
-constexpr char key_left = scan_code::left;
-constexpr char key_right = scan_code::right;
-constexpr char key_home = scan_code::home;
-constexpr char key_end = scan_code::end;
+constexpr char key_left = scan_left;
+constexpr char key_right = scan_right;
+constexpr char key_home = scan_home;
+constexpr char key_end = scan_end;
 constexpr char key_delete = scan_code::del;
 constexpr char key_insert = scan_code::insert;
 constexpr char key_word_left = scan_code::ctrl_left;
 constexpr char key_word_right = scan_code::ctrl_right;
-constexpr char key_backspace = 8;
 constexpr char key_clear_field = 25;  // Ctrl+Y
 constexpr char key_delete_word = 20;  // Ctrl+T
-constexpr char key_enter = 13;
-constexpr char key_escape = 27;
 
 // The field with a 1-based cursor position p (1 to length + 1).
 struct FieldCursor {
@@ -146,7 +144,7 @@ void edit_field(Session& session, std::string& field, int column, int row, int f
       cursor.delete_word();
     } else if (!extended && code == key_enter) {
       finished = true;
-    } else if (!extended && code == key_escape) {
+    } else if (!extended && code == key_esc) {
       field = on_entry;
       finished = true;
     } else {

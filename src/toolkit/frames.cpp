@@ -86,12 +86,10 @@ void draw_shadow(Session& session, int top, int left, int bottom, int right, int
     for_each_shadow_cell(top, left, bottom, right, [&](int row, int column) {
       page0_attribute(console, row, column) = text_attribute(7, 0);
     });
-    console.mark_changed();
   } else if (kind == shadow_darkened) {
     for_each_shadow_cell(top, left, bottom, right, [&](int row, int column) {
       page0_attribute(console, row, column) = darkened_attribute(cell_colour(session, row, column));
     });
-    console.mark_changed();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "toolkit/session.h"
+#include "toolkit/text_box.h"
 
 namespace tw {
 
@@ -29,6 +30,23 @@ void draw_window(Session& session, int top, int left, int bottom, int right, int
                  int background, int build_flag, int frame_set, int shadow_kind,
                  int expansion_code, std::string title);
 
+// A window for draw_window, described field by field; the defaults are those
+// every window of the program uses (a darkened shadow, grown from the middle).
+struct WindowDescription {
+  TextBox box;
+  int foreground = 7;
+  int background = 0;
+  int shadow_kind = shadow_darkened;
+  int expansion_code = expand_from_middle;
+  std::string title = "";
+};
+
+inline void draw_window(Session& session, const WindowDescription& window) {
+  draw_window(session, window.box.top, window.box.left, window.box.bottom, window.box.right,
+              window.foreground, window.background, 0, 0, window.shadow_kind, window.expansion_code,
+              window.title);
+}
+
 // Writes `text` centred in the gap between columns left and right of `row`; nothing when it does
 // not fit. The cursor's visibility is not changed.
 void centre_between(Session& session, std::string_view text, int row, int left, int right);
@@ -36,6 +54,9 @@ void centre_between(Session& session, std::string_view text, int row, int left, 
 // Blanks the interior of the box (rows top+1..bottom-1, columns left+1..right-1) in `background`,
 // keeping the foreground; the cursor is hidden.
 void clear_box(Session& session, int top, int bottom, int left, int right, int background);
+inline void clear_box(Session& session, const TextBox& box, int background) {
+  clear_box(session, box.top, box.bottom, box.left, box.right, background);
+}
 
 // Covers the whole screen with `fill` (its first character) in the current colours: pattern 0
 // middle out, pattern 10 an inward spiral, any other nothing. The cursor ends hidden at 1,1.
@@ -45,9 +66,16 @@ void fill_screen(Session& session, int pattern, std::string_view fill);
 // (restores the text on entry). The field keeps its length.
 void edit_field(Session& session, std::string& field, int column, int row, int foreground,
                 int background);
+inline void edit_field(Session& session, std::string& field, TextPosition at, int foreground,
+                       int background) {
+  edit_field(session, field, at.column, at.row, foreground, background);
+}
 
 // The number of buffer elements save_block needs for the rectangle.
 int block_size(int left, int right, int top, int bottom);
+inline int block_size(const TextBox& box) {
+  return block_size(box.left, box.right, box.top, box.bottom);
+}
 
 // Copies the rectangle's cell bytes (character, attribute, left to right, rows top down) from page 0
 // of screen memory into `buffer`, one byte per element. Raises 9 when the buffer is too small and 5
@@ -68,5 +96,14 @@ int cell_colour(const Session& session, int row, int column);
 
 // The segment of text screen memory. The emulated machine has a colour adapter.
 std::uint16_t video_segment();
+
+// save_block and restore_block for a box of page 0 of the one screen.
+inline void save_block(Session& session, const TextBox& box, std::span<std::int16_t> buffer) {
+  save_block(session, box.left, box.right, box.top, box.bottom, buffer, video_segment());
+}
+inline void restore_block(Session& session, const TextBox& box,
+                          std::span<const std::int16_t> buffer) {
+  restore_block(session, box.left, box.right, box.top, box.bottom, buffer, video_segment());
+}
 
 }  // namespace tw

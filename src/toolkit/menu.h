@@ -4,6 +4,7 @@
 #include <string>
 
 #include "toolkit/session.h"
+#include "toolkit/text_box.h"
 
 namespace tw {
 
@@ -15,6 +16,9 @@ char wait_key(Session& session);
 
 // A double-line box with blank interior in the current colours on the active page; hides the cursor.
 void draw_box(Session& session, int top, int left, int bottom, int right);
+inline void draw_box(Session& session, const TextBox& box) {
+  draw_box(session, box.top, box.left, box.bottom, box.right);
+}
 
 // Cuts `text` to its first line, exactly `width` characters (padded with blanks), at the last blank
 // that fits; `rest` receives what remains, trailing blanks removed.

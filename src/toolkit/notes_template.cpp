@@ -31,8 +31,8 @@ void write_prompt(Console& console, int column, const std::string& key, const st
 
 void draw_template_text_area(Session& session) {
   Console& console = session.console;
-  const int foreground = as_whole(session.config.text_foreground);
-  const int background = as_whole(session.config.text_background);
+  const int foreground = session.config.text_foreground_colour();
+  const int background = session.config.text_background_colour();
   console.set_colour(foreground, background);
   for (int row = text_top + 1; row <= text_bottom - 1; ++row)
     console.put_text_at(row, text_left + 1, std::string(64, ' '));

@@ -3,23 +3,16 @@
 // switches the visual page; the next neighbour is drawn after the switch while the student reads.
 #include "toolkit/notes_viewer.h"
 
-#include <cctype>
-
 #include "console/console.h"
 #include "console/errors.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_file.h"
-#include "toolkit/notes_printer.h"
 #include "toolkit/notes_template.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
-
-NotesPrinter& notes_printer() {
-  // The program installs the notes printing at start-up; the toolkit cannot reach up to it.
-  static NotesPrinter printer = nullptr;
-  return printer;
-}
 
 namespace {
 
@@ -149,36 +142,29 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
   console.flush_keys();
 
   for (;;) {
-    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(wait_key(session))));
-    if (key == 27) return;
+    const char key = upper_case(wait_key(session));
+    if (key == key_esc) return;
     if (key == 'P') {
-      if (notes_printer() == nullptr) raise_error(error_code::internal_error, "no notes printing");
-      notes_printer()(session, path, title);
+      if (!session.services.print_notes)
+        raise_error(error_code::internal_error, "no notes printing");
+      session.services.print_notes(session, path, title);
       return;
     }
-    if (key == 'Q') next_page(session, state, title);
-    if (key == 'I') previous_page(session, state, title);
+    if (key == scan_page_down) next_page(session, state, title);
+    if (key == scan_page_up) previous_page(session, state, title);
   }
 }
 
 void show_notes_item(Session& session, std::string text, int column, int width) {
   Console& console = session.console;
-  int foreground = as_whole(session.config.text_foreground);
+  int foreground = session.config.text_foreground_colour();
   if (!text.empty() && text.front() == '*') {
     text.erase(0, 1);
     foreground = 15;
   }
-  console.set_colour(foreground, as_whole(session.config.text_background));
+  console.set_colour(foreground, session.config.text_background_colour());
 
-  int line_count = 0;
-  std::string rest;
-  do {
-    if (line_count == max_item_lines)
-      raise_error(error_code::subscript_out_of_range, "notes item longer than 20 lines");
-    split_line(text, rest, width);
-    session.lines[static_cast<std::size_t>(++line_count)] = text;
-    text = rest;
-  } while (!text.empty());
+  const int line_count = wrap_into_lines(session, text, width, max_item_lines);
 
   for (int line = 1; line <= line_count; ++line) {
     console.locate(console.cursor_row(), column);

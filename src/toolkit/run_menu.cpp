@@ -1,8 +1,8 @@
-#include <cctype>
 #include <string>
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "toolkit/keys.h"
 #include "toolkit/menu.h"
 
 namespace tw {
@@ -45,7 +45,7 @@ void write_label(Session& session, int row, int foreground, int background) {
 void draw_menu_screen(Session& session, int last_row) {
   Console& console = session.console;
   MenuDescription& menu = session.menu;
-  const int menu_colour = as_whole(session.config.menu_colour);
+  const int menu_colour = session.config.menu_colour_number();
 
   console.set_mode(ScreenMode::text80);
   console.set_colour(menu_colour, 0);
@@ -109,14 +109,14 @@ int run_menu(Session& session) {
   menu.chosen_item = 1;
 
   for (;;) {
-    const char key = static_cast<char>(std::toupper(static_cast<unsigned char>(wait_key(session))));
-    if (key == '\r') break;
-    if (key == 'P' || key == 'K' || key == 'H' || key == 'M') {
-      if (key == 'H' && !session.key.extended) {
+    const char key = upper_case(wait_key(session));
+    if (key == key_enter) break;
+    if (key == scan_down || key == scan_left || key == scan_up || key == scan_right) {
+      if (key == 'H' && !session.key.extended) {  // the letter H, not the Up arrow: the help page
         console.set_pages(0, 1);
         wait_key(session);
         console.set_pages(0, 0);
-      } else if (key == 'P' || key == 'K') {
+      } else if (key == scan_down || key == scan_left) {
         previous_row = current_row;
         current_row += 2;
         if (current_row == last_row + 2) current_row = first_item_row;

@@ -1,6 +1,7 @@
 // Routines that read and write the cell bytes of page 0 of text screen memory directly.
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -34,7 +35,7 @@ void save_block(Session& session, int left, int right, int top, int bottom,
                 std::span<std::int16_t> buffer, std::uint16_t /*screen_segment*/) {
   check_rectangle(left, right, top, bottom);
   check_buffer(buffer.size(), left, right, top, bottom);
-  const VideoMemory& memory = session.console.video_memory();
+  const VideoMemory& memory = std::as_const(session.console).video_memory();
   const auto row_bytes = static_cast<std::size_t>((right - left + 1) * 2);
   std::size_t next = 0;
   for (int row = top; row <= bottom; ++row) {
@@ -55,7 +56,6 @@ void restore_block(Session& session, int left, int right, int top, int bottom,
     for (std::size_t i = 0; i < row_bytes; ++i)
       memory[start + i] = static_cast<std::uint8_t>(buffer[next++] & 0xFF);
   }
-  session.console.mark_changed();
 }
 
 void reveal_screen_image(Session& session, std::string_view file_name, int effect) {
@@ -68,16 +68,15 @@ void reveal_screen_image(Session& session, std::string_view file_name, int effec
   std::memcpy(image.data(), data.data(), data.size());
   if (effect != 9) return;
 
-  VideoMemory& memory = console.video_memory();
-  auto copy_cell = [&](int row, int column) {
-    const std::size_t at = text_cell_offset(0, row, column);
-    memory[at] = image[at];
-    memory[at + 1] = image[at + 1];
-  };
   for (int k = 0; k <= 79; ++k) {
+    VideoMemory& memory = console.video_memory();  // afresh each step: the pause lets a frame show
+    auto copy_cell = [&](int row, int column) {
+      const std::size_t at = text_cell_offset(0, row, column);
+      memory[at] = image[at];
+      memory[at + 1] = image[at + 1];
+    };
     for (int row = 1; row <= 12; ++row) copy_cell(row, k + 1);
     for (int row = 13; row <= 25; ++row) copy_cell(row, 80 - k);
-    console.mark_changed();
     console.animation_pause();
   }
 }
@@ -85,7 +84,8 @@ void reveal_screen_image(Session& session, std::string_view file_name, int effec
 int cell_colour(const Session& session, int row, int column) {
   if (row < 1 || row > text_rows || column < 1 || column > text_columns)
     raise_error(error_code::illegal_function_call, "cell_colour outside the screen");
-  const std::uint8_t attribute = session.console.video_memory()[text_cell_offset(0, row, column) + 1];
+  const std::uint8_t attribute =
+      std::as_const(session.console).video_memory()[text_cell_offset(0, row, column) + 1];
   return attribute % 16 + ((attribute & 0x80) != 0 ? 16 : 0);
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/errors.h"
@@ -75,6 +76,18 @@ struct KeyState {
   bool extended = false;
 };
 
+struct Session;
+
+// The routines that a screen low in the layers hands work to above it, so that it needs no include
+// upward and no process-wide hook: the notes viewer's P key prints the notes file (path is the
+// data directory + name), the PRINT TOPICS MENU prints an essay topic file ("TOPIC1.NTS").
+// Start-up fills them (install_printing); a test puts its own stand-ins in. Empty until filled.
+struct SessionServices {
+  std::function<void(Session& session, const std::string& path, const std::string& title)>
+      print_notes;
+  std::function<void(Session& session, const std::string& file_name)> print_topic;
+};
+
 struct Session {
   explicit Session(Console& console_in) : console(console_in) {}
   Console& console;
@@ -84,6 +97,7 @@ struct Session {
   std::array<std::string, 21> lines;  // receives split_line output for wrapped text
   KeyState key;
   GameFlags games;
+  SessionServices services;
   std::string support_telephone = "0800 555 0142";
 };
 

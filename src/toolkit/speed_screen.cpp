@@ -15,7 +15,7 @@ void speed_screen(Session& session) {
   set_text_colours(session);
   console.clear_screen();
   // The screen shows 25 - speed setting, so a larger value means shorter pauses.
-  int shown = 25 - as_whole(session.config.speed);
+  int shown = 25 - session.config.speed_setting();
   const char* const texts[] = {
       "Different computers today run at different speeds.",
       "You may want to change the value below,",

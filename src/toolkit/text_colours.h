@@ -8,14 +8,14 @@
 namespace tw {
 
 inline void set_text_colours(Session& session) {
-  session.console.set_colour(as_whole(session.config.text_foreground),
-                             as_whole(session.config.text_background));
+  session.console.set_colour(session.config.text_foreground_colour(),
+                             session.config.text_background_colour());
 }
 
 // Text background as foreground on text foreground as background.
 inline void set_reversed_text_colours(Session& session) {
-  session.console.set_colour(as_whole(session.config.text_background),
-                             as_whole(session.config.text_foreground));
+  session.console.set_colour(session.config.text_background_colour(),
+                             session.config.text_foreground_colour());
 }
 
 }  // namespace tw

@@ -1,20 +1,28 @@
 #include "toolkit/wrap_text.h"
 
+#include <utility>
+
 #include "console/errors.h"
 #include "toolkit/menu.h"
 
 namespace tw {
 
 std::vector<std::string> wrap_text(std::string text, int width, int max_lines) {
+  return wrap_text(std::move(text), width, max_lines, {});
+}
+
+std::vector<std::string> wrap_text(std::string text, int width, int max_lines,
+                                   std::string_view before_each_split) {
   std::vector<std::string> lines;
-  std::string rest;
   do {
     if (static_cast<int>(lines.size()) == max_lines)
       raise_error(error_code::subscript_out_of_range,
                   "text longer than " + std::to_string(max_lines) + " lines");
-    split_line(text, rest, width);
-    lines.push_back(text);
-    text = rest;
+    std::string line = std::string(before_each_split) + text;
+    std::string rest;
+    split_line(line, rest, width);
+    lines.push_back(std::move(line));
+    text = std::move(rest);
   } while (!text.empty());
   return lines;
 }

@@ -4,27 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("tw_headless_" + name + "_" +
-                                                    std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using tw::testing::read_file;
 
 int run(const std::string& arguments) {
   const std::string command = std::string(TARNWICK_BINARY) + " " + arguments + " >/dev/null 2>&1";
@@ -33,7 +19,7 @@ int run(const std::string& arguments) {
 }
 
 TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
-  const fs::path dir = fresh_dir("repeat");
+  const fs::path dir = tw::testing::fresh_test_directory();
   // Through the title, into the ranch map: moves, a description and a search with its tones.
   const std::string keys = "{wait 3}x{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}s";
   for (const char* run_name : {"a", "b"}) {
@@ -51,7 +37,7 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
 }
 
 TEST(HeadlessRun, BadArgumentsEndWithAMessageAndNonZeroStatus) {
-  const fs::path home = fresh_dir("args");
+  const fs::path home = tw::testing::fresh_test_directory();
   const std::string bad[] = {
       "--headless --home " + home.string() + " --keys '{NoSuchKey}'",
       "--frontend nowhere",
@@ -69,7 +55,7 @@ namespace {
 // What the run leaves behind is its result: an output that could not be written fails the run.
 TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRun) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to fill";
-  const std::filesystem::path home = fresh_dir("full");
+  const std::filesystem::path home = tw::testing::fresh_test_directory();
   for (const char* option : {"--dump", "--dump-cells", "--sound-log", "--screenshot"}) {
     EXPECT_NE(run("--headless --home " + home.string() + " --keys x " + option + " /dev/full"), 0)
         << option;

@@ -1,49 +1,36 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/program_settings.h"
 #include "host/printer_sinks.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
 
-std::filesystem::path temp_dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("tw_settings_" + name + "_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
+using testing::read_file;
+using testing::write_file;
 
 TEST(ProgramSettings, ReadsKeysAndRejectsUnknownOnes) {
-  const auto dir = temp_dir("read");
-  {
-    std::ofstream out(dir / "tarnwick.ini");
-    out << "# comment\n\nsupport_telephone = 01632 960 123\nprinter_command = lp -o raw\n";
-  }
+  const auto dir = testing::fresh_test_directory();
+  write_file(dir / "tarnwick.ini",
+             "# comment\n\nsupport_telephone = 01632 960 123\nprinter_command = lp -o raw\n");
   const auto settings = read_program_settings(dir / "tarnwick.ini");
   EXPECT_EQ(settings.support_telephone, "01632 960 123");
   EXPECT_EQ(settings.printer_command, "lp -o raw");
   EXPECT_FALSE(read_program_settings(dir / "missing.ini").support_telephone);
-  {
-    std::ofstream out(dir / "bad.ini");
-    out << "colour = 3\n";
-  }
+  write_file(dir / "bad.ini", "colour = 3\n");
   EXPECT_THROW(read_program_settings(dir / "bad.ini"), std::runtime_error);
 }
 
 TEST(ProgramSettings, StreamFileAndPrintFolderBothGetEveryJob) {
-  const auto dir = temp_dir("sink");
+  const auto dir = testing::fresh_test_directory();
   auto sink = make_printer_sink(dir, std::nullopt, dir / "printer.out");
   PrinterPort port;
   port.set_sink(sink);
   port.begin_job("notes");
   port.write("Hello", true);
   port.end_job();
-  std::ifstream stream(dir / "printer.out", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(stream)), {});
-  EXPECT_EQ(bytes, "Hello\r\n");
+  EXPECT_EQ(read_file(dir / "printer.out"), "Hello\r\n");
   int prn = 0, pdf = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir / "prints")) {
     prn += entry.path().extension() == ".prn";

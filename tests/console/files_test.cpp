@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "console/errors.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
@@ -16,49 +16,33 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-int error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::error_code_of;
+using testing::read_file;
+using testing::write_file;
 
 // A home directory with program files and a data folder in mixed case, and a second directory
 // for drive D:.
 //   root/home/CONFIG.KTB, root/home/Data/Ch1.plt, root/home/Data/Sub/x.txt, root/home/notadir
 //   root/other/File.TXT
 struct FilesTest : ::testing::Test {
-  fs::path root = fs::path(::testing::TempDir()) / ("files_test_" + std::to_string(::getpid()));
+  fs::path root = testing::fresh_test_directory();
   fs::path home = root / "home";
   fs::path other = root / "other";
   FileSystem files{home};
 
   void SetUp() override {
-    fs::remove_all(root);
     fs::create_directories(home / "Data" / "Sub");
     fs::create_directories(other);
-    write(home / "CONFIG.KTB", "config");
-    write(home / "Data" / "Ch1.plt", "chapter\0one\x1A"s);
-    write(home / "Data" / "Sub" / "x.txt", "x");
-    write(home / "notadir", "file");
-    write(other / "File.TXT", "other");
+    write_file(home / "CONFIG.KTB", "config");
+    write_file(home / "Data" / "Ch1.plt", "chapter\0one\x1A"s);
+    write_file(home / "Data" / "Sub" / "x.txt", "x");
+    write_file(home / "notadir", "file");
+    write_file(other / "File.TXT", "other");
     files.map_drive('d', other);
   }
   void TearDown() override {
     fs::permissions(home, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(root);
-  }
-  static void write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
   }
   static bool running_as_root() { return ::geteuid() == 0; }
   std::vector<std::string> names_in(const fs::path& directory) {
@@ -102,7 +86,7 @@ TEST_F(FilesTest, ResolvesNamesRegardlessOfCaseAndSeparator) {
 }
 
 TEST_F(FilesTest, ExactSpellingWinsOverOtherCases) {
-  write(home / "config.ktb", "lower");
+  write_file(home / "config.ktb", "lower");
   EXPECT_EQ(files.resolve("config.ktb"), home / "config.ktb");
   EXPECT_EQ(files.resolve("CONFIG.KTB"), home / "CONFIG.KTB");
   EXPECT_EQ(files.resolve("Config.Ktb"), home / "CONFIG.KTB");  // the first in name order
@@ -137,12 +121,12 @@ TEST_F(FilesTest, BadNamesAndMissingDirectories) {
       {"D:\\..\\home\\CONFIG.KTB", error_code::path_not_found},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_of([&] { files.resolve(c.dos_name); }), c.error) << ::testing::PrintToString(c.dos_name);
+    EXPECT_EQ(error_code_of([&] { files.resolve(c.dos_name); }), c.error) << ::testing::PrintToString(c.dos_name);
   }
 }
 
 TEST_F(FilesTest, CodePageBytesBecomeUtf8OnTheHost) {
-  write(home / "Caf\xC3\xA9.txt", "accent");  // é
+  write_file(home / "Caf\xC3\xA9.txt", "accent");  // é
   EXPECT_EQ(files.read_file("CAF\x82.TXT"), "accent");  // é in code page 437, name matched
 }
 
@@ -161,19 +145,19 @@ TEST_F(FilesTest, ReadFileGivesTheBytesOrTheError) {
       {"E:X", error_code::disk_not_ready},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_of([&] { files.read_file(c.dos_name); }), c.error) << c.dos_name;
+    EXPECT_EQ(error_code_of([&] { files.read_file(c.dos_name); }), c.error) << c.dos_name;
   }
   if (!running_as_root()) {
     fs::permissions(home / "CONFIG.KTB", fs::perms::none);
-    EXPECT_EQ(error_of([&] { files.read_file("CONFIG.KTB"); }), error_code::path_file_access);
+    EXPECT_EQ(error_code_of([&] { files.read_file("CONFIG.KTB"); }), error_code::path_file_access);
   }
 }
 
 TEST_F(FilesTest, WriteFileCreatesOrReplacesAndLeavesNoTemporaryFile) {
   files.write_file("config.ktb", "new config");  // replaces CONFIG.KTB, no second file
-  EXPECT_EQ(slurp(home / "CONFIG.KTB"), "new config");
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "new config");
   files.write_file("Clues", "c\r\n");
-  EXPECT_EQ(slurp(home / "Clues"), "c\r\n");
+  EXPECT_EQ(read_file(home / "Clues"), "c\r\n");
   files.write_file("D:\\OUT.TXT", "");
   EXPECT_TRUE(fs::exists(other / "OUT.TXT"));
   EXPECT_EQ(names_in(home), (std::vector<std::string>{"CONFIG.KTB", "Clues", "Data", "notadir"}));
@@ -187,21 +171,21 @@ TEST_F(FilesTest, WriteFileKeepsPermissions) {
 }
 
 TEST_F(FilesTest, WriteFileErrors) {
-  EXPECT_EQ(error_of([&] { files.write_file("NONE\\X.TXT", "x"); }), error_code::path_not_found);
-  EXPECT_EQ(error_of([&] { files.write_file("DATA", "x"); }), error_code::path_file_access);
-  EXPECT_EQ(error_of([&] { files.write_file("A*.TXT", "x"); }), error_code::bad_file_name);
+  EXPECT_EQ(error_code_of([&] { files.write_file("NONE\\X.TXT", "x"); }), error_code::path_not_found);
+  EXPECT_EQ(error_code_of([&] { files.write_file("DATA", "x"); }), error_code::path_file_access);
+  EXPECT_EQ(error_code_of([&] { files.write_file("A*.TXT", "x"); }), error_code::bad_file_name);
   if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
   // A read-only file is refused and stays as it was.
   fs::permissions(home / "CONFIG.KTB", fs::perms::owner_read);
-  EXPECT_EQ(error_of([&] { files.write_file("CONFIG.KTB", "x"); }), error_code::permission_denied);
-  EXPECT_EQ(slurp(home / "CONFIG.KTB"), "config");
+  EXPECT_EQ(error_code_of([&] { files.write_file("CONFIG.KTB", "x"); }), error_code::permission_denied);
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
   // So is a read-only directory, with nothing left behind in it.
   fs::permissions(home / "CONFIG.KTB", fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(error_of([&] { files.write_file("CONFIG.KTB", "x"); }), error_code::permission_denied);
-  EXPECT_EQ(error_of([&] { files.write_file("NEW.TXT", "x"); }), error_code::permission_denied);
+  EXPECT_EQ(error_code_of([&] { files.write_file("CONFIG.KTB", "x"); }), error_code::permission_denied);
+  EXPECT_EQ(error_code_of([&] { files.write_file("NEW.TXT", "x"); }), error_code::permission_denied);
   fs::permissions(home, fs::perms::owner_all);
-  EXPECT_EQ(slurp(home / "CONFIG.KTB"), "config");
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
   EXPECT_EQ(names_in(home), (std::vector<std::string>{"CONFIG.KTB", "Data", "notadir"}));
 }
 
@@ -210,13 +194,13 @@ TEST_F(FilesTest, Exists) {
   EXPECT_TRUE(files.exists("DATA\\SUB\\X.TXT"));
   EXPECT_FALSE(files.exists("DATA\\NONE.TXT"));
   EXPECT_FALSE(files.exists("NONE\\X.TXT"));
-  EXPECT_EQ(error_of([&] { files.exists("E:X"); }), error_code::disk_not_ready);
+  EXPECT_EQ(error_code_of([&] { files.exists("E:X"); }), error_code::disk_not_ready);
 }
 
 TEST_F(FilesTest, DriveMapFromSettingsFile) {
   fs::create_directories(root / "exams");
-  write(root / "exams" / "Paper.txt", "paper");
-  write(home / "drives.txt",
+  write_file(root / "exams" / "Paper.txt", "paper");
+  write_file(home / "drives.txt",
         "# drives of this machine\r\n"
         "\n"
         "; another comment\n"
@@ -230,10 +214,10 @@ TEST_F(FilesTest, DriveMapFromSettingsFile) {
 
   FileSystem unmapped(home);
   unmapped.load_drive_map(home / "none.txt");  // no settings file: nothing mapped
-  EXPECT_EQ(error_of([&] { unmapped.resolve("A:X"); }), error_code::disk_not_ready);
+  EXPECT_EQ(error_code_of([&] { unmapped.resolve("A:X"); }), error_code::disk_not_ready);
 
   for (const std::string bad : {"D /tmp\n", "D:\n", "DD: /tmp\n", "1: /tmp\n", "D:/tmp\n"}) {
-    write(home / "bad.txt", "# ok\n" + bad);
+    write_file(home / "bad.txt", "# ok\n" + bad);
     FileSystem failing(home);
     try {
       failing.load_drive_map(home / "bad.txt");

@@ -7,8 +7,9 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "host/headless_host.h"
 #include "console/psf_font.h"
+#include "host/headless_host.h"
+#include "support/error_helpers.h"
 
 namespace tw {
 namespace {
@@ -36,12 +37,7 @@ struct GraphicsTest : ::testing::Test {
 };
 
 void expect_error(int code, auto&& action, const std::string& what) {
-  try {
-    action();
-    ADD_FAILURE() << what << ": no error";
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), code) << what;
-  }
+  EXPECT_EQ(testing::error_code_of([&] { action(); }), code) << what;
 }
 
 TEST_F(GraphicsTest, PixelsLieInTwoRowBanksLeftmostInTheTopBits) {
@@ -446,6 +442,24 @@ TEST_F(GraphicsTest, TextIsDrawnInColour3OnColour0InItsCell) {
   }());
   EXPECT_EQ(console.graphics_text()[2 * 40 + 4], 'A');
   EXPECT_EQ(console.graphics_text()[2 * 40 + 5], '#');
+}
+
+// The text kept for dumps and the terminal follows the pixels: a cell drawn over with other pixels
+// no longer shows its character; one drawn over with the same pixels, or written again, does.
+TEST_F(GraphicsTest, ACharacterCellDrawnOverForgetsItsCharacter) {
+  console.locate(3, 5);
+  console.put_text("AB");
+  const GraphicsBlock cells = console.get_block(32, 16, 47, 23);
+  console.put_block(32, 16, cells, PutMode::overwrite);  // the same pixels again
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], 'A');
+  console.pset(33, 17, 2);  // one pixel of the A
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], ' ');
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], 'B');
+  console.draw_line(40, 16, 47, 23, 0, LineShape::filled_box);
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], ' ');
+  console.locate(3, 6);
+  console.put_text("C");
+  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], 'C');
 }
 
 TEST_F(GraphicsTest, LineEndOnRow24ScrollsTheGraphicsTextWindow) {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
@@ -20,22 +21,15 @@ struct PicturesTest : ::testing::Test {
   std::unique_ptr<Console> console;
 
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("tw_pictures_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::fresh_test_directory();
     console = std::make_unique<Console>(host, FileSystem(dir));
   }
   void TearDown() override { fs::remove_all(dir); }
 
   void write_bytes(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
+    testing::write_file(dir / name, bytes);
   }
-  std::string read_bytes(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  std::string read_bytes(const std::string& name) { return testing::read_file(dir / name); }
   // A picture file of `length` data bytes, each `fill`; the header's segment and offset fields
   // hold junk that loading must not use.
   static std::string picture(std::size_t length, char fill) {
@@ -91,12 +85,8 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
   for (const Case& c : cases) {
     write_bytes(c.name, c.bytes);
     const VideoMemory before = console->video_memory();
-    try {
-      console->load_picture(c.name, c.offset);
-      ADD_FAILURE() << c.name;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), c.error) << c.name;
-    }
+    EXPECT_EQ(testing::error_code_of([&] { console->load_picture(c.name, c.offset); }), c.error)
+        << c.name;
     EXPECT_EQ(console->video_memory(), before) << c.name;
   }
   EXPECT_THROW(console->load_picture("missing.pic", 0), RuntimeError);
@@ -109,12 +99,9 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
 TEST_F(PicturesTest, SavingPastTheEndOfVideoMemoryIsRefused) {
   for (auto [offset, length] : {std::pair<std::size_t, std::size_t>{1, video_memory_bytes},
                                 {video_memory_bytes + 1, 0}}) {
-    try {
-      console->save_picture("out.pic", offset, length);
-      ADD_FAILURE() << offset << "+" << length;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), error_code::illegal_function_call);
-    }
+    EXPECT_EQ(testing::error_code_of([&] { console->save_picture("out.pic", offset, length); }),
+              error_code::illegal_function_call)
+        << offset << "+" << length;
   }
   EXPECT_FALSE(fs::exists(dir / "out.pic"));
 }

@@ -2,6 +2,7 @@
 
 #include "console/errors.h"
 #include "console/printer.h"
+#include "support/error_helpers.h"
 
 namespace tw {
 namespace {
@@ -41,12 +42,7 @@ TEST(PrinterPort, EveryCarriageReturnIsFollowedByALineFeed) {
 
 TEST(PrinterPort, WritingWithoutASinkIsADeviceFault) {
   PrinterPort port;
-  try {
-    port.write("x", true);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::device_fault);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { port.write("x", true); }), error_code::device_fault);
 }
 
 }  // namespace

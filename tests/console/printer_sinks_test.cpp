@@ -5,23 +5,23 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/errors.h"
 #include "console/printer.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::error_code_of;
+using testing::no_error;
+using testing::read_file;
 
 // 20 December 2026, 19:30:12 local time.
 std::chrono::system_clock::time_point fixed_time() {
@@ -36,23 +36,11 @@ std::chrono::system_clock::time_point fixed_time() {
   return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
-int error_code_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& e) {
-    return e.code();
-  }
-  return 0;
-}
 
 struct PrinterSinkTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("tw_sinks_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::fresh_test_directory();
   }
   void TearDown() override { fs::remove_all(dir); }
 };
@@ -107,7 +95,7 @@ TEST_F(PrinterSinkTest, FileSinkThroughThePrinterPort) {
 }
 
 TEST_F(PrinterSinkTest, FileSinkThatCannotCreateItsFolderRaisesDeviceFault) {
-  std::ofstream(dir / "blocker") << "a file, not a folder";
+  testing::write_file(dir / "blocker", "a file, not a folder");
   FilePrinterSink sink(dir / "blocker" / "prints");
   EXPECT_EQ(error_code_of([&] { sink.begin_job("notes"); }), error_code::device_fault);
   sink.end_job();  // nothing open: nothing happens
@@ -162,7 +150,7 @@ TEST_F(PrinterSinkTest, CommandStatusIsKnownWhenChildSignalsAreIgnored) {
   const struct Case {
     const char* command;
     int error;
-  } cases[] = {{"exit 3", error_code::device_fault}, {"cat >/dev/null", 0}};
+  } cases[] = {{"exit 3", error_code::device_fault}, {"cat >/dev/null", no_error}};
   for (const Case& c : cases) {
     CommandPrinterSink sink(c.command);
     sink.begin_job("notes");
@@ -176,7 +164,7 @@ TEST_F(PrinterSinkTest, CommandStatusIsKnownWhenChildSignalsAreIgnored) {
 
 TEST_F(PrinterSinkTest, StreamSinkAppendsEveryJob) {
   const fs::path out = dir / "printer.out";
-  std::ofstream(out) << "earlier\n";
+  testing::write_file(out, "earlier\n");
   StreamPrinterSink sink(out);
   sink.begin_job("notes");
   sink.write(all_bytes);

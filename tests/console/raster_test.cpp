@@ -12,6 +12,7 @@
 #include "console/cp437.h"
 #include "host/headless_host.h"
 #include "console/psf_font.h"
+#include "host/psf_file.h"
 #include "test_directory.h"
 
 namespace tw {
@@ -173,10 +174,22 @@ TEST_F(RasterTest, PngKeepsEveryPixel) {
 
 TEST(WritePng, UnwritablePathThrows) {
   Image image{2, 2, std::vector<std::uint32_t>(4, 0)};
-  EXPECT_THROW(write_png(image, "/nonexistent-dir/x.png"), std::runtime_error);
+  const auto missing_folder = tw::testing::fresh_test_directory() / "no" / "such" / "folder";
+  EXPECT_THROW(write_png(image, missing_folder / "x.png"), std::runtime_error);
 }
 
 // ---------------------------------------------------------------- fonts
+
+// The fonts built into the program are the ones chosen from the font directory, glyph for glyph.
+TEST(ConsoleFonts, BuiltInFontsAreTheFontsChosenFromTheFontDirectory) {
+  const BitmapFont text = choose_text_font(TARNWICK_FONT_DIR);
+  EXPECT_EQ(text_font().width, text.width);
+  EXPECT_EQ(text_font().height, text.height);
+  EXPECT_EQ(text_font().glyphs, text.glyphs);
+  const BitmapFont graphics = choose_graphics_font(TARNWICK_FONT_DIR);
+  EXPECT_EQ(graphics_font().height, graphics.height);
+  EXPECT_EQ(graphics_font().glyphs, graphics.glyphs);
+}
 
 TEST(ConsoleFonts, TextFontDrawsDoubleLineBoxesAndGraphicsFontHasAscii) {
   const BitmapFont& text = text_font();

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
+#include "support/error_helpers.h"
 
 namespace tw {
 namespace {
@@ -92,12 +93,9 @@ TEST(ParseTune, MalformedStringsRaiseError5AndLeaveTheStateAlone) {
   for (const char* macro : cases) {
     TuneState state;
     state.octave = 2;
-    try {
-      parse_tune(std::string("O5L8MB") + macro, state);
-      ADD_FAILURE() << macro << " parsed";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), error_code::illegal_function_call) << macro;
-    }
+    EXPECT_EQ(testing::error_code_of([&] { parse_tune(std::string("O5L8MB") + macro, state); }),
+              error_code::illegal_function_call)
+        << macro;
     EXPECT_EQ(state.octave, 2) << macro;
     EXPECT_EQ(state.length, 4) << macro;
     EXPECT_FALSE(state.background) << macro;
@@ -217,12 +215,9 @@ TEST_F(SpeakerTest, ToneOutOfRangeRaisesError5) {
   const std::vector<std::pair<double, double>> cases = {{36, 1},      {32768, 1}, {440, -1},
                                                         {440, 65536}, {nan, 1},   {440, nan}};
   for (auto [frequency_hz, ticks] : cases) {
-    try {
-      speaker.sound_tone(frequency_hz, ticks, 0, &sink);
-      ADD_FAILURE() << frequency_hz << " Hz, " << ticks << " ticks";
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), error_code::illegal_function_call);
-    }
+    EXPECT_EQ(testing::error_code_of([&] { speaker.sound_tone(frequency_hz, ticks, 0, &sink); }),
+              error_code::illegal_function_call)
+        << frequency_hz << " Hz, " << ticks << " ticks";
   }
   EXPECT_TRUE(sink.tones.empty());
 }

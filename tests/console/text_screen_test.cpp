@@ -5,6 +5,7 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
+#include "support/error_helpers.h"
 
 namespace tw {
 namespace {
@@ -79,12 +80,9 @@ TEST_F(TextScreenTest, FullRowThenModeChangeOrClearWritesAtTheTopLeft) {
 
 TEST_F(TextScreenTest, PositionsOutsideTheScreenRaiseError5) {
   for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
-    try {
-      console.locate(row, column);
-      FAIL() << row << "," << column;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), error_code::illegal_function_call);
-    }
+    EXPECT_EQ(testing::error_code_of([&] { console.locate(row, column); }),
+              error_code::illegal_function_call)
+        << row << "," << column;
   }
 }
 
@@ -97,6 +95,18 @@ TEST_F(TextScreenTest, PagesAreWrittenApartAndCopied) {
   console.copy_page(2, 3);
   EXPECT_EQ(ch(3, 1, 2), '2');
   EXPECT_EQ(screen_row(console, 1).substr(0, 2), "  ");
+}
+
+// The window and terminal repaint only when the change count moves; a routine that writes cells
+// directly must not be able to leave them showing the old screen.
+TEST_F(TextScreenTest, WritableVideoMemoryMarksTheScreenChangedAndReadingDoesNot) {
+  const std::uint64_t before = console.change_count();
+  console.video_memory()[text_cell_offset(0, 1, 1)] = 'W';
+  EXPECT_GT(console.change_count(), before);
+  const std::uint64_t written = console.change_count();
+  const Console& reader = console;
+  EXPECT_EQ(reader.video_memory()[text_cell_offset(0, 1, 1)], 'W');
+  EXPECT_EQ(console.change_count(), written);
 }
 
 TEST_F(TextScreenTest, WaitSecondsEndsOnAScriptedKeyAndLeavesItUnread) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "printing_fixture.h"
-#include "toolkit/notes_printer.h"
 
 namespace tw {
 namespace {
@@ -208,11 +207,11 @@ TEST_F(PrintNotesTest, FilesOverTheBufferRaiseBeforeAnythingIsPrinted) {
     int expected_error;
   };
   const std::vector<Case> cases = {
-      {20, 1, 0},                                   // 40 entries, the most pages
+      {20, 1, no_error},                            // 40 entries, the most pages
       {21, 1, error_code::subscript_out_of_range},  // one page too many
-      {1, 198, 0},                                  // 198 items and a break: full
+      {1, 198, no_error},                           // 198 items and a break: full
       {1, 199, error_code::subscript_out_of_range},
-      {9, 21, 0},                                   // 189 items and 9 breaks
+      {9, 21, no_error},                            // 189 items and 9 breaks
       {10, 19, error_code::subscript_out_of_range}, // 190 items and 10 breaks
   };
   for (const Case& c : cases) {
@@ -220,10 +219,10 @@ TEST_F(PrintNotesTest, FilesOverTheBufferRaiseBeforeAnythingIsPrinted) {
     write_notes(Pages(static_cast<std::size_t>(c.pages),
                       std::vector<std::string>(static_cast<std::size_t>(c.items_per_page), "x")));
     const std::size_t jobs = printer->jobs().size();
-    keys(c.expected_error == 0 ? "x{Enter}" : "x");
+    keys(c.expected_error == no_error ? "x{Enter}" : "x");
     EXPECT_EQ(error_code_of([&] { print_notes(session, "DATA\\TEST.NTS", title); }),
               c.expected_error);
-    EXPECT_EQ(printer->jobs().size(), jobs + (c.expected_error == 0 ? 1 : 0));
+    EXPECT_EQ(printer->jobs().size(), jobs + (c.expected_error == no_error ? 1 : 0));
   }
 }
 
@@ -246,12 +245,14 @@ TEST_F(PrintNotesTest, AnItalicWordTooWideForTheLineRaisesBeforePrinting) {
   EXPECT_TRUE(printer->jobs().empty());
 }
 
-TEST(InstallPrinting, MakesTheViewerPrintWithPrintNotes) {
-  const NotesPrinter previous = notes_printer();
-  notes_printer() = nullptr;
-  install_printing();
-  EXPECT_EQ(notes_printer(), &print_notes);
-  notes_printer() = previous;
+TEST_F(PrintNotesTest, InstallPrintingMakesTheViewerAndTheTopicsMenuPrint) {
+  using NotesRoutine = void (*)(Session&, const std::string&, const std::string&);
+  using TopicRoutine = void (*)(Session&, const std::string&);
+  install_printing(session);
+  ASSERT_NE(session.services.print_notes.target<NotesRoutine>(), nullptr);
+  EXPECT_EQ(*session.services.print_notes.target<NotesRoutine>(), &print_notes);
+  ASSERT_NE(session.services.print_topic.target<TopicRoutine>(), nullptr);
+  EXPECT_EQ(*session.services.print_topic.target<TopicRoutine>(), &print_topic);
 }
 
 }  // namespace

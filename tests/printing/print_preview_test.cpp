@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/errors.h"
 #include "host/printer_sinks.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
@@ -19,10 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::read_file;
 
 bool have_pdftotext() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
@@ -138,11 +135,7 @@ TEST(LayOutPrintout, SheetBreaks) {
 struct PrintPreviewTest : ::testing::Test {
   fs::path dir;
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("tw_preview_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testing::fresh_test_directory();
   }
   void TearDown() override { fs::remove_all(dir); }
 };
@@ -184,12 +177,9 @@ TEST_F(PrintPreviewTest, LaserEjectsMakePages) {
 }
 
 TEST_F(PrintPreviewTest, UnwritablePdfRaisesDeviceFault) {
-  try {
-    render_print_preview("text", dir / "no" / "such" / "folder" / "x.pdf");
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::device_fault);
-  }
+  EXPECT_EQ(testing::error_code_of(
+                [&] { render_print_preview("text", dir / "no" / "such" / "folder" / "x.pdf"); }),
+            error_code::device_fault);
 }
 
 TEST_F(PrintPreviewTest, EveryFinishedJobFileGetsAPdfBesideIt) {

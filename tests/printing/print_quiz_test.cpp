@@ -227,9 +227,9 @@ TEST_F(PrintQuizTest, BanksOutsideTwentyToOneHundredAndTenRaiseBeforeAnyPrinting
       {19, 19, error_code::subscript_out_of_range},  // cannot give 20 different
       {0, 0, error_code::subscript_out_of_range},
       {-1, 0, error_code::subscript_out_of_range},
-      {20, 20, 0},
-      {20.5, 20, 0},  // a counting loop reads 20
-      {110, 110, 0},
+      {20, 20, testing::no_error},
+      {20.5, 20, testing::no_error},  // a counting loop reads 20
+      {110, 110, testing::no_error},
       {111, 111, error_code::subscript_out_of_range},  // past the lists
       {25, 22, error_code::input_past_end},            // fewer pairs than it says
   };
@@ -237,9 +237,9 @@ TEST_F(PrintQuizTest, BanksOutsideTwentyToOneHundredAndTenRaiseBeforeAnyPrinting
     SCOPED_TRACE(c.count);
     write_data_file("PRNTQUIZ.DTA", bank_text(c.count, numbered_bank(c.questions_in_file)));
     const std::size_t jobs = printer->jobs().size();
-    keys(c.expected_error == 0 ? print_item + "xx" + games_menu_item : print_item);
+    keys(c.expected_error == testing::no_error ? print_item + "xx" + games_menu_item : print_item);
     EXPECT_EQ(error_code_of([&] { print_quiz(session); }), c.expected_error);
-    EXPECT_EQ(printer->jobs().size(), jobs + (c.expected_error == 0 ? 2 : 0));
+    EXPECT_EQ(printer->jobs().size(), jobs + (c.expected_error == testing::no_error ? 2 : 0));
   }
 }
 

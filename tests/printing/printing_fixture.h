@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,7 +17,9 @@
 #include "host/printer_sinks.h"
 #include "console/video_memory.h"
 #include "toolkit/session.h"
-#include "test_directory.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
+#include "support/watching_host.h"
 
 namespace tw::testing_printing {
 
@@ -44,16 +45,9 @@ inline std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-// Calls `on_key_wanted` each time the program waits for a key with none queued, so that a test
-// can look at the screen the user is looking at.
-class WatchingHost : public HeadlessHost {
- public:
-  std::function<void(Console&)> on_key_wanted;
-  void collect_input(Console& console) override {
-    if (on_key_wanted && console.keyboard().empty()) on_key_wanted(console);
-    HeadlessHost::collect_input(console);
-  }
-};
+using tw::testing::error_code_of;
+using tw::testing::no_error;
+using tw::testing::WatchingHost;
 
 // A recording printer that also calls `on_job_begun` as a job begins.
 class WatchingSink : public TestPrinterSink {
@@ -91,7 +85,7 @@ struct PrintingTest : ::testing::Test {
     return path;
   }
   void write_data_file(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir / "data" / name, std::ios::binary) << bytes;
+    tw::testing::write_file(dir / "data" / name, bytes);
   }
   void keys(const std::string& script) { host.append_script(parse_key_script(script)); }
 
@@ -115,14 +109,5 @@ struct PrintingTest : ::testing::Test {
     return console.video_memory()[text_cell_offset(0, row, column) + 1];
   }
 };
-
-inline int error_code_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.code();
-  }
-  return 0;
-}
 
 }  // namespace tw::testing_printing

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "../fuzz/fuzz_targets.h"
+#include "support/error_helpers.h"
 
 namespace tw {
 namespace {
@@ -70,12 +71,7 @@ TEST(FuzzRegressions, NumberBeyondAWholeNumberIsAnOverflow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     if (c.expected == -1) {
-      try {
-        as_whole(c.value);
-        ADD_FAILURE() << "no error";
-      } catch (const RuntimeError& error) {
-        EXPECT_EQ(error.code(), error_code::overflow);
-      }
+      EXPECT_EQ(testing::error_code_of([&] { as_whole(c.value); }), error_code::overflow);
     } else {
       EXPECT_EQ(as_whole(c.value), c.expected);
     }

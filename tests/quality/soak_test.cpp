@@ -34,6 +34,7 @@
 #include "host/screen_dump.h"
 #include "toolkit/configuration.h"
 #include "shell/program.h"
+#include "support/files.h"
 #include "toolkit/items.h"
 #include "random_keys.h"
 
@@ -43,6 +44,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::TempDir;
+using testing::read_file;
+using testing::write_file;
 
 // ---- what the final dump shows
 
@@ -68,15 +71,6 @@ std::vector<fs::path> files_below(const fs::path& dir) {
     if (entry.is_regular_file()) files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   return files;
-}
-
-std::string read_bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
 }
 
 bool is_configuration(const fs::path& file) { return file.filename() == "CONFIG.KTB"; }
@@ -113,18 +107,18 @@ void scramble_files(const fs::path& home, std::mt19937& random) {
     if (is_configuration(file) || is_program_setting(file)) continue;
     std::string bytes(std::min<std::uintmax_t>(fs::file_size(file), 6000), '\0');
     for (char& b : bytes) b = static_cast<char>(random());
-    write_bytes(file, bytes);
+    write_file(file, bytes);
   }
 }
 
 // A hand-edited configuration: a speed and a text colour far beyond any whole number, a data
 // directory that does not exist.
 void edit_configuration(const fs::path& home, std::mt19937&) {
-  write_bytes(home / "CONFIG.KTB", "\"TARNWICK\",0,1E+30,1E+30,1,11,\"Epson\",\"NOWHERE\\\"\r\n");
+  write_file(home / "CONFIG.KTB", "\"TARNWICK\",0,1E+30,1E+30,1,11,\"Epson\",\"NOWHERE\\\"\r\n");
 }
 
 void cut_configuration(const fs::path& home, std::mt19937&) {
-  write_bytes(home / "CONFIG.KTB", "\"TARNWICK\",0,10,14\r\n");
+  write_file(home / "CONFIG.KTB", "\"TARNWICK\",0,10,14\r\n");
 }
 
 // The home directory and the data directory refuse every write. Root ignores permission bits, so
@@ -167,7 +161,7 @@ class ReadOnlyHome {
 // A whole configuration file: the eight items of the record on one line and nothing after them.
 std::string configuration_fault(const fs::path& file) {
   if (!fs::exists(file)) return {};
-  const std::string bytes = read_bytes(file);
+  const std::string bytes = read_file(file);
   if (bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n")
     return "CONFIG.KTB does not end its line: " + bytes;
   try {
@@ -253,7 +247,7 @@ BinaryRun run_binary(const fs::path& home, const fs::path& work, const std::stri
   const fs::path key_file = work / "keys.txt";
   const fs::path dump_file = work / "dump.txt";
   const fs::path log_file = work / "log.txt";
-  write_bytes(key_file, keys);
+  write_file(key_file, keys);
   // A program run as another user must be able to write its dump here.
   if (!runner.empty()) fs::permissions(work, fs::perms::all, fs::perm_options::add);
   fs::remove(dump_file);
@@ -266,8 +260,8 @@ BinaryRun run_binary(const fs::path& home, const fs::path& work, const std::stri
   BinaryRun run;
   run.status = testing::wait_exit(pid, 30s);
   if (!run.status) testing::stop_process(pid);
-  run.dump = read_bytes(dump_file);
-  run.log = read_bytes(log_file);
+  run.dump = read_file(dump_file);
+  run.log = read_file(log_file);
   return run;
 }
 
@@ -287,7 +281,7 @@ std::vector<std::string> soak_binary(const fs::path& home, const fs::path& work,
   std::vector<std::string> faults;
   quality::KeyMaker keys(seed);
   for (int run_number = 0; run_number < runs && faults.size() < 3; ++run_number) {
-    const std::string config_before = read_bytes(home / "CONFIG.KTB");
+    const std::string config_before = read_file(home / "CONFIG.KTB");
     const BinaryRun run = run_binary(home, work, keys.script(keys_per_run) + back_to_main_menu, runner);
     const std::string where = "run " + std::to_string(run_number) + " (seed " + std::to_string(seed) +
                               "): ";
@@ -303,7 +297,7 @@ std::vector<std::string> soak_binary(const fs::path& home, const fs::path& work,
       faults.push_back(where + "an Esc left the error box on the screen:\n" + run.dump);
     if (dump_shows_main_menu(run.dump) || blank(run.dump)) ++*runs_at_main_menu;
     // The file is either as it was (the program could not write it) or a whole record.
-    if (read_bytes(home / "CONFIG.KTB") != config_before) {
+    if (read_file(home / "CONFIG.KTB") != config_before) {
       const std::string fault = configuration_fault(home / "CONFIG.KTB");
       if (!fault.empty()) faults.push_back(where + fault);
     }
@@ -374,11 +368,11 @@ TEST_P(Soak, RandomKeysInProcess) {
       fs::remove_all(home_.path);
       fill_home(home_.path);
     }
-    const std::string config_before = read_bytes(home_.path / "CONFIG.KTB");
+    const std::string config_before = read_file(home_.path / "CONFIG.KTB");
     const InProcessResult result =
         soak_in_process(home_.path, seed() + 100 * static_cast<std::uint32_t>(round), keys_per_home);
     EXPECT_TRUE(result.faults.empty()) << joined(result.faults);
-    if (read_bytes(home_.path / "CONFIG.KTB") != config_before) {
+    if (read_file(home_.path / "CONFIG.KTB") != config_before) {
       EXPECT_EQ(configuration_fault(home_.path / "CONFIG.KTB"), "");
     }
     total.seconds += result.seconds;
@@ -433,7 +427,7 @@ TEST(SoakFaults, EachFaultShowsTheErrorBoxThenTheMainMenu) {
     return [file](const fs::path& home, std::mt19937& random) {
       std::string bytes(500, '\0');
       for (char& b : bytes) b = static_cast<char>('0' + random() % 10);
-      write_bytes(home / file, "\xFD" + bytes);
+      write_file(home / file, "\xFD" + bytes);
     };
   };
   const std::vector<Fault> faults = {

@@ -6,14 +6,14 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
 #include "host/headless_host.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
 #include "toolkit/items.h"
 
 namespace tw {
@@ -22,32 +22,18 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ConfigurationTest : ::testing::Test {
-  fs::path home = fs::path(::testing::TempDir()) / ("configuration_test_" + std::to_string(::getpid()));
+  fs::path home = testing::fresh_test_directory();
   FileSystem files{home};
   ConfigurationRecord record;
 
-  void SetUp() override {
-    fs::remove_all(home);
-    fs::create_directories(home);
-  }
   void TearDown() override {
     fs::permissions(home, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(home);
   }
-  void store(const std::string& bytes) { std::ofstream(home / "CONFIG.KTB", std::ios::binary) << bytes; }
-  std::string stored() {
-    std::ifstream in(home / "CONFIG.KTB", std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-  }
+  void store(const std::string& bytes) { testing::write_file(home / "CONFIG.KTB", bytes); }
+  std::string stored() { return testing::read_file(home / "CONFIG.KTB"); }
   int read_error() {
-    try {
-      read_configuration(files, record);
-    } catch (const RuntimeError& error) {
-      return error.code();
-    }
-    return 0;
+    return testing::error_code_of([&] { read_configuration(files, record); });
   }
 };
 
@@ -151,7 +137,7 @@ TEST_F(ConfigurationTest, MissingFileIsNotFoundAndNotCreated) {
 }
 
 TEST_F(ConfigurationTest, FileIsFoundInAnyCase) {
-  std::ofstream(home / "config.ktb", std::ios::binary) << "\"t\",0,1,2,3,4,\"Epson\",\"\"\r\n";
+  testing::write_file(home / "config.ktb", "\"t\",0,1,2,3,4,\"Epson\",\"\"\r\n");
   read_configuration(files, record);
   EXPECT_EQ(record.title, "t");
   EXPECT_FALSE(fs::exists(home / "CONFIG.KTB"));  // rewritten under its own name

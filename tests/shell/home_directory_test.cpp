@@ -8,40 +8,37 @@
 #include <optional>
 #include <sstream>
 
+#include "support/files.h"
+
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testing::read_file;
+using testing::write_file;
 
 // A delivered tree as the data builder leaves it, and a place for homes.
 struct HomeDirectoryTest : ::testing::Test {
-  fs::path root = fs::path(::testing::TempDir()) / ("home_directory_test_" + std::to_string(::getpid()));
+  fs::path root = testing::fresh_test_directory();
   fs::path delivered = root / "delivered";
   fs::path home = root / "users" / "tarnwick";
 
   void SetUp() override {
-    fs::remove_all(root);
     fs::create_directories(delivered / "data");
-    std::ofstream(delivered / "CONFIG.KTB", std::ios::binary) << "config";
-    std::ofstream(delivered / "KTB.pic", std::ios::binary) << "picture";
-    std::ofstream(delivered / "data" / "CH1.PLT", std::ios::binary) << "notes";
-    std::ofstream(delivered / ".stamp", std::ios::binary) << "";
+    write_file(delivered / "CONFIG.KTB", "config");
+    write_file(delivered / "KTB.pic", "picture");
+    write_file(delivered / "data" / "CH1.PLT", "notes");
+    write_file(delivered / ".stamp", "");
   }
   void TearDown() override { fs::remove_all(root); }
 };
 
 TEST_F(HomeDirectoryTest, FirstRunCopiesTheDeliveredTree) {
   prepare_home(home, delivered);
-  EXPECT_EQ(slurp(home / "CONFIG.KTB"), "config");
-  EXPECT_EQ(slurp(home / "KTB.pic"), "picture");
-  EXPECT_EQ(slurp(home / "data" / "CH1.PLT"), "notes");
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
+  EXPECT_EQ(read_file(home / "KTB.pic"), "picture");
+  EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "notes");
   EXPECT_FALSE(fs::exists(home / ".stamp"));
   // Nothing is left beside the home.
   EXPECT_EQ(std::distance(fs::directory_iterator(home.parent_path()), fs::directory_iterator()), 1);
@@ -50,14 +47,14 @@ TEST_F(HomeDirectoryTest, FirstRunCopiesTheDeliveredTree) {
 TEST_F(HomeDirectoryTest, AnEmptyHomeIsFilled) {
   fs::create_directories(home);
   prepare_home(home, delivered);
-  EXPECT_EQ(slurp(home / "data" / "CH1.PLT"), "notes");
+  EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "notes");
 }
 
 TEST_F(HomeDirectoryTest, AHomeWithFilesIsNeverOverwritten) {
   fs::create_directories(home);
-  std::ofstream(home / "CONFIG.KTB", std::ios::binary) << "mine";
+  write_file(home / "CONFIG.KTB", "mine");
   prepare_home(home, delivered);
-  EXPECT_EQ(slurp(home / "CONFIG.KTB"), "mine");
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "mine");
   EXPECT_FALSE(fs::exists(home / "KTB.pic"));
   EXPECT_FALSE(fs::exists(home / "data"));
 }
@@ -120,7 +117,7 @@ TEST_F(HomeDirectoryTest, DefaultHome) {
     EXPECT_EQ(default_home(), root / "user" / ".local" / "share" / "tarnwick");
   }
   // A copy of the program's files in the current directory is used where it lies.
-  std::ofstream(elsewhere / "Config.Ktb", std::ios::binary) << "config";
+  write_file(elsewhere / "Config.Ktb", "config");
   ScopedEnvironment data_home("XDG_DATA_HOME", (root / "xdg").c_str());
   EXPECT_EQ(fs::canonical(default_home()), fs::canonical(elsewhere));
 }

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/notes_fixture.h"
+#include "support/files.h"
+#include "support/notes_files.h"
 #include "console/console.h"
 #include "host/key_script.h"
 #include "support/screen_recorder.h"
-#include "shell/notes_menus.h"
 #include "shell/screens.h"
 #include "toolkit/notes_template.h"
 
@@ -25,15 +25,12 @@ constexpr const char* notes_files[] = {
     "ESSAYS.NTS",  "EXTOPICS.NTS", "EXAMTIPS.NTS",
 };
 
-std::vector<std::string> printed_topics;
-void record_topic(Session&, const std::string& file_name) { printed_topics.push_back(file_name); }
-
 struct NotesMenusTest : ::testing::Test {
-  std::filesystem::path home = testing_notes::fresh_directory();
+  std::filesystem::path home = testing::fresh_test_directory();
   testing_shell::ScreenRecorder host;
   Console console{host, FileSystem(home)};
   Session session{console};
-  TopicPrinter saved_printer = topic_printer();
+  std::vector<std::string> printed_topics;
 
   NotesMenusTest() {
     session.config.text_foreground = 14;
@@ -44,12 +41,12 @@ struct NotesMenusTest : ::testing::Test {
     console.save_picture(notes_template_file, 0, text_cells_bytes);
     // Each notes file names itself in its first item, so the viewer's screen tells which it is.
     for (const char* file : notes_files)
-      testing_notes::write_bytes(home / "DATA" / file,
-                                 testing_notes::notes_file_text({{std::string("FILE ") + file}}));
-    printed_topics.clear();
-    topic_printer() = &record_topic;
+      testing::write_file(home / "DATA" / file,
+                                 testing::notes_file_text({{std::string("FILE ") + file}}));
+    session.services.print_topic = [this](Session&, const std::string& file_name) {
+      printed_topics.push_back(file_name);
+    };
   }
-  ~NotesMenusTest() override { topic_printer() = saved_printer; }
 
   // Runs the notes menu with `keys`; it must return (to the main menu) when they are used up.
   void run(const std::string& keys) {

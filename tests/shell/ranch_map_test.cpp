@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/notes_fixture.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/key_script.h"
-#include "support/screen_recorder.h"
 #include "shell/ranch_regions.h"
 #include "shell/screens.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
+#include "support/notes_files.h"
+#include "support/screen_recorder.h"
 #include "toolkit/menu.h"
 
 namespace tw {
@@ -47,7 +49,7 @@ std::string description_of(int region) {
 }
 
 struct RanchMapTest : ::testing::Test {
-  std::filesystem::path home = testing_notes::fresh_directory();
+  std::filesystem::path home = testing::fresh_test_directory();
   testing_shell::ScreenRecorder host;
   Console console{host, FileSystem(home)};
   Session session{console};
@@ -80,7 +82,7 @@ struct RanchMapTest : ::testing::Test {
   void write_descriptions(const std::vector<std::string>& texts, int count = -1) {
     std::string file = std::to_string(count < 0 ? static_cast<int>(texts.size()) : count) + "\r\n";
     for (const std::string& text : texts) file += "\"" + text + "\"\r\n";
-    testing_notes::write_bytes(home / "DATA" / "RANCH.NTS", file);
+    testing::write_file(home / "DATA" / "RANCH.NTS", file);
   }
 
   RanchMapEnd run(const std::string& keys) {
@@ -274,24 +276,15 @@ TEST_F(RanchMapTest, FromTheRightHandStripTheCursorMovesLeftBeforeASearch) {
 
 TEST_F(RanchMapTest, TheTreasurePictureIsTheProgramsOwnFileNotTheDataDirectorys) {
   std::filesystem::remove(home / "treasure.PIC");
-  testing_notes::write_bytes(home / "DATA" / "treasure.PIC", "not used");
+  testing::write_file(home / "DATA" / "treasure.PIC", "not used");
   host.append_script(parse_key_script(repeated("{Right}", 17) + "{Down}S{Esc}"));
-  try {
-    ranch_map(session);
-    FAIL() << "the treasure picture was found in the data directory";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code(), 53);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 53)
+      << "the treasure picture was found in the data directory";
 }
 
 TEST_F(RanchMapTest, MoreDescriptionsThanTheMapHoldsAreARunTimeError) {
   write_descriptions({"One", "Two"}, ranch_description_capacity + 1);
-  try {
-    ranch_map(session);
-    FAIL() << "no error";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code(), 9);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 9);
   write_descriptions(std::vector<std::string>(ranch_description_capacity, "Full"));
   EXPECT_EQ(run("{Enter}{Esc}"), RanchMapEnd::maps_menu);
 }
@@ -301,12 +294,7 @@ TEST_F(RanchMapTest, ADescriptionLongerThanTheLineListIsARunTimeError) {
   texts[6] = repeated("word ", 2 * 20 + 2);  // two words a line: 21 lines
   write_descriptions(texts);
   host.append_script(parse_key_script("{Enter}"));
-  try {
-    ranch_map(session);
-    FAIL() << "no error";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code(), 9);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 9);
 }
 
 }  // namespace

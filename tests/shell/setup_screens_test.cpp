@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../toolkit/notes_fixture.h"
+#include "support/files.h"
+#include "support/notes_files.h"
 #include "console/console.h"
 #include "host/key_script.h"
 #include "support/screen_recorder.h"
+#include "support/sound_recorders.h"
 #include "toolkit/configuration.h"
 #include "shell/screens.h"
 #include "toolkit/menu.h"
@@ -28,16 +30,12 @@ using testing_shell::menu_keys;
 using testing_shell::menu_title;
 using testing_shell::Snapshot;
 
-struct BeepCounter : SoundSink {
-  int beeps = 0;
-  void tone(TimeUs, double frequency_hz, TimeUs) override { beeps += frequency_hz == 800; }
-  void stop(TimeUs) override {}
-};
+using testing::BeepCounter;
 
 using Screen = void (*)(Session&);
 
 struct SetupScreensTest : ::testing::Test {
-  fs::path home = testing_notes::fresh_directory();
+  fs::path home = testing::fresh_test_directory();
   testing_shell::ScreenRecorder host;
   Console console{host, FileSystem(home)};
   Session session{console};
@@ -413,15 +411,10 @@ TEST_F(SetupScreensTest, EachSetupItemOpensItsScreenAndTheMenuFollows) {
 
 // ---------------------------------------------------------------- a restart of the program
 
-std::string file_text(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+using testing::read_file;
 
 TEST(SetupRestart, ASpeedSavedInSetupIsThereAfterARestart) {
-  const fs::path home = testing_notes::fresh_directory() / "home";
+  const fs::path home = testing::fresh_test_directory() / "home";
   ConfigurationRecord delivered;
   read_configuration(FileSystem(TARNWICK_DELIVERED_DIR), delivered);
   ASSERT_GE(delivered.speed, 1);
@@ -442,8 +435,8 @@ TEST(SetupRestart, ASpeedSavedInSetupIsThereAfterARestart) {
   EXPECT_EQ(after_first.speed, delivered.speed - 1);
 
   run_program(to_speed, home.parent_path() / "2.txt");
-  const std::string dump = file_text(home.parent_path() / "2.txt");
-  const std::string shown = "Current Speed: " + number_text(25 - as_whole(delivered.speed) + 1);
+  const std::string dump = read_file(home.parent_path() / "2.txt");
+  const std::string shown = "Current Speed: " + number_text(25 - delivered.speed_setting() + 1);
   EXPECT_EQ(testing_shell::dump_row(dump, 24).substr(19, shown.size()), shown) << dump;
 }
 

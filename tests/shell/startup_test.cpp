@@ -18,6 +18,8 @@
 #include "console/speaker.h"
 #include "toolkit/configuration.h"
 #include "shell/program.h"
+#include "support/files.h"
+#include "support/sound_recorders.h"
 
 namespace tw {
 namespace {
@@ -82,11 +84,6 @@ class RecordingHost : public HeadlessHost {
   }
 };
 
-struct ToneCounter : SoundSink {
-  int tones = 0;
-  void tone(TimeUs, double, TimeUs) override { ++tones; }
-  void stop(TimeUs) override {}
-};
 
 // The picture bytes of the test title: a pattern over the whole graphics screen.
 std::string title_picture_file(std::string* bytes_out = nullptr) {
@@ -101,22 +98,18 @@ struct StartUpTest : ::testing::Test {
   fs::path home;
   RecordingHost host;
   std::unique_ptr<Console> console;
-  ToneCounter sound;
+  testing::ToneRecorder sound;
   bool ended_by_session = false;
 
   StartUpTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    home = fs::temp_directory_path() /
-           ("tarnwick_startup_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
+    home = testing::fresh_test_directory();
     console = std::make_unique<Console>(host, FileSystem(home));
     host.set_sound_sink(&sound);
   }
   ~StartUpTest() override { fs::remove_all(home); }
 
   void write_file(const std::string& name, const std::string& bytes) {
-    std::ofstream(home / name, std::ios::binary) << bytes;
+    testing::write_file(home / name, bytes);
   }
   void write_configuration(int menu_colour) {
     write_file("CONFIG.KTB",
@@ -179,7 +172,7 @@ TEST_F(StartUpTest, ShowsTheTitleThenTheMainMenu) {
   EXPECT_EQ(title.mode, ScreenMode::graphics320);
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), title.video.begin(),
                          [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }));
-  EXPECT_EQ(sound.tones, tones_of_phrases(4));
+  EXPECT_EQ(static_cast<int>(sound.tones.size()), tones_of_phrases(4));
   expect_main_menu(3);
   EXPECT_EQ(highlighted_row(), 5);
 }
@@ -190,7 +183,7 @@ TEST_F(StartUpTest, AKeyBeforeTheTitleEndsItAfterTheFirstPhrase) {
   run("x");
   EXPECT_TRUE(host.showed(ScreenMode::graphics320));
   EXPECT_FALSE(host.waited_in(ScreenMode::graphics320));  // no closing wait
-  EXPECT_EQ(sound.tones, tones_of_phrases(1));
+  EXPECT_EQ(static_cast<int>(sound.tones.size()), tones_of_phrases(1));
   expect_main_menu(3);
   EXPECT_EQ(highlighted_row(), 5);  // the key did not reach the menu
 }
@@ -208,7 +201,7 @@ TEST_F(StartUpTest, WithoutTheConfigurationFileShowsError53ThenTheMenuWithoutTit
   write_file("KTB.pic", title_picture_file());
   run(" ");
   EXPECT_FALSE(host.showed(ScreenMode::graphics320));
-  EXPECT_EQ(sound.tones, 0);
+  EXPECT_EQ(static_cast<int>(sound.tones.size()), 0);
   ASSERT_FALSE(host.shown.empty());
   const std::string& box = host.shown.front().text;
   EXPECT_NE(box.find("ERROR #  53 "), std::string::npos) << box;
@@ -248,7 +241,7 @@ TEST_F(StartUpTest, IntroductionAndCompetitionShowTheirNotesThenTheMainMenu) {
   write_file("KTB.pic", title_picture_file());
   ConfigurationRecord delivered;
   read_configuration(FileSystem(home), delivered);
-  const int delivered_menu_colour = as_whole(delivered.menu_colour);
+  const int delivered_menu_colour = delivered.menu_colour_number();
   struct Case {
     std::string keys;
     std::string title;
@@ -294,12 +287,9 @@ TEST_F(StartUpTest, TheProgramExitsWithStatus0OnQuit) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream in(dump);
-  std::stringstream text;
-  text << in.rdbuf();
   std::string blank_screen;
   for (int r = 0; r < 25; ++r) blank_screen += std::string(80, ' ') + "\n";
-  EXPECT_EQ(text.str(), blank_screen);
+  EXPECT_EQ(testing::read_file(dump), blank_screen);
 }
 
 }  // namespace

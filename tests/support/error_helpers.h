@@ -7,14 +7,17 @@
 
 namespace tw::testing {
 
-// The code of the run-time error that `action` raises, or -1 when it raises none.
+// What error_code_of gives for an action that raises no run-time error.
+inline constexpr int no_error = -1;
+
+// The code of the run-time error that `action` raises, or no_error when it raises none.
 inline int error_code_of(const std::function<void()>& action) {
   try {
     action();
   } catch (const RuntimeError& e) {
     return e.code();
   }
-  return -1;
+  return no_error;
 }
 
 }  // namespace tw::testing

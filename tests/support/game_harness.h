@@ -14,33 +14,12 @@
 #include "console/errors.h"
 #include "host/key_script.h"
 #include "support/error_helpers.h"
+#include "support/files.h"
 #include "support/screen_recorder.h"
-#include "test_directory.h"
+#include "support/sound_recorders.h"
 #include "toolkit/session.h"
 
 namespace tw::testing {
-
-struct Tone {
-  TimeUs start_us;
-  double frequency_hz;
-  TimeUs duration_us;
-};
-
-// Keeps every tone the speaker plays (stops are not kept).
-class ToneRecorder : public SoundSink {
- public:
-  std::vector<Tone> tones;
-  void tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) override {
-    tones.push_back({start_us, frequency_hz, duration_us});
-  }
-  void stop(TimeUs) override {}
-  // The frequencies of the tones played, in order.
-  std::vector<double> frequencies() const {
-    std::vector<double> out;
-    for (const Tone& t : tones) out.push_back(t.frequency_hz);
-    return out;
-  }
-};
 
 struct GameHarness {
   std::filesystem::path home = fresh_test_directory();

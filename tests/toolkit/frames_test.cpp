@@ -12,7 +12,10 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
-#include "notes_fixture.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
+#include "support/sound_recorders.h"
+#include "toolkit/menu.h"
 
 namespace tw {
 namespace {
@@ -29,15 +32,10 @@ class SteppingHost : public HeadlessHost {
   }
 };
 
-// Records every tone the speaker plays.
-struct ToneRecorder : SoundSink {
-  std::vector<double> frequencies;
-  void tone(TimeUs, double frequency_hz, TimeUs) override { frequencies.push_back(frequency_hz); }
-  void stop(TimeUs) override {}
-};
+using testing::ToneRecorder;
 
 struct FramesTest : ::testing::Test {
-  std::filesystem::path dir = testing_notes::fresh_directory();
+  std::filesystem::path dir = testing::fresh_test_directory();
   SteppingHost host;
   Console console{host, FileSystem(dir)};
   Session session{console};
@@ -342,7 +340,66 @@ TEST_F(FramesTest, EditFieldClicksOnKeysItDoesNotKnow) {
   host.set_sound_sink(nullptr);
   EXPECT_EQ(field, "ab");
   // Each unknown key: two short notes (N1) around a rest.
-  EXPECT_EQ(tones.frequencies.size(), 6u);
+  EXPECT_EQ(tones.tones.size(), 6u);
+}
+
+// The forms over a TextBox or a WindowDescription name each number, so none can
+// be given in the wrong place; each draws exactly what its long form draws.
+TEST_F(FramesTest, BoxFormsDrawWhatTheLongFormsDraw) {
+  struct Case {
+    const char* what;
+    std::function<void()> long_form;
+    std::function<void()> box_form;
+  };
+  const TextBox box{.top = 4, .left = 10, .bottom = 9, .right = 30};
+  std::string field_a = "field", field_b = "field";
+  const Case cases[] = {
+      {"draw_window",
+       [&] {
+         draw_window(session, 4, 10, 9, 30, 15, 1, 0, 0, shadow_darkened, expand_from_middle, "T");
+       },
+       [&] {
+         draw_window(session, {.box = box, .foreground = 15, .background = 1, .title = "T"});
+       }},
+      {"clear_box", [&] { clear_box(session, 4, 9, 10, 30, 2); },
+       [&] { clear_box(session, box, 2); }},
+      {"draw_box", [&] { draw_box(session, 4, 10, 9, 30); }, [&] { draw_box(session, box); }},
+      {"edit_field",
+       [&] {
+         type("X{Enter}");
+         edit_field(session, field_a, 12, 3, 14, 1);
+       },
+       [&] {
+         type("X{Enter}");
+         edit_field(session, field_b, {.row = 3, .column = 12}, 14, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console.set_colour(7, 0);
+    console.clear_screen();
+    console.put_text_at(6, 15, "under the box");
+    c.long_form();
+    const VideoMemory by_long_form = console.video_memory();
+    console.set_colour(7, 0);
+    console.clear_screen();
+    console.put_text_at(6, 15, "under the box");
+    c.box_form();
+    EXPECT_EQ(console.video_memory(), by_long_form);
+  }
+  EXPECT_EQ(field_b, field_a);
+
+  EXPECT_EQ(block_size(box), block_size(10, 30, 4, 9));
+  std::vector<std::int16_t> by_long_form(static_cast<std::size_t>(block_size(box)));
+  std::vector<std::int16_t> by_box(by_long_form.size());
+  save_block(session, 10, 30, 4, 9, by_long_form, video_segment());
+  save_block(session, box, by_box);
+  EXPECT_EQ(by_box, by_long_form);
+  console.clear_screen();
+  restore_block(session, box, by_box);
+  std::vector<std::int16_t> restored(by_box.size());
+  save_block(session, box, restored);
+  EXPECT_EQ(restored, by_box);
 }
 
 TEST_F(FramesTest, BlockSizeCountsTwoBytesACell) {
@@ -386,18 +443,16 @@ TEST_F(FramesTest, BlockErrorsInsteadOfWritingOutOfBounds) {
                        Bad{79, 81, 1, 1, error_code::illegal_function_call},
                        Bad{1, 1, 25, 26, error_code::illegal_function_call},
                        Bad{0, 0, 1, 1, error_code::illegal_function_call}}) {
-    try {
-      save_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
-      ADD_FAILURE() << "save " << b.left << "-" << b.right;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), b.code);
-    }
-    try {
-      restore_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
-      ADD_FAILURE() << "restore " << b.left << "-" << b.right;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), b.code);
-    }
+    EXPECT_EQ(testing::error_code_of([&] {
+                save_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
+              }),
+              b.code)
+        << "save " << b.left << "-" << b.right;
+    EXPECT_EQ(testing::error_code_of([&] {
+                restore_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
+              }),
+              b.code)
+        << "restore " << b.left << "-" << b.right;
   }
 }
 
@@ -438,12 +493,8 @@ TEST_F(FramesTest, RevealWithAnotherEffectShowsNothingAndAMissingFileRaises) {
   set_cell(1, 1, 'q', 7);
   reveal_screen_image(session, "img.pic", 3);
   EXPECT_EQ(ch(1, 1), 'q');
-  try {
-    reveal_screen_image(session, "nothere.bas", 9);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::file_not_found);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { reveal_screen_image(session, "nothere.bas", 9); }),
+            error_code::file_not_found);
 }
 
 }  // namespace

@@ -4,11 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "console/errors.h"
 #include "console/files.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
@@ -44,14 +45,7 @@ std::vector<float> all_reals(const std::string& bytes) {
   }
 }
 
-int error_of(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.code();
-  }
-  return 0;
-}
+using testing::error_code_of;
 
 struct StringCase {
   std::string bytes;
@@ -128,8 +122,8 @@ TEST(ItemReaderStrings, LongStringsAreReadWholeUpToTheLimit) {
   check_strings({{long_text + ",y", {long_text, "y"}}, {'"' + long_text + '"', {long_text}}});
   std::string limit(32767, 'z');
   EXPECT_EQ(ItemReader(limit).read_string(), limit);
-  EXPECT_EQ(error_of([] { ItemReader(std::string(32768, 'z')).read_string(); }), error_code::string_too_long);
-  EXPECT_EQ(error_of([] { ItemReader('"' + std::string(40000, 'z') + '"').read_string(); }),
+  EXPECT_EQ(error_code_of([] { ItemReader(std::string(32768, 'z')).read_string(); }), error_code::string_too_long);
+  EXPECT_EQ(error_code_of([] { ItemReader('"' + std::string(40000, 'z') + '"').read_string(); }),
             error_code::string_too_long);
 }
 
@@ -178,7 +172,7 @@ void check_reals(const std::vector<NumberCase>& cases) {
       float value = reader.read_real();
       EXPECT_EQ(value, *c.value);
     } else {
-      EXPECT_EQ(error_of([&] { reader.read_real(); }), c.error);
+      EXPECT_EQ(error_code_of([&] { reader.read_real(); }), c.error);
     }
   }
 }
@@ -308,7 +302,7 @@ TEST(ItemReaderNumbers, IntegersRoundHalfToEven) {
     SCOPED_TRACE("item: " + c.text);
     ItemReader reader(c.text);
     if (c.error) {
-      EXPECT_EQ(error_of([&] { reader.read_integer(); }), c.value);
+      EXPECT_EQ(error_code_of([&] { reader.read_integer(); }), c.value);
     } else {
       EXPECT_EQ(reader.read_integer(), c.value);
     }
@@ -325,28 +319,26 @@ TEST(ItemReader, MixedKindsShareOnePosition) {
   EXPECT_EQ(reader.read_string(), "rest of");
   EXPECT_EQ(reader.read_string(), "line");
   EXPECT_TRUE(reader.at_end());
-  EXPECT_EQ(error_of([&] { reader.read_integer(); }), error_code::input_past_end);
-  EXPECT_EQ(error_of([&] { reader.read_string(); }), error_code::input_past_end);  // and stays there
+  EXPECT_EQ(error_code_of([&] { reader.read_integer(); }), error_code::input_past_end);
+  EXPECT_EQ(error_code_of([&] { reader.read_string(); }), error_code::input_past_end);  // and stays there
 }
 
 TEST(ItemReader, FailedItemLeavesEarlierItemsRead) {
   ItemReader reader("1,99999,3");
   EXPECT_EQ(reader.read_integer(), 1);
-  EXPECT_EQ(error_of([&] { reader.read_integer(); }), error_code::overflow);
+  EXPECT_EQ(error_code_of([&] { reader.read_integer(); }), error_code::overflow);
   EXPECT_EQ(reader.read_integer(), 3);  // the failing item was consumed
 }
 
 TEST(ItemReader, OpenItemsReadsThroughTheFileSystem) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "items_open_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir / "Data");
-  std::ofstream(dir / "Data" / "Game.dta", std::ios::binary) << "3,\"A\"\r\n";
+  const auto dir = testing::fresh_test_directory();
+  testing::write_file(dir / "Data" / "Game.dta", "3,\"A\"\r\n");
   FileSystem files(dir);
   ItemReader reader = open_items(files, "DATA\\GAME.DTA");
   EXPECT_EQ(reader.read_integer(), 3);
   EXPECT_EQ(reader.read_string(), "A");
-  EXPECT_EQ(error_of([&] { open_items(files, "DATA\\NONE.DTA"); }), error_code::file_not_found);
-  EXPECT_EQ(error_of([&] { open_items(files, "NODIR\\GAME.DTA"); }), error_code::path_not_found);
+  EXPECT_EQ(error_code_of([&] { open_items(files, "DATA\\NONE.DTA"); }), error_code::file_not_found);
+  EXPECT_EQ(error_code_of([&] { open_items(files, "NODIR\\GAME.DTA"); }), error_code::path_not_found);
   std::filesystem::remove_all(dir);
 }
 
@@ -391,8 +383,8 @@ TEST(ItemWriter, FormatReal) {
   for (const auto& c : cases) {
     EXPECT_EQ(format_real(c.value), c.text) << "value " << c.value;
   }
-  EXPECT_EQ(error_of([] { format_real(INFINITY); }), error_code::overflow);
-  EXPECT_EQ(error_of([] { format_real(NAN); }), error_code::overflow);
+  EXPECT_EQ(error_code_of([] { format_real(INFINITY); }), error_code::overflow);
+  EXPECT_EQ(error_code_of([] { format_real(NAN); }), error_code::overflow);
 }
 
 TEST(ItemWriter, OneLineOfItems) {

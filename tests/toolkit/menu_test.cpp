@@ -5,19 +5,14 @@
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
+#include "support/error_helpers.h"
+#include "support/sound_recorders.h"
 #include "toolkit/menu.h"
 
 namespace tw {
 namespace {
 
-// Counts the beeps (800 Hz tones) that reach the speaker.
-struct BeepCounter : SoundSink {
-  int beeps = 0;
-  void tone(TimeUs, double frequency_hz, TimeUs) override {
-    if (frequency_hz == 800) ++beeps;
-  }
-  void stop(TimeUs) override {}
-};
+using testing::BeepCounter;
 
 struct MenuTest : ::testing::Test {
   HeadlessHost host;
@@ -219,12 +214,9 @@ TEST_F(MenuTest, AnItemCountOutsideOneToNineIsAnError) {
   for (int count : {0, 10, -1}) {
     fill_menu(9);
     session.menu.item_count = count;
-    try {
-      run_menu(session);
-      ADD_FAILURE() << count;
-    } catch (const RuntimeError& e) {
-      EXPECT_EQ(e.code(), error_code::subscript_out_of_range);
-    }
+    EXPECT_EQ(testing::error_code_of([&] { run_menu(session); }),
+              error_code::subscript_out_of_range)
+        << count;
   }
 }
 

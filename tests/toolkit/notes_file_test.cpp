@@ -5,36 +5,33 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
-#include "notes_fixture.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
+#include "support/notes_files.h"
 
 namespace tw {
 namespace {
 
-using testing_notes::Pages;
+using testing::Pages;
 
 struct NotesFileTest : ::testing::Test {
-  std::filesystem::path dir = testing_notes::fresh_directory();
+  std::filesystem::path dir = testing::fresh_test_directory();
   HeadlessHost host;
   Console console{host, FileSystem(dir)};
   Session session{console};
 
   int read(const std::string& bytes) {
-    testing_notes::write_bytes(dir / "data" / "TEST.NTS", bytes);
+    testing::write_file(dir / "data" / "TEST.NTS", bytes);
     return read_notes_file(session, "DATA\\test.nts");
   }
   int error_of(const std::string& bytes) {
-    try {
-      read(bytes);
-    } catch (const RuntimeError& e) {
-      return e.code();
-    }
-    return 0;
+    return testing::error_code_of([&] { read(bytes); });
   }
 };
 
 TEST_F(NotesFileTest, PagesGoIntoThePageStoreFromIndexZero) {
   const Pages pages = {{"Heading", "*Tobrik, the strong one", "A third item"}, {}, {"Last"}};
-  EXPECT_EQ(read(testing_notes::notes_file_text(pages)), 3);
+  EXPECT_EQ(read(testing::notes_file_text(pages)), 3);
   EXPECT_EQ(session.pages.counts[0], 3);
   EXPECT_EQ(session.pages.counts[1], 0);
   EXPECT_EQ(session.pages.counts[2], 1);
@@ -58,7 +55,7 @@ TEST_F(NotesFileTest, CountsAreReadAsRealItems) {
 TEST_F(NotesFileTest, TheFullStoreIsAccepted) {
   Pages pages(17, std::vector<std::string>(21, "x"));
   pages[16][20] = "the very last item";
-  EXPECT_EQ(read(testing_notes::notes_file_text(pages)), 17);
+  EXPECT_EQ(read(testing::notes_file_text(pages)), 17);
   EXPECT_EQ(session.pages.counts[16], 21);
   EXPECT_EQ(session.pages.items[16][20], "the very last item");
 }
@@ -70,8 +67,8 @@ TEST_F(NotesFileTest, FilesBeyondTheStoreOrCutShortRaise) {
     int code;
   };
   const std::vector<Case> cases = {
-      {"18 pages", testing_notes::notes_file_text(Pages(18, {"x"})), error_code::subscript_out_of_range},
-      {"22 items", testing_notes::notes_file_text({std::vector<std::string>(22, "x")}),
+      {"18 pages", testing::notes_file_text(Pages(18, {"x"})), error_code::subscript_out_of_range},
+      {"22 items", testing::notes_file_text({std::vector<std::string>(22, "x")}),
        error_code::subscript_out_of_range},
       {"negative page count", "-1\r\n", error_code::subscript_out_of_range},
       {"negative item count", "1\r\n-2\r\n", error_code::subscript_out_of_range},
@@ -85,12 +82,8 @@ TEST_F(NotesFileTest, FilesBeyondTheStoreOrCutShortRaise) {
 
 TEST_F(NotesFileTest, AMissingFileRaises53) {
   std::filesystem::create_directories(dir / "data");
-  try {
-    read_notes_file(session, "DATA\\NONE.NTS");
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::file_not_found);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { read_notes_file(session, "DATA\\NONE.NTS"); }),
+            error_code::file_not_found);
 }
 
 }  // namespace

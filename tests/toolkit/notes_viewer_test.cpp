@@ -10,38 +10,27 @@
 #include "console/errors.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
-#include "notes_fixture.h"
 #include "printing/print_notes.h"
-#include "toolkit/notes_printer.h"
+#include "support/error_helpers.h"
+#include "support/files.h"
+#include "support/notes_files.h"
+#include "support/sound_recorders.h"
+#include "support/watching_host.h"
 #include "toolkit/notes_template.h"
 
 namespace tw {
 namespace {
 
-using testing_notes::Pages;
+using testing::Pages;
 
-// Calls `on_key_wanted` each time the program looks for a key and none is queued, so a test can
-// look at the screen between keys.
-class WatchingHost : public HeadlessHost {
- public:
-  std::function<void(Console&)> on_key_wanted;
-  void collect_input(Console& console) override {
-    if (on_key_wanted && console.keyboard().empty()) on_key_wanted(console);
-    HeadlessHost::collect_input(console);
-  }
-};
-
-struct BeepCounter : SoundSink {
-  int beeps = 0;
-  void tone(TimeUs, double frequency_hz, TimeUs) override { beeps += frequency_hz == 800; }
-  void stop(TimeUs) override {}
-};
+using testing::BeepCounter;
+using testing::WatchingHost;
 
 constexpr int text_foreground = 14;
 constexpr int text_background = 1;
 
 struct NotesViewerTest : ::testing::Test {
-  std::filesystem::path dir = testing_notes::fresh_directory();
+  std::filesystem::path dir = testing::fresh_test_directory();
   WatchingHost host;
   Console console{host, FileSystem(dir)};
   Session session{console};
@@ -61,7 +50,7 @@ struct NotesViewerTest : ::testing::Test {
   ~NotesViewerTest() override { host.set_sound_sink(nullptr); }
 
   void write_notes(const Pages& pages) {
-    testing_notes::write_bytes(dir / "data" / "TEST.NTS", testing_notes::notes_file_text(pages));
+    testing::write_file(dir / "data" / "TEST.NTS", testing::notes_file_text(pages));
   }
   // Pages whose single item names the page.
   static Pages numbered_pages(int count) {
@@ -264,8 +253,7 @@ struct PrintKeyCase {
 
 TEST_F(NotesViewerTest, PrintKeysHandTheFullPathAndTitleToPrintingThenReturn) {
   write_notes(numbered_pages(2));
-  const NotesPrinter previous = notes_printer();
-  notes_printer() = &record_print;
+  session.services.print_notes = &record_print;
   for (const PrintKeyCase& c : {PrintKeyCase{"p", 1}, {"P", 1}, {"{PgDn}{Down}", 1}, {"{Esc}", 0}}) {
     print_call = {};
     view(c.keys, "COMPETITION");
@@ -275,7 +263,6 @@ TEST_F(NotesViewerTest, PrintKeysHandTheFullPathAndTitleToPrintingThenReturn) {
       EXPECT_EQ(print_call.title, "COMPETITION");
     }
   }
-  notes_printer() = previous;
 }
 
 TEST_F(NotesViewerTest, KeysTypedBeforeTheFileIsShownAreDiscarded) {
@@ -287,12 +274,8 @@ TEST_F(NotesViewerTest, KeysTypedBeforeTheFileIsShownAreDiscarded) {
 
 TEST_F(NotesViewerTest, MissingFileRaisesWithTheLoadingBoxShown) {
   std::filesystem::create_directories(dir / "data");
-  try {
-    view_notes(session, "NONE.NTS", "INTRODUCTION");
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::file_not_found);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { view_notes(session, "NONE.NTS", "INTRODUCTION"); }),
+            error_code::file_not_found);
   EXPECT_EQ(console.visual_page(), 1);
   EXPECT_EQ(text(1, 10, 27, 15), "Loading Data...");
   EXPECT_EQ(text(1, 13, 30, 14), "Please Wait...");
@@ -304,12 +287,8 @@ TEST_F(NotesViewerTest, ItemOfMoreThanTwentyLinesRaisesInsteadOfOverrunningTheLi
   std::string item;
   for (int k = 0; k < 21; ++k) item += std::string(60, 'w') + " ";
   console.locate(1, 1);
-  try {
-    show_notes_item(session, item, 10, 62);
-    FAIL();
-  } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.code(), error_code::subscript_out_of_range);
-  }
+  EXPECT_EQ(testing::error_code_of([&] { show_notes_item(session, item, 10, 62); }),
+            error_code::subscript_out_of_range);
 }
 
 TEST_F(NotesViewerTest, ShowNotesItemWritesFromTheCurrentRowAndEmptyItemsTakeARow) {

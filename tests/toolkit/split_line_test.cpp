@@ -48,6 +48,7 @@ struct WrapCase {
   int width;
   int max_lines;
   std::vector<std::string> lines;  // empty: error 9
+  std::string before_each_split = "";
 };
 
 TEST(WrapTextTest, CutsAtBlanksUntilTheRestIsEmptyWithinTheLimit) {
@@ -57,14 +58,17 @@ TEST(WrapTextTest, CutsAtBlanksUntilTheRestIsEmptyWithinTheLimit) {
       {"one two three", 7, 1, {}},
       {"abcdefghij", 4, 3, {"abcd", "efgh", "ij  "}},
       {"abcdefghij", 4, 2, {}},
+      {"one two three", 9, 3, {"  one two", "  three  "}, "  "},
+      // A word that never fits beside the indent is cut again and again, up to the limit.
+      {"abc", 2, 3, {}, "  "},
   };
   for (const WrapCase& c : cases) {
     if (c.lines.empty()) {
-      EXPECT_EQ(testing::error_code_of([&] { wrap_text(c.text, c.width, c.max_lines); }),
+      EXPECT_EQ(testing::error_code_of([&] { wrap_text(c.text, c.width, c.max_lines, c.before_each_split); }),
                 error_code::subscript_out_of_range)
           << c.text;
     } else {
-      EXPECT_EQ(wrap_text(c.text, c.width, c.max_lines), c.lines) << c.text;
+      EXPECT_EQ(wrap_text(c.text, c.width, c.max_lines, c.before_each_split), c.lines) << c.text;
     }
   }
 }

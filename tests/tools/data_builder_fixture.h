@@ -10,21 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "test_directory.h"
+#include "support/files.h"
 
 namespace tw::testing {
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void write_file(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-}
 
 struct BuildResult {
   int status;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "host/key_script.h"
 #include "host/printer_sinks.h"
 #include "printing/print_notes.h"
+#include "support/files.h"
 #include "toolkit/items.h"
 #include "toolkit/session.h"
 
@@ -24,12 +24,7 @@ namespace fs = std::filesystem;
 
 const fs::path delivered_data = fs::path(TARNWICK_DELIVERED_DIR) / "data";
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::read_file;
 
 TEST(DeliveredNotes, EveryNotesFileReadsBackWhole) {
   const char* const files[] = {

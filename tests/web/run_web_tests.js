@@ -20,10 +20,14 @@ const screens = [
   { name: 'ranch-map-moved', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}' },
   { name: 'games-menu', keys: '{Esc}{Down}{Enter}' },
   { name: 'print-quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}' },
+  { name: 'quotation-quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}' },
+  { name: 'tobriks-journey', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}' },
   { name: 'plot-swap', keys: '{Esc}{Down}{Enter}{Enter}{Enter}' },
   { name: 'match-maker', keys: '{Esc}{Down}{Enter}{Down}{Enter}{Enter}' },
   { name: 'missing-words', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}' },
-  { name: 'look-out-tobrik', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}ea' },
+  // A right guess is followed by a pause that a key ends (and that drops keys typed ahead): the
+  // next guess waits it out.
+  { name: 'look-out-tobrik', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}e{wait 2}a' },
 ];
 
 function options() {

@@ -1,9 +1,44 @@
-// Not built yet: the games menu shows the unexpected error for this item until it lands.
-#include "console/errors.h"
+// TOBRIK'S JOURNEY: the game's menu, the loading of its data at the first start of play in a
+// visit, and one game after another until a RETURN item is chosen.
+#include "console/console.h"
+#include "games/board/board_play.h"
+#include "games/game_services.h"
 #include "games/games.h"
+#include "toolkit/speed_screen.h"
 
 namespace tw {
 
-void board_game(Session&) { raise_error(error_code::internal_error, "board_game not built"); }
+namespace {
+
+enum BoardMenuItem { play_the_game = 1, instructions, change_speed };
+
+const GameMenu board_menu{
+    "TOBRIK'S JOURNEY",
+    {"PLAY THE GAME", std::string(instructions_label), "CHANGE SPEED"},
+    "BOARD.INS",
+    "TOBRIK'S JOURNEY INSTRUCTIONS",
+};
+
+void play(Session& session, board::BoardVisit& visit) {
+  if (visit.needs_loading) {
+    visit.needs_loading = false;
+    show_loading_message(session, board_loading);
+    visit.data = board::read_board_data(session);
+  }
+  board::play_board_game(session, visit);
+}
+
+}  // namespace
+
+void board_game(Session& session) {
+  board::BoardVisit visit;
+  for (;;) {
+    const GameMenuChoice choice = run_game_menu(session, board_menu);
+    if (choice.action == GameMenuAction::leave) return;
+    if (choice.action == GameMenuAction::instructions) continue;
+    if (choice.item == change_speed) speed_screen(session);
+    play(session, visit);
+  }
+}
 
 }  // namespace tw

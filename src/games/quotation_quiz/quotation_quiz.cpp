@@ -1,9 +1,45 @@
-// Not built yet: the games menu shows the unexpected error for this item until it lands.
-#include "console/errors.h"
+// The quotation quiz: its menu, and the loading of the quotations before each quiz or revision.
+#include <vector>
+
+#include "console/console.h"
+#include "games/game_services.h"
 #include "games/games.h"
+#include "games/quotation_quiz/quiz_screens.h"
 
 namespace tw {
 
-void quotation_quiz(Session&) { raise_error(error_code::internal_error, "quotation_quiz not built"); }
+namespace {
+
+const GameMenu quiz_menu{"QUOTATION QUIZ MENU",
+                         {"QUIZ", std::string(instructions_label), "REVISION"},
+                         "QUOTQUIZ.INS",
+                         "QUOTATION QUIZ INSTRUCTIONS"};
+constexpr int quiz_item = 1;
+constexpr int revision_item = 3;
+
+std::vector<QuotationRecord> load_quotations(Session& session) {
+  show_loading_message(session, quotation_loading);
+  return read_quotations(session);
+}
+
+}  // namespace
+
+void quotation_quiz(Session& session) {
+  Console& console = session.console;
+  for (;;) {
+    console.set_pages(0, 0);
+    session.games.sound = true;
+    QuizCounts counts;
+    console.set_mode(ScreenMode::text80);
+    console.set_colour(session.config.text_foreground_colour(), 0);
+    console.clear_screen();
+    const GameMenuChoice choice = run_game_menu(session, quiz_menu);
+    if (choice.action == GameMenuAction::leave) return;
+    if (choice.action != GameMenuAction::play) continue;
+    std::vector<QuotationRecord> records = load_quotations(session);
+    if (choice.item == quiz_item) run_quiz(session, counts, records);
+    if (choice.item == revision_item) run_revision(session, counts, records);
+  }
+}
 
 }  // namespace tw

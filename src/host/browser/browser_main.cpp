@@ -3,7 +3,6 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -33,12 +32,10 @@ namespace {
 
 constexpr const char* home_dir = "/home/tarnwick";
 constexpr const char* delivered_dir = "/delivered";
-constexpr const char* font_dir = "/fonts";
 
 }  // namespace
 
 int main() {
-  setenv("TARNWICK_FONT_DIR", font_dir, 1);
   try {
     tw::prepare_home(home_dir, delivered_dir);
     tw_page_restore_files();

@@ -1,0 +1,150 @@
+// The games menu and the services every game shares: the back-to-main flag between a game's own
+// menu and the games menu, the pauses scaled by the speed setting, the loading messages, and the
+// random whole numbers.
+#include "games/games_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "games/game_services.h"
+#include "support/game_harness.h"
+#include "support/screen_recorder.h"
+
+namespace tw {
+namespace {
+
+using testing::GameHarness;
+using testing_shell::menu_keys;
+using testing_shell::menu_title;
+
+constexpr const char* games_menu_title = "QUIZZES AND GAMES MENU";
+constexpr const char* board_menu_title = "TOBRIK'S JOURNEY";
+
+// The menu each scripted key went to, from snapshot `from` on.
+std::vector<std::string> menus_keyed(const GameHarness& harness, std::size_t from = 0) {
+  std::vector<std::string> titles;
+  for (std::size_t i = from; i < harness.host.snapshots.size(); ++i)
+    titles.push_back(menu_title(harness.host.snapshots[i]));
+  return titles;
+}
+
+std::vector<std::string> repeated(const std::string& title, int times) {
+  return std::vector<std::string>(static_cast<std::size_t>(times), title);
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(GamesMenu, ReturnToMainMenuInAGameGoesStraightToTheMainMenuAndTheNextVisitIsWhole) {
+  GameHarness harness;
+  // TOBRIK'S JOURNEY, then its RETURN TO MAIN MENU: the games menu returns without showing itself.
+  ASSERT_TRUE(harness.run(games_menu, menu_keys(5) + menu_keys(5)));
+  EXPECT_FALSE(harness.session.games.back_to_main);
+  EXPECT_EQ(menus_keyed(harness), repeated(games_menu_title, 5) + repeated(board_menu_title, 5));
+  EXPECT_TRUE(harness.host.script_used_up());
+
+  // The next visit shows the games menu and takes its keys until its own RETURN TO MAIN MENU.
+  const std::size_t second_visit = harness.host.snapshots.size();
+  ASSERT_TRUE(harness.run(games_menu, menu_keys(5) + menu_keys(4) + menu_keys(8)));
+  EXPECT_EQ(menus_keyed(harness, second_visit), repeated(games_menu_title, 5) +
+                                                    repeated(board_menu_title, 4) +
+                                                    repeated(games_menu_title, 8));
+  EXPECT_FALSE(harness.session.games.back_to_main);
+}
+
+TEST(GamesMenu, ReturnToGamesMenuInAGameShowsTheGamesMenuAgain) {
+  GameHarness harness;
+  ASSERT_TRUE(harness.run(games_menu, menu_keys(5) + menu_keys(4) + menu_keys(8)));
+  EXPECT_EQ(menus_keyed(harness), repeated(games_menu_title, 5) + repeated(board_menu_title, 4) +
+                                      repeated(games_menu_title, 8));
+  EXPECT_FALSE(harness.session.games.back_to_main);
+}
+
+TEST(GamesMenu, ItsEightItemsAndItsOwnReturn) {
+  GameHarness harness;
+  ASSERT_TRUE(harness.run(games_menu, menu_keys(8)));
+  const testing_shell::Snapshot& menu = harness.host.snapshots.front();
+  EXPECT_EQ(menu_title(menu), games_menu_title);
+  const char* labels[] = {"PLOT SWAP",     "MATCH MAKER",        "QUOTATION QUIZ",
+                          "MISSING WORDS", "TOBRIK'S JOURNEY",   "LOOK OUT, TOBRIK",
+                          "PRINT QUIZ",    "RETURN TO MAIN MENU"};
+  for (const char* label : labels) EXPECT_NE(menu.text.find(label), std::string::npos) << label;
+}
+
+TEST(GameServices, APauseOfKTimesSpeedTakesKTimesSpeedDelayStepsAndNothingAtSpeed0) {
+  struct Pause {
+    float speed;
+    int k;
+    TimeUs expected_us;
+  };
+  const Pause pauses[] = {
+      {0, 100, 0},
+      {0, 1100, 0},
+      {10, 0, 0},
+      {10, 65, 65 * 10 * Console::delay_step_us},
+      {24, 1100, 1100 * 24 * Console::delay_step_us},
+      {1, 1, Console::delay_step_us},
+  };
+  for (const Pause& p : pauses) {
+    GameHarness harness;
+    harness.session.config.speed = p.speed;
+    const TimeUs before = harness.console.now_us();
+    pause_speed(harness.session, p.k);
+    EXPECT_EQ(harness.console.now_us() - before, p.expected_us) << p.speed << " x " << p.k;
+  }
+}
+
+TEST(GameServices, TheLoadingMessagesInTheirBoxes) {
+  struct Loading {
+    const LoadingMessage& message;
+    const char* first;
+    const char* second;
+  };
+  const Loading loadings[] = {
+      {board_loading, "Just a moment... ", ""},
+      {hangman_loading, "Just a moment while I read the book again",
+       "to find a few good words...."},
+      {quotation_loading, "Just a moment while I read the book again",
+       "to find a few good quotes...."},
+  };
+  for (const Loading& l : loadings) {
+    GameHarness harness;
+    show_loading_message(harness.session, l.message);
+    Console& console = harness.console;
+    auto cell = [&](int row, int column) {
+      return static_cast<char>(console.video_memory()[text_cell_offset(0, row, column)]);
+    };
+    auto text = [&](int row, int column, std::size_t length) {
+      std::string out;
+      for (std::size_t i = 0; i < length; ++i)
+        out.push_back(cell(row, column + static_cast<int>(i)));
+      return out;
+    };
+    EXPECT_EQ(text(7, 17, std::string(l.first).size()), l.first);
+    EXPECT_EQ(text(8, 17, std::string(l.second).size()), l.second);
+    EXPECT_EQ(cell(l.message.top, l.message.left), '\xC9');
+    EXPECT_EQ(cell(l.message.bottom, l.message.right), '\xBC');
+    // In the text colours of the configuration: yellow on blue.
+    EXPECT_EQ(console.video_memory()[text_cell_offset(0, 7, 17) + 1], text_attribute(14, 1));
+  }
+}
+
+TEST(GameServices, RandomWholeNumbersRunFrom1ToN) {
+  GameHarness harness;
+  std::set<int> seen;
+  for (int i = 0; i < 600; ++i) {
+    const int n = random_whole(harness.session, 6);
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, 6);
+    seen.insert(n);
+  }
+  EXPECT_EQ(seen.size(), 6u);
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,67 @@
+#include "board_statements.h"
+
+#include <algorithm>
+
+#include "builders.h"
+#include "games/board/board_rules.h"
+#include "toolkit/menu.h"
+
+namespace tw::build {
+
+namespace {
+
+constexpr int message_line_width = 32;
+
+void check_text(const std::string& text, const std::string& where) {
+  if (text.empty()) throw BuildError(where + ": the statement is empty");
+  if (text.front() == ' ' || text.back() == ' ')
+    throw BuildError(where + ": the statement has blanks at its start or end");
+  for (const char ch : text)
+    if (ch < 32 || ch > 126 || ch == '"')
+      throw BuildError(where +
+                       ": a statement may hold printable ASCII characters only, no double quote");
+  std::string first = text;
+  std::string rest;
+  split_line(first, rest, message_line_width);
+  if (rest.size() > static_cast<std::size_t>(message_line_width))
+    throw BuildError(where + ": the statement does not fit two lines of " +
+                     std::to_string(message_line_width) + " (its second line is '" + rest + "')");
+}
+
+}  // namespace
+
+std::vector<BoardStatement> read_board_statements(std::string_view source,
+                                                  const std::string& source_name) {
+  std::vector<BoardStatement> statements;
+  std::size_t start = 0;
+  int number = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    std::string line(source.substr(start, end - start));
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line.front() == '#') continue;
+    const std::string where = source_name + ":" + std::to_string(number);
+    if (line.size() < 2 || (line[0] != 'T' && line[0] != 'F') || line[1] != ' ')
+      throw BuildError(where + ": a statement line is 'T ' or 'F ' and the statement");
+    const std::string text = line.substr(2);
+    check_text(text, where);
+    if (std::any_of(statements.begin(), statements.end(),
+                    [&](const BoardStatement& s) { return s.text == text; }))
+      throw BuildError(where + ": the statement is there twice");
+    statements.push_back({text, line[0]});
+  }
+  if (statements.size() != static_cast<std::size_t>(board::statement_count))
+    throw BuildError(source_name + ": " + std::to_string(statements.size()) +
+                     " statements; the deck holds " + std::to_string(board::statement_count));
+  const auto true_count = std::count_if(statements.begin(), statements.end(),
+                                        [](const BoardStatement& s) { return s.answer == 'T'; });
+  if (true_count * 2 != board::statement_count)
+    throw BuildError(source_name + ": " + std::to_string(true_count) +
+                     " true statements; half of them must be true, half false");
+  return statements;
+}
+
+}  // namespace tw::build
