@@ -28,7 +28,7 @@ void Console::set_mode(ScreenMode mode) {
   display_.visual_page = 0;
   display_.cursor = CursorState{};
   wrap_pending_ = false;
-  graphics_text_.fill(' ');
+  xor_blocks_.clear();
   if (mode == ScreenMode::text80) {
     for (std::size_t i = 0; i < video_.size(); i += 2) {
       video_[i] = blank;
@@ -70,7 +70,7 @@ void Console::clear_screen() {
     }
   } else {
     video_.fill(0);
-    graphics_text_.fill(' ');
+    xor_blocks_.clear();
   }
   display_.cursor.row = 1;
   display_.cursor.column = 1;

@@ -32,6 +32,12 @@ struct GraphicsBlock {
   std::vector<std::uint8_t> pixels;
 };
 
+// A rectangle of graphics pixels, inclusive of its left and top, `width` x `height`.
+struct PixelRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 struct CursorState {
   int row = 1;     // 1-25
   int column = 1;  // 1-80 (1-40 in graphics mode)
@@ -111,11 +117,6 @@ class Console {
   // ---- video memory and pictures
   VideoMemory& video_memory() { return video_; }
   const VideoMemory& video_memory() const { return video_; }
-  // The characters written on the 40 x 25 grid of the graphics screen (blank where none), kept so
-  // that dumps and the terminal can show them as text.
-  const std::array<char, graphics_text_columns * graphics_text_rows>& graphics_text() const {
-    return graphics_text_;
-  }
   // A picture file (7-byte header, then the bytes) into video memory at `offset`.
   void load_picture(std::string_view file_name, std::size_t offset);
   void save_picture(std::string_view file_name, std::size_t offset, std::size_t length);
@@ -131,6 +132,10 @@ class Console {
   void flood_fill(int x, int y, int paint_colour, int border_colour);
   GraphicsBlock get_block(int x1, int y1, int x2, int y2) const;
   void put_block(int x, int y, const GraphicsBlock& block, PutMode mode);
+  // Where XOR puts have drawn a block that no second XOR put at the same place has taken away yet:
+  // the movable cursors of the graphics screen, which a coarse frontend marks so they stay visible.
+  // Emptied with the screen (a mode, a clear, a picture load).
+  const std::vector<PixelRect>& xor_blocks() const { return xor_blocks_; }
 
   // ---- speaker
   void play_tune(std::string_view macro);
@@ -178,8 +183,8 @@ class Console {
   Host& host_;
   FileSystem files_;
   VideoMemory video_{};
-  std::array<char, graphics_text_columns * graphics_text_rows> graphics_text_{};
   DisplayState display_;
+  std::vector<PixelRect> xor_blocks_;
   int active_page_ = 0;
   int foreground_ = 7;
   int background_ = 0;

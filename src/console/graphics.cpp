@@ -278,6 +278,19 @@ void Console::put_block(int x, int y, const GraphicsBlock& block, PutMode mode) 
       pset(x + column, y + row, colour);
     }
   }
+  if (mode == PutMode::xor_bits) {
+    // A put at a place that already holds one takes it away; a new place adds one. Only the last
+    // few are kept: a cursor is one, or a handful.
+    constexpr std::size_t kept_blocks = 16;
+    const PixelRect rect{x, y, block.width, block.height};
+    const auto found = std::find(xor_blocks_.begin(), xor_blocks_.end(), rect);
+    if (found != xor_blocks_.end()) {
+      xor_blocks_.erase(found);
+    } else {
+      if (xor_blocks_.size() == kept_blocks) xor_blocks_.erase(xor_blocks_.begin());
+      xor_blocks_.push_back(rect);
+    }
+  }
   mark_changed();
 }
 
@@ -285,8 +298,6 @@ void Console::put_graphics_char(std::uint8_t ch) {
   // The 8 x 8 glyph in colour 3 on colour 0, filling its whole cell.
   const int row = display_.cursor.row;
   const int column = display_.cursor.column;
-  graphics_text_[static_cast<std::size_t>((row - 1) * graphics_text_columns + column - 1)] =
-      static_cast<char>(ch);
   const BitmapFont& font = graphics_font();
   const std::vector<std::uint8_t>& glyph = font.glyphs[ch];
   const int x0 = glyph_size * (column - 1);
@@ -310,11 +321,6 @@ void Console::scroll_graphics_text_window() {
     std::memmove(base, base + text_row_bytes, window_bytes - text_row_bytes);
     std::memset(base + window_bytes - text_row_bytes, 0, text_row_bytes);
   }
-  auto row_start = graphics_text_.begin();
-  std::copy(row_start + graphics_text_columns, row_start + window_rows * graphics_text_columns,
-            row_start);
-  std::fill(row_start + (window_rows - 1) * graphics_text_columns,
-            row_start + window_rows * graphics_text_columns, ' ');
   mark_changed();
 }
 

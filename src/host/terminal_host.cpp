@@ -18,6 +18,7 @@
 #include "console/errors.h"
 #include "console/keyboard.h"
 #include "host/raster.h"
+#include "host/terminal_picture.h"
 
 namespace tw {
 
@@ -25,9 +26,6 @@ namespace {
 
 constexpr int page_columns = 80;
 constexpr int page_rows = 25;
-constexpr char32_t upper_half_block = 0x2580;
-// Graphics pixel values 1-3 in palettes 0 and 1, as VGA colour numbers (the rasterizer's choice).
-constexpr int graphics_palettes[2][3] = {{2, 4, 6}, {3, 5, 15}};
 // VGA numbers colours blue-green-red from bit 0, curses red-green-blue: 1 and 4, 3 and 6 swap.
 constexpr int vga_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // Our own codes for keys that terminfo names but curses has no code for.
@@ -292,65 +290,18 @@ void TerminalHost::draw_text(const Console& console) {
 }
 
 void TerminalHost::draw_graphics(const Console& console) {
-  // The 320 x 200 screen at a whole multiple of 80 x 25 cells, each cell two pixels high with the
-  // upper half block; every text cell of the 40 x 25 grid covers 2 x 1 terminal cells at scale 1.
+  // The 320 x 200 screen at a whole multiple of 80 x 25 cells, centred.
   const int scale = std::max(1, std::min(COLS / page_columns, LINES / page_rows));
   const int columns = page_columns * scale;
   const int rows = page_rows * scale;
   const int top = (LINES - rows) / 2;
   const int left = (COLS - columns) / 2;
-  const DisplayState& display = console.display();
-  int colours[4] = {display.graphics_background & 15};
-  for (int value = 1; value <= 3; ++value)
-    colours[value] = graphics_palettes[display.graphics_palette & 1][value - 1];
-  const auto& video = console.video_memory();
-  auto pixel = [&](int x, int y) {
-    const std::uint8_t byte = video[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)];
-    return (byte >> (6 - 2 * (x % 4))) & 3;
-  };
-  // The colour of a block of pixels: a colour that covers an eighth of it wins over the background,
-  // so that thin lines and curves stay visible; else the most common one.
-  auto block_colour = [&](int x0, int x1, int y0, int y1) {
-    int counts[4] = {};
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) ++counts[pixel(x, y)];
-    const int total = (x1 - x0) * (y1 - y0);
-    int best = 1;
-    for (int value = 2; value <= 3; ++value)
-      if (counts[value] > counts[best]) best = value;
-    if (counts[best] * 8 < total && counts[0] > counts[best]) best = 0;
-    return colours[best];
-  };
-  for (int row = 0; row < rows; ++row) {
-    const int y0 = row * graphics_height / rows;
-    const int y2 = (row + 1) * graphics_height / rows;
-    const int y1 = std::max(y0 + 1, (y0 + y2) / 2);
+  const std::vector<TerminalCell> cells = graphics_cells(console, scale);
+  for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
-      const int x0 = column * graphics_width / columns;
-      const int x1 = std::max(x0 + 1, (column + 1) * graphics_width / columns);
-      const int upper = block_colour(x0, x1, y0, y1);
-      const int lower = block_colour(x0, x1, y1, std::max(y1 + 1, y2));
-      if (upper == lower)
-        put_cell(top + row, left + column, ' ', upper, lower, false);
-      else
-        put_cell(top + row, left + column, upper_half_block, upper, lower, false);
+      const TerminalCell& cell = cells[static_cast<std::size_t>(row * columns + column)];
+      put_cell(top + row, left + column, cell.ch, cell.foreground, cell.background, false);
     }
-  }
-  // The text the program wrote, as characters over the picture.
-  const auto& grid = console.graphics_text();
-  const int text_colour = colours[3];
-  for (int r = 0; r < graphics_text_rows; ++r) {
-    for (int c = 0; c < graphics_text_columns; ++c) {
-      const auto ch = static_cast<std::uint8_t>(grid[static_cast<std::size_t>(r * graphics_text_columns + c)]);
-      if (ch == ' ' || ch == 0) continue;
-      for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < 2 * scale; ++dx) {
-          const bool here = dy == (scale - 1) / 2 && dx == 0;
-          put_cell(top + r * scale + dy, left + c * 2 * scale + dx, here ? cp437_to_unicode(ch) : U' ',
-                   text_colour, colours[0], false);
-        }
-    }
-  }
 }
 
 void TerminalHost::sleep_for_input(TimeUs timeout_us) {

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
+#include "console/graphics_text.h"
 #include "console/psf_font.h"
 
 namespace tw {
@@ -444,8 +445,7 @@ TEST_F(GraphicsTest, TextIsDrawnInColour3OnColour0InItsCell) {
     for (std::uint8_t b : font.glyphs['#']) n += std::popcount(b);
     return n;
   }());
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], 'A');
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], '#');
+  EXPECT_EQ(graphics_text_row(console.video_memory(), 3).substr(4, 2), "A#");
 }
 
 TEST_F(GraphicsTest, LineEndOnRow24ScrollsTheGraphicsTextWindow) {
@@ -471,13 +471,12 @@ TEST_F(GraphicsTest, LineEndOnRow24ScrollsTheGraphicsTextWindow) {
   for (int y = 192; y < 200; ++y)
     for (int column = 0; column < 80; ++column)
       ASSERT_EQ(byte(y, column), before[graphics_row_offset(y) + column]) << y;
-  const auto& text = console.graphics_text();
-  EXPECT_EQ(text[0], 'A');
-  EXPECT_EQ(text[1], 'B');
-  EXPECT_EQ(text[40], ' ');
-  EXPECT_EQ(text[22 * 40 + 2], 'C');
-  EXPECT_EQ(text[23 * 40 + 2], ' ');
-  EXPECT_EQ(text[24 * 40 + 39], 'Z');
+  const VideoMemory& video = console.video_memory();
+  EXPECT_EQ(graphics_text_row(video, 1).substr(0, 2), "AB");
+  EXPECT_EQ(graphics_text_row(video, 2), std::string(40, ' '));
+  EXPECT_EQ(graphics_text_row(video, 23)[2], 'C');
+  EXPECT_EQ(graphics_text_row(video, 24)[2], ' ');
+  EXPECT_EQ(graphics_text_row(video, 25)[39], 'Z');
   EXPECT_EQ(console.cursor_row(), 24);
 }
 
