@@ -273,6 +273,7 @@ void Console::sound_tone(double frequency_hz, double duration_ticks) {
 
 void Console::beep() {
   sound_tone(800, 18.2 / 4);
+  host_.ring_bell();
   pause_until(speaker_.busy_until());
 }
 

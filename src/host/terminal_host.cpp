@@ -28,6 +28,10 @@ constexpr int page_columns = 80;
 constexpr int page_rows = 25;
 // VGA numbers colours blue-green-red from bit 0, curses red-green-blue: 1 and 4, 3 and 6 swap.
 constexpr int vga_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr char ctrl_c = 3;
+constexpr TimeUs notice_us = 2'000'000;
+// How long a terminal may take to honour the request to grow.
+constexpr TimeUs grow_wait_us = 400'000;
 // Our own codes for keys that terminfo names but curses has no code for.
 constexpr int first_own_key_code = KEY_MAX + 1;
 
@@ -91,6 +95,7 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   std::setlocale(LC_CTYPE, "");
   if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   input_fd_ = fileno(in);
+  output_ = out;
   set_escdelay(25);  // Esc alone must not wait a second for a key sequence that never comes
   screen_ = newterm(nullptr, out, in);
   if (screen_ == nullptr) throw std::runtime_error("cannot use this terminal (check $TERM)");
@@ -220,15 +225,35 @@ void TerminalHost::show_too_small() {
   wrefresh(stdscr);
 }
 
-void TerminalHost::wait_for_size(Console& console) {
-  // The program is held until the screen fits; keys typed meanwhile are not for it.
-  show_too_small();
-  while (too_small()) {
-    sleep_for_input(forever_us);
+bool TerminalHost::ask_to_grow() {
+  std::fprintf(output_, "\x1b[8;%d;%dt", std::max(LINES, page_rows), std::max(COLS, page_columns));
+  std::fflush(output_);
+  const TimeUs until = now_us() + grow_wait_us;
+  while (too_small() && now_us() < until) {
+    sleep_for_input(std::min<TimeUs>(50'000, until - now_us()));
     wint_t key = 0;
     int status;
     while ((status = wget_wch(stdscr, &key)) != ERR) {
-      if (status == KEY_CODE_YES && key == KEY_RESIZE) show_too_small();
+      if (status != KEY_CODE_YES && key == static_cast<wint_t>(ctrl_c)) throw SessionEnded{};
+    }
+  }
+  return !too_small();
+}
+
+void TerminalHost::wait_for_size(Console& console) {
+  // Most terminals open at 80 x 24: ask for one row more before giving the message.
+  if (!ask_to_grow()) {
+    // The program is held until the screen fits; keys typed meanwhile are not for it (Ctrl+C
+    // still ends it).
+    show_too_small();
+    while (too_small()) {
+      sleep_for_input(forever_us);
+      wint_t key = 0;
+      int status;
+      while ((status = wget_wch(stdscr, &key)) != ERR) {
+        if (status == KEY_CODE_YES && key == KEY_RESIZE) show_too_small();
+        if (status != KEY_CODE_YES && key == static_cast<wint_t>(ctrl_c)) throw SessionEnded{};
+      }
     }
   }
   presented_ = false;
@@ -243,6 +268,10 @@ void TerminalHost::present(Console& console) {
                              ? ((cursor.row * 100 + cursor.column) * 8 + (cursor.first_scan_line & 7)) * 8 +
                                    (cursor.last_scan_line & 7)
                              : 0;
+  if (!notice_.empty() && now_us() >= notice_until_us_) {
+    notice_.clear();
+    presented_ = false;  // repaint what the notice covered
+  }
   if (presented_ && presented_change_ == console.change_count() && presented_cursor_key_ == cursor_key)
     return;
   if (drawn_lines_ != LINES || drawn_columns_ != COLS || !presented_) {
@@ -260,6 +289,7 @@ void TerminalHost::present(Console& console) {
     draw_text(console);
   else
     draw_graphics(console);
+  draw_notice();
   int wanted_mode = 0;
   if (text && cursor.visible) {
     const int lines = (cursor.last_scan_line & 7) - (cursor.first_scan_line & 7);
@@ -341,6 +371,11 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
       case KEY_ENTER: keys.push("\r"); return;
       default: break;
     }
+    if (key == static_cast<wint_t>(KEY_F(11))) {
+      set_muted(!sound_switch_.muted());
+      show_notice(sound_switch_.muted() ? "Sound off (F11)" : "Sound on (F11)");
+      return;
+    }
     if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
       keys.push(extended_key(static_cast<char>(scan_code::f1 + (key - KEY_F(1)))));
       return;
@@ -353,6 +388,7 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
     case 127:
     case 8: keys.push("\b"); return;
     case 0: return;  // Ctrl+Space: no PC key
+    case ctrl_c: throw SessionEnded{};  // ends the program as in every terminal program
     default: break;
   }
   if (key < 32) {  // Enter 13, Tab 9, Esc 27 and the Ctrl letters come as they are
@@ -383,8 +419,29 @@ void TerminalHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
     if (wake_on_key && !console.keyboard().empty()) return;
     const TimeUs now = now_us();
     if (now >= deadline_us) return;
-    sleep_for_input(deadline_us == forever_us ? forever_us : deadline_us - now);
+    const TimeUs wake = notice_.empty() ? deadline_us : std::min(deadline_us, notice_until_us_);
+    sleep_for_input(wake == forever_us ? forever_us : std::max<TimeUs>(0, wake - now));
   }
+}
+
+void TerminalHost::ring_bell() {
+  if (!audio_.has_device() && !sound_switch_.muted()) ::beep();
+}
+
+void TerminalHost::set_muted(bool muted) { sound_switch_.set_muted(muted, now_us()); }
+
+void TerminalHost::show_notice(const std::string& text) {
+  notice_ = " " + text + " ";
+  notice_until_us_ = now_us() + notice_us;
+  presented_ = false;
+}
+
+void TerminalHost::draw_notice() {
+  if (notice_.empty()) return;
+  const int width = static_cast<int>(notice_.size());
+  const int x = std::max(0, COLS - width);
+  for (int i = 0; i < width && x + i < COLS; ++i)
+    put_cell(0, x + i, static_cast<unsigned char>(notice_[static_cast<std::size_t>(i)]), 0, 15, false);
 }
 
 }  // namespace tw

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "host/terminal_host.h"
+#include "console/errors.h"
 #include "console/keyboard.h"
 
 namespace tw {
@@ -74,7 +75,6 @@ TEST_F(TerminalKeys, XtermSequencesBecomePcKeys) {
       {"Esc alone", "\x1b", "\x1b"},
       {"Ctrl+S", "\x13", "\x13"},
       {"Ctrl+Y", "\x19", "\x19"},
-      {"Ctrl+C", "\x03", "\x03"},
       {"Up", "\x1bOA", extended_key(scan_code::up)},
       {"Down", "\x1bOB", extended_key(scan_code::down)},
       {"Left", "\x1bOD", extended_key(scan_code::left)},
@@ -96,6 +96,14 @@ TEST_F(TerminalKeys, XtermSequencesBecomePcKeys) {
     EXPECT_EQ(keys_for(c.bytes), std::vector<std::string>{c.key}) << c.name;
   // A character code page 437 lacks is no key at all.
   EXPECT_TRUE(keys_for("\xE2\x82\xAC").empty());
+}
+
+TEST_F(TerminalKeys, CtrlCEndsTheSessionAndF11IsNoKey) {
+  EXPECT_TRUE(keys_for("\x1b[23~").empty());  // F11 mutes instead
+  drain();
+  ASSERT_EQ(write(master_, "\x03", 1), 1);
+  std::this_thread::sleep_for(60ms);
+  EXPECT_THROW(host_->collect_input(*console_), SessionEnded);
 }
 
 }  // namespace
