@@ -234,6 +234,15 @@ std::string Console::read_key() {
 
 void Console::flush_keys() { keyboard_.clear(); }
 
+void Console::wait_for_input() {
+  struct Waiting {
+    bool& flag;
+    ~Waiting() { flag = false; }
+  } waiting{waiting_for_mouse_ = true};
+  if (!input_ready()) host_.collect_input(*this);
+  while (!input_ready()) host_.wait_until(*this, forever_us, true);
+}
+
 void Console::wait_seconds(double seconds) {
   if (!(seconds > 0)) return;
   const TimeUs deadline = host_.now_us() + static_cast<TimeUs>(std::llround(seconds * 1e6));

@@ -14,6 +14,7 @@
 #include "console/files.h"
 #include "console/host.h"
 #include "console/keyboard.h"
+#include "console/mouse.h"
 #include "console/printer.h"
 #include "console/speaker.h"
 #include "console/video_memory.h"
@@ -113,6 +114,13 @@ class Console {
   // in the window and terminal, nothing in headless runs.
   void animation_pause();
   Keyboard& keyboard() { return keyboard_; }
+  Mouse& mouse() { return mouse_; }
+  const Mouse& mouse() const { return mouse_; }
+  // Waits (without spinning) until a key or a mouse event is there, and leaves it queued.
+  void wait_for_input();
+  // What ends a wait for a key: a key, or in wait_for_input a mouse event as well. Frontends wake
+  // the program on it.
+  bool input_ready() const { return !keyboard_.empty() || (waiting_for_mouse_ && !mouse_.empty()); }
 
   // ---- video memory and pictures
   VideoMemory& video_memory() { return video_; }
@@ -190,6 +198,8 @@ class Console {
   int background_ = 0;
   bool wrap_pending_ = false;  // the last column was written; the next character wraps
   Keyboard keyboard_;
+  Mouse mouse_;
+  bool waiting_for_mouse_ = false;
   Speaker speaker_;
   PrinterPort printer_;
   std::mt19937 random_{12345};

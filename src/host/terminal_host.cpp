@@ -113,12 +113,14 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   leaveok(stdscr, FALSE);
   setup_colours();
   setup_keys();
+  mouseinterval(0);  // a press is a click at once: no wait to tell clicks from drags
   curs_set(0);
   cursor_mode_ = 0;
 }
 
 TerminalHost::~TerminalHost() {
   if (screen_ == nullptr) return;
+  if (mouse_on_) mousemask(0, nullptr);
   curs_set(1);
   restore_terminal();
   for (int signal_number : exit_signals) std::signal(signal_number, SIG_DFL);
@@ -261,6 +263,7 @@ void TerminalHost::wait_for_size(Console& console) {
 }
 
 void TerminalHost::present(Console& console) {
+  update_mouse(console);
   if (too_small()) return;
   const CursorState& cursor = console.display().cursor;
   const bool text = console.mode() == ScreenMode::text80;
@@ -354,6 +357,9 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
       case KEY_RESIZE:
         presented_ = false;
         return;
+      case KEY_MOUSE:
+        decode_mouse(console);
+        return;
       case KEY_UP: keys.push(extended_key(scan_code::up)); return;
       case KEY_DOWN: keys.push(extended_key(scan_code::down)); return;
       case KEY_LEFT: keys.push(extended_key(scan_code::left)); return;
@@ -399,6 +405,44 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
     keys.push(std::string(1, static_cast<char>(*byte)));
 }
 
+void TerminalHost::update_mouse(const Console& console) {
+  const bool wanted = console.mouse().listening();
+  if (wanted == mouse_on_) return;
+  mousemask(wanted ? static_cast<mmask_t>(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED) : 0,
+            nullptr);
+  mouse_on_ = wanted;
+}
+
+void TerminalHost::decode_mouse(Console& console) {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return;
+  MouseAction action;
+  if (event.bstate & BUTTON1_PRESSED)
+    action = MouseAction::click;
+  else if (event.bstate & BUTTON4_PRESSED)
+    action = MouseAction::wheel_up;
+  else if (event.bstate & BUTTON5_PRESSED)
+    action = MouseAction::wheel_down;
+  else
+    return;
+  // Terminal cell to text cell: the page is centred; a graphics screen's 40 x 25 grid covers
+  // 2 x 1 cells at each step of its scale.
+  int row = 0, column = 0;
+  if (console.mode() == ScreenMode::text80) {
+    row = event.y - (LINES - page_rows) / 2 + 1;
+    column = event.x - (COLS - page_columns) / 2 + 1;
+  } else {
+    const int scale = std::max(1, std::min(COLS / page_columns, LINES / page_rows));
+    const int top = (LINES - page_rows * scale) / 2, left = (COLS - page_columns * scale) / 2;
+    if (event.y < top || event.x < left) return;
+    row = (event.y - top) / scale + 1;
+    column = (event.x - left) / (2 * scale) + 1;
+  }
+  const int columns = console.mode() == ScreenMode::text80 ? page_columns : graphics_text_columns;
+  if (row < 1 || row > page_rows || column < 1 || column > columns) return;
+  console.mouse().push({action, row, column});
+}
+
 void TerminalHost::read_keys(Console& console) {
   wint_t key = 0;
   int status;
@@ -416,7 +460,7 @@ void TerminalHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
     read_keys(console);
     if (too_small()) wait_for_size(console);
     present(console);
-    if (wake_on_key && !console.keyboard().empty()) return;
+    if (wake_on_key && console.input_ready()) return;
     const TimeUs now = now_us();
     if (now >= deadline_us) return;
     const TimeUs wake = notice_.empty() ? deadline_us : std::min(deadline_us, notice_until_us_);

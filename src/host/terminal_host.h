@@ -1,7 +1,8 @@
 #pragma once
 // The terminal frontend: the console's screen in a text terminal through ncursesw. Code page 437 is
 // shown as Unicode, colours as close to the VGA palette as the terminal allows, graphics screens as
-// half blocks with their text kept readable. Keys are read in raw mode and decoded to PC keys.
+// quadrant blocks with their text as characters. Keys are read in raw mode and decoded to PC keys,
+// mouse clicks and wheel turns (where the terminal reports them) to the console's mouse. Keys are read in raw mode and decoded to PC keys.
 
 #include <chrono>
 #include <cstdint>
@@ -54,6 +55,10 @@ class TerminalHost : public Host {
   // Reads every pending key; false when the terminal has gone away.
   void read_keys(Console& console);
   void decode_key(Console& console, int status, wint_t key);
+  // Mouse reports are asked of the terminal only while a screen takes the mouse, so that
+  // elsewhere the terminal's own selection of text keeps working.
+  void update_mouse(const Console& console);
+  void decode_mouse(Console& console);
   bool too_small() const;
   void show_too_small();
   void wait_for_size(Console& console);
@@ -72,6 +77,7 @@ class TerminalHost : public Host {
   SdlAudio audio_;
   SoundSwitch sound_switch_{&audio_};
   std::FILE* output_ = nullptr;
+  bool mouse_on_ = false;
   std::string notice_;
   TimeUs notice_until_us_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -133,7 +133,7 @@ void WindowHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_k
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(console, event);
     present_if_needed(console);
-    if (wake_on_key && !console.keyboard().empty()) return;
+    if (wake_on_key && console.input_ready()) return;
     TimeUs now = now_us();
     if (now >= title_reset_us_) {
       SDL_SetWindowTitle(window_, "Tarnwick");
@@ -291,9 +291,40 @@ void WindowHost::handle_event(Console& console, const SDL_Event& event) {
     case SDL_KEYDOWN:
       handle_key(console, event.key);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT)
+        push_mouse(console, MouseAction::click, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      int turn = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      if (turn != 0) push_mouse(console, turn > 0 ? MouseAction::wheel_up : MouseAction::wheel_down, x, y);
+      break;
+    }
     default:
       break;
   }
+}
+
+void WindowHost::push_mouse(Console& console, MouseAction action, int x, int y) {
+  if (!console.mouse().listening()) return;
+  if (layout_dirty_) update_layout();
+  // Window points to the renderer's pixels (more of them on a high-density display), then to the
+  // 640 x 400 screen inside the picture's rectangle.
+  int window_w = 1, window_h = 1, out_w = 1, out_h = 1;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const long px = static_cast<long>(x) * out_w / std::max(window_w, 1) - destination_.x;
+  const long py = static_cast<long>(y) * out_h / std::max(window_h, 1) - destination_.y;
+  if (px < 0 || py < 0 || px >= destination_.w || py >= destination_.h) return;
+  const long screen_x = px * screen_width / destination_.w;
+  const long screen_y = py * screen_height / destination_.h;
+  const bool text = console.mode() == ScreenMode::text80;
+  const int row = static_cast<int>(screen_y / 16) + 1;
+  const int column = static_cast<int>(screen_x / (text ? 8 : 16)) + 1;
+  console.mouse().push({action, row, column});
 }
 
 void WindowHost::handle_key(Console& console, const SDL_KeyboardEvent& key) {

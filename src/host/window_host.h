@@ -13,6 +13,7 @@
 #include "host/sdl_audio.h"
 #include "host/sound_switch.h"
 #include "console/host.h"
+#include "console/mouse.h"
 #include "console/video_memory.h"
 
 namespace tw {
@@ -43,6 +44,8 @@ class WindowHost : public Host {
  private:
   void handle_event(Console& console, const SDL_Event& event);
   void handle_key(Console& console, const SDL_KeyboardEvent& key);
+  // A mouse event at window point (x, y), handed to the console at the text cell under it.
+  void push_mouse(Console& console, MouseAction action, int x, int y);
   void present_if_needed(Console& console);
   void present(const Console& console);
   void update_layout();

@@ -98,6 +98,28 @@ TEST_F(TerminalKeys, XtermSequencesBecomePcKeys) {
   EXPECT_TRUE(keys_for("\xE2\x82\xAC").empty());
 }
 
+TEST_F(TerminalKeys, MouseReportsBecomeMouseEventsAtTextCells) {
+  MouseListening listening(console_->mouse());
+  host_->collect_input(*console_);  // asks the terminal for mouse reports
+  struct Case {
+    const char* name;
+    std::string bytes;  // xterm's SGR report: button; column; row (from 1), M for a press
+    MouseEvent event;
+  };
+  const Case cases[] = {
+      {"left press", "\x1b[<0;28;5M", {MouseAction::click, 5, 28}},
+      {"wheel up", "\x1b[<64;1;1M", {MouseAction::wheel_up, 1, 1}},
+      {"wheel down", "\x1b[<65;80;25M", {MouseAction::wheel_down, 25, 80}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(keys_for(c.bytes).empty()) << c.name;
+    const auto event = console_->mouse().pop();
+    ASSERT_TRUE(event) << c.name;
+    EXPECT_EQ(*event, c.event) << c.name;
+    EXPECT_TRUE(console_->mouse().empty()) << c.name;
+  }
+}
+
 TEST_F(TerminalKeys, CtrlCEndsTheSessionAndF11IsNoKey) {
   EXPECT_TRUE(keys_for("\x1b[23~").empty());  // F11 mutes instead
   drain();
