@@ -6,6 +6,10 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <sys/ioctl.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -126,6 +130,56 @@ TEST_F(TerminalKeys, CtrlCEndsTheSessionAndF11IsNoKey) {
   ASSERT_EQ(write(master_, "\x03", 1), 1);
   std::this_thread::sleep_for(60ms);
   EXPECT_THROW(host_->collect_input(*console_), SessionEnded);
+}
+
+// A terminal of 80 x 24 is asked to grow by a row; one that does so goes straight to the program.
+TEST(TerminalSize, An80By24TerminalIsAskedToGrow) {
+  setenv("TERM", "xterm-256color", 1);
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 24;
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  FILE* terminal = fdopen(slave, "r+");
+  std::string output;
+  {
+    TerminalHost host(terminal, terminal);
+    Console console(host, FileSystem("."));
+    std::thread program([&] { host.collect_input(console); });
+    // Play the terminal: read what the program sends and grow when it asks.
+    const std::string request = "\x1b[8;25;80t";
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (output.find(request) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      pollfd p{master, POLLIN, 0};
+      char buffer[4096];
+      if (poll(&p, 1, 50) > 0) {
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got > 0) output.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+    EXPECT_NE(output.find(request), std::string::npos);
+    size.ws_row = 25;
+    ioctl(master, TIOCSWINSZ, &size);
+    kill(getpid(), SIGWINCH);
+    // Keep the pseudo-terminal drained while the program draws its first screen.
+    std::atomic<bool> done = false;
+    std::thread drain([&] {
+      char buffer[4096];
+      while (!done) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+          const ssize_t got = read(master, buffer, sizeof buffer);
+          if (got > 0) output.append(buffer, static_cast<std::size_t>(got));
+        }
+      }
+    });
+    program.join();
+    done = true;
+    drain.join();
+  }
+  std::fclose(terminal);
+  close(master);
+  EXPECT_EQ(output.find("at least 80 x 25"), std::string::npos) << "the message showed";
 }
 
 }  // namespace
