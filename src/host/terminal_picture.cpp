@@ -90,17 +90,53 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
     }
   }
 
-  // The text of the grid as characters, over the blocks.
+  // The text of the grid as characters, over the blocks. A line of text (words with single blank
+  // cells between them) is written two terminal columns a character from where it starts, on the
+  // middle row of its grid row: at scale 1 each character sits exactly in its own cell, and at larger
+  // scales the letters stay close enough together to read as words.
+  const auto uniform_value = [&](int row, int column) {
+    const int first = pixel((column - 1) * 8, (row - 1) * 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (pixel((column - 1) * 8 + x, (row - 1) * 8 + y) != first) return -1;
+    return first;
+  };
   for (int r = 1; r <= graphics_text_rows; ++r) {
-    for (int c = 1; c <= graphics_text_columns; ++c) {
-      const auto text = graphics_text_cell(video, r, c);
-      if (!text) continue;
-      for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < 2 * scale; ++dx) {
-          const bool here = dy == (scale - 1) / 2 && dx == 0;
-          cells[static_cast<std::size_t>(((r - 1) * scale + dy) * columns + (c - 1) * 2 * scale + dx)] = {
-              here ? cp437_to_unicode(text->character) : U' ', vga(text->ink), vga(text->paper)};
+    for (int c = 1; c <= graphics_text_columns;) {
+      const auto first = graphics_text_cell(video, r, c);
+      if (!first) {
+        ++c;
+        continue;
+      }
+      std::vector<GraphicsTextCell> line{*first};
+      int last = c;
+      for (int k = c + 1; k <= graphics_text_columns; ++k) {
+        if (const auto next = graphics_text_cell(video, r, k)) {
+          line.push_back(*next);
+          last = k;
+          continue;
         }
+        if (k < graphics_text_columns && uniform_value(r, k) == line.back().paper &&
+            graphics_text_cell(video, r, k + 1)) {
+          line.push_back({' ', line.back().ink, line.back().paper});
+          continue;
+        }
+        break;
+      }
+      const int left_column = (c - 1) * 2 * scale;
+      const int paper = vga(first->paper);
+      for (int dy = 0; dy < scale; ++dy)
+        for (int x = left_column; x < last * 2 * scale; ++x)
+          cells[static_cast<std::size_t>(((r - 1) * scale + dy) * columns + x)] = {U' ', paper, paper};
+      const int text_row = (r - 1) * scale + (scale - 1) / 2;
+      for (std::size_t i = 0; i < line.size(); ++i) {
+        const GraphicsTextCell& text = line[i];
+        const int x = left_column + 2 * static_cast<int>(i);
+        cells[static_cast<std::size_t>(text_row * columns + x)] = {cp437_to_unicode(text.character),
+                                                                   vga(text.ink), vga(text.paper)};
+        cells[static_cast<std::size_t>(text_row * columns + x + 1)] = {U' ', vga(text.ink), vga(text.paper)};
+      }
+      c = last + 1;
     }
   }
 

@@ -23,7 +23,8 @@ int graphics_vga_colour(int value, int background, int palette);
 inline constexpr int marked_cursor_colour = 14;
 
 // The screen over `scale` x (80 x 25) cells, row by row. Each grid cell of text covers 2 x 1 cells
-// at scale 1; its character sits in the first of them, on the middle row at larger scales.
+// at scale 1, its character in the first of them. At larger scales a line of text keeps two
+// columns a character from its start, on the middle row of its grid row, so its words stay words.
 std::vector<TerminalCell> graphics_cells(const Console& console, int scale);
 
 }  // namespace tw

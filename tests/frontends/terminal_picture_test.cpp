@@ -30,20 +30,31 @@ TEST_F(TerminalPictureTest, LetteringOnTheGridBecomesCharactersInItsColours) {
     const auto cells = graphics_cells(console, scale);
     ASSERT_EQ(cells.size(), static_cast<std::size_t>(80 * 25 * scale * scale));
     const int row = scale + (scale - 1) / 2;  // the middle row of grid row 2
-    const char32_t expected[] = {U' ', U'O', U'L', U'D'};
-    for (int i = 0; i < 4; ++i) {
-      const TerminalCell cell = at(cells, scale, row, (1 + i) * 2 * scale);
-      EXPECT_EQ(cell.ch, expected[i]) << "scale " << scale << " letter " << i;
-      if (i > 0) {
-        EXPECT_EQ(cell.foreground, 15) << i;  // white
-        EXPECT_EQ(cell.background, 0) << i;
-        EXPECT_EQ(at(cells, scale, row, (1 + i) * 2 * scale + 1).ch, U' ');
-      }
+    // "OLD" from grid column 3, two terminal columns a letter (exactly its cells at scale 1).
+    const int start = 2 * 2 * scale;
+    const char32_t expected[] = {U'O', U' ', U'L', U' ', U'D', U' '};
+    for (int i = 0; i < 6; ++i) {
+      const TerminalCell cell = at(cells, scale, row, start + i);
+      EXPECT_EQ(cell.ch, expected[i]) << "scale " << scale << " column " << i;
+      EXPECT_EQ(cell.foreground, 15) << i;  // white
+      EXPECT_EQ(cell.background, 0) << i;
     }
     // The covered G is a magenta block; the band beside the word stays pixels.
     EXPECT_EQ(at(cells, scale, row, 2 * scale).background, 5);
+    EXPECT_NE(at(cells, scale, row, 2 * scale).ch, U'G');
     EXPECT_EQ(at(cells, scale, row, 0).background, 5);
   }
+}
+
+TEST_F(TerminalPictureTest, WordsOfALineStayTogetherAtLargerScales) {
+  console.put_text_at(3, 5, "AB CD");
+  console.put_text_at(3, 12, "E");  // two blank cells before it: a line of its own
+  const auto cells = graphics_cells(console, 2);
+  const int row = 2 * 2;  // grid row 3, its first terminal row at scale 2
+  std::u32string line;
+  for (int column = 4 * 4; column < 4 * 4 + 10; ++column) line += at(cells, 2, row, column).ch;
+  EXPECT_EQ(line, U"A B   C D ");
+  EXPECT_EQ(at(cells, 2, row, 4 * 11).ch, U'E');
 }
 
 TEST_F(TerminalPictureTest, PixelsAreQuadrantsAndTheCursorIsYellow) {
