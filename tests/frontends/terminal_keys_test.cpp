@@ -124,6 +124,27 @@ TEST_F(TerminalKeys, MouseReportsBecomeMouseEventsAtTextCells) {
   }
 }
 
+TEST_F(TerminalKeys, WithoutAnAudioDeviceABeepRingsTheBellUnlessMuted) {
+  if (host_->sound() != nullptr) GTEST_SKIP() << "this machine has an audio device";
+  const auto output_after = [&](auto action) {
+    drain();
+    action();
+    std::string out;
+    char buffer[4096];
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 50) > 0) {
+      const ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(got));
+    }
+    return out;
+  };
+  EXPECT_NE(output_after([&] { console_->beep(); }).find('\a'), std::string::npos);
+  EXPECT_EQ(output_after([&] { console_->play_tune("L16 CDE"); }).find('\a'), std::string::npos);
+  host_->set_muted(true);
+  EXPECT_EQ(output_after([&] { console_->beep(); }).find('\a'), std::string::npos);
+}
+
 TEST_F(TerminalKeys, CtrlCEndsTheSessionAndF11IsNoKey) {
   EXPECT_TRUE(keys_for("\x1b[23~").empty());  // F11 mutes instead
   drain();
