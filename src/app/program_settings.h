@@ -1,8 +1,7 @@
 #pragma once
 // The delivered program's own settings, kept in "tarnwick.ini" in the home directory: where print
 // jobs go, the support telephone number of the unexpected-error box, and whether the speaker
-// starts muted. Options given on the
-// command line take precedence.
+// starts muted. Options given on the command line take precedence.
 
 #include <filesystem>
 #include <memory>

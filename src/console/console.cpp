@@ -235,10 +235,12 @@ std::string Console::read_key() {
 void Console::flush_keys() { keyboard_.clear(); }
 
 void Console::wait_for_input() {
-  struct Waiting {
+  // Until this returns (or a frontend ends the session), a mouse event ends the wait too.
+  waiting_for_mouse_ = true;
+  struct Reset {
     bool& flag;
-    ~Waiting() { flag = false; }
-  } waiting{waiting_for_mouse_ = true};
+    ~Reset() { flag = false; }
+  } reset{waiting_for_mouse_};
   if (!input_ready()) host_.collect_input(*this);
   while (!input_ready()) host_.wait_until(*this, forever_us, true);
 }

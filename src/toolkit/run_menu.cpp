@@ -130,8 +130,9 @@ int run_menu(Session& session) {
 
   for (;;) {
     const std::optional<int> clicked_row = clicked_item_row(session, last_row);
-    const char key = clicked_row ? (*clicked_row == current_row ? '\r' : '\0')
-                                 : static_cast<char>(std::toupper(static_cast<unsigned char>(wait_key(session))));
+    const char key =
+        clicked_row ? (*clicked_row == current_row ? '\r' : '\0')
+                    : static_cast<char>(std::toupper(static_cast<unsigned char>(wait_key(session))));
     if (key == '\r') break;
     if (clicked_row) {
       previous_row = current_row;
