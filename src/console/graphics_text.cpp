@@ -13,16 +13,6 @@ constexpr int cell_size = 8;
 
 bool counts_as_text(int ch) { return ch != 0 && ch != ' ' && ch != 255 && (ch < 176 || ch > 223); }
 
-// A glyph that is one whole row or one whole column of the cell ('_' in most fonts) is what any line
-// of a picture leaves in the cells it crosses: such cells stay pixels.
-bool is_a_line(std::uint64_t bits) {
-  for (int y = 0; y < cell_size; ++y)
-    if (bits == std::uint64_t{0xFF} << (8 * y)) return true;
-  for (int x = 0; x < cell_size; ++x)
-    if (bits == std::uint64_t{0x0101010101010101} << x) return true;
-  return false;
-}
-
 // Glyph bits (row 0 in the top byte, the leftmost pixel in bit 7 of its byte) -> character. Where two
 // characters share a glyph the lower one reads.
 const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_characters() {
@@ -36,7 +26,7 @@ const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_characters() {
         const auto& glyph = font.glyphs[static_cast<std::size_t>(ch)];
         bits = bits << 8 | (static_cast<std::size_t>(y) < glyph.size() ? glyph[y] : 0);
       }
-      if (!is_a_line(bits)) map[bits] = static_cast<std::uint8_t>(ch);
+      map[bits] = static_cast<std::uint8_t>(ch);
     }
     return map;
   }();

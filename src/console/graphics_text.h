@@ -20,8 +20,9 @@ struct GraphicsTextCell {
 
 // The character in cell (row 1-25, column 1-40) of the graphics screen, if its pixels are one.
 // Only letters, digits, punctuation and symbols count: the shade, block and line-drawing glyphs
-// (176-223), the blanks, and a glyph that is a single whole row or column (such as '_') are shapes
-// that pictures make by chance, and stay pixels.
+// (176-223) and the blanks are shapes that pictures make by chance, and stay pixels. ('_' does
+// count, as the games write it: a picture's line along the bottom pixel row of a grid row reads as
+// underscores.)
 std::optional<GraphicsTextCell> graphics_text_cell(const VideoMemory& video, int row, int column);
 
 // The 40 characters of a grid row, a blank where a cell holds none.

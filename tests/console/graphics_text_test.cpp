@@ -44,7 +44,7 @@ TEST_F(GraphicsTextTest, TextInAnyColourOnAnyOtherIsRecognised) {
   for (int ink = 0; ink <= 3; ++ink) {
     for (int paper = 0; paper <= 3; ++paper) {
       if (ink == paper) continue;
-      for (const int ch : {int{'A'}, int{'g'}, int{'7'}, int{'?'}, int{'.'}, 0x82}) {
+      for (const int ch : {int{'A'}, int{'g'}, int{'7'}, int{'?'}, int{'.'}, int{'_'}, 0x82}) {
         draw_glyph(5, 10, static_cast<std::uint8_t>(ch), ink, paper);
         const auto cell = graphics_text_cell(console.video_memory(), 5, 10);
         ASSERT_TRUE(cell) << "char " << int(ch) << " ink " << ink << " paper " << paper;
