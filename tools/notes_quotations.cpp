@@ -125,7 +125,12 @@ std::string Quotations::expand(const std::string& text, const std::string& where
     const Quotation* q = find(id);
     if (!q) throw BuildError(where + ": unknown quotation {quote:" + id + "}");
     out += text.substr(at, start - at);
-    out += "'" + q->text + "' (p. " + std::to_string(q->page) + ")";
+    // The speaker's name is kept on one line (U+00A0 between its words), as is "p. N".
+    std::string speaker = q->speaker;
+    for (std::size_t blank; (blank = speaker.find(' ')) != std::string::npos;)
+      speaker.replace(blank, 1, "\u00A0");
+    out += "'" + q->text + "' (" + speaker + ", chapter " + std::to_string(q->chapter) +
+           ", p. " + std::to_string(q->page) + ")";
     at = end + 1;
   }
   return out + text.substr(at);

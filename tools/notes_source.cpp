@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <iostream>
 
 #include "builders.h"
 #include "notes_text.h"
@@ -33,6 +34,12 @@ bool starts_list_item(const std::string& line) {
   return digits > 0 && line.compare(digits, 2, ". ") == 0;
 }
 
+// A line indented by a blank or a tab continues the item above it (a paragraph wrapped by hand);
+// any other line starts an item of its own.
+bool continues_item(const std::string& raw) {
+  return !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
+}
+
 std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw BuildError(source.string() + ": cannot read");
@@ -50,12 +57,14 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
   };
   std::string raw;
   int line_number = 0;
+  bool in_list_item = false;  // the open item is a list item
   while (std::getline(in, raw)) {
     ++line_number;
     const std::string line = trim(raw);
     if (starts_with(line, "#")) continue;
     if (line.empty()) {
       close();
+      in_list_item = false;
     } else if (line[0] == '@') {
       close();
       blocks.push_back(Block{true, line, line_number});
@@ -66,11 +75,21 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
       start("!" + trim(line.substr(1)), line_number);
     } else if (starts_list_item(line)) {
       start(line, line_number);
-    } else if (open) {
+      in_list_item = true;
+      continue;
+    } else if (open && continues_item(raw)) {
       current.text += " " + line;
+      continue;
     } else {
+      // An unindented line starts an item of its own. Right after a list item it might have been
+      // meant as the item's last words: say so, since the page then reads differently.
+      if (open && in_list_item)
+        std::cerr << "tarnwick_build_data: warning: " << source.string() << ":" << line_number
+                  << ": a plain line right after a list item starts a new paragraph; indent it"
+                     " to continue the item, or leave a blank line or @gap before it\n";
       start(line, line_number);
     }
+    in_list_item = false;
   }
   close();
   return blocks;
@@ -78,6 +97,12 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
 
 std::string place(const std::filesystem::path& source, int line) {
   return source.string() + ":" + std::to_string(line);
+}
+
+// The code page 437 text of an item: quotations written out, references kept whole.
+std::string delivered_item(const Quotations& quotations, const std::string& text,
+                           const std::string& where) {
+  return to_delivered_text(join_references(quotations.expand(text, where)), where);
 }
 
 }  // namespace
@@ -110,7 +135,7 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
     // empty item would end the printing).
     const std::string text = block.is_marker
                                  ? std::string(" ")
-                                 : to_delivered_text(quotations.expand(block.text, where), where);
+                                 : delivered_item(quotations, block.text, where);
     page.items.push_back(SourceItem{text, block.line});
   }
   return file;
@@ -129,7 +154,7 @@ TopicFile read_topic_source(const std::filesystem::path& source, const Quotation
       continue;
     }
     file.lines.push_back(
-        SourceItem{to_delivered_text(quotations.expand(block.text, where), where), block.line});
+        SourceItem{delivered_item(quotations, block.text, where), block.line});
   }
   return file;
 }
