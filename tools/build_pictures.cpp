@@ -6,6 +6,7 @@
 #include "builders.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "games/hangman_picture.h"
 #include "host/headless_host.h"
 #include "picture_language.h"
 #include "picture_ranch_map.h"
@@ -30,6 +31,7 @@ constexpr PictureFile picture_files[] = {
     {"FARM.draw", "FARM.PIC", true, check_ranch_map},
     {"tarra.draw", "tarra.PIC", true, nullptr},
     {"treasure.draw", "treasure.PIC", false, nullptr},
+    {"HANGMAN.draw", "HANGMAN.PIC", true, check_hangman_picture},
 };
 
 void build_picture(const BuildContext& context, const PictureFile& picture) {

@@ -20,6 +20,13 @@ void PrinterPort::end_job() {
   sink_->end_job();
 }
 
+void PrinterPort::abort_job() {
+  if (!in_job_) return;
+  in_job_ = false;
+  after_cr_ = false;
+  sink_->abort_job();
+}
+
 void PrinterPort::write(std::string_view text, bool line_end) {
   if (!in_job_) begin_job("print");
   std::string bytes;

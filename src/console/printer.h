@@ -15,6 +15,9 @@ class PrinterSink {
   virtual void begin_job(const std::string& job_name) = 0;
   virtual void write(std::string_view bytes) = 0;
   virtual void end_job() = 0;
+  // Drops a job that an error cut short, so that it is not taken for a whole one. Sinks that keep
+  // nothing of a job until it ends may leave this as end_job.
+  virtual void abort_job() { end_job(); }
 };
 
 class PrinterPort {
@@ -27,8 +30,8 @@ class PrinterPort {
   // The text, then CR LF when `line_end` is set. Like the PC's printer driver, the port follows
   // every carriage return with a line feed, so a lone CR advances the paper one line.
   void write(std::string_view text, bool line_end);
-  // Ends a job that an error interrupted, without waiting for more of it.
-  void abort_job() { end_job(); }
+  // Ends a job that an error interrupted, without waiting for more of it: the sink drops it.
+  void abort_job();
   bool in_job() const { return in_job_; }
 
  private:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <exception>
 
 #include "console/errors.h"
 
@@ -101,9 +102,16 @@ void FilePrinterSink::write(std::string_view bytes) {
   try {
     write_all(file_, bytes, job_file_.string());
   } catch (...) {
-    close_quietly();  // the job is lost; a later end_job has nothing to finish
+    abort_job();  // the job is lost; a later end_job has nothing to finish
     throw;
   }
+}
+
+void FilePrinterSink::abort_job() {
+  if (!file_) return;
+  close_quietly();
+  std::error_code ignored;  // a file that cannot be removed is no worse than the error itself
+  std::filesystem::remove(job_file_, ignored);
 }
 
 void FilePrinterSink::end_job() {
@@ -111,7 +119,11 @@ void FilePrinterSink::end_job() {
   std::FILE* file = file_;
   file_ = nullptr;
   const bool failed = std::fflush(file) != 0 || std::ferror(file);
-  if (std::fclose(file) != 0 || failed) device_fault("cannot write " + job_file_.string());
+  if (std::fclose(file) != 0 || failed) {
+    std::error_code ignored;  // the job is not whole: leave no file that looks as if it were
+    std::filesystem::remove(job_file_, ignored);
+    device_fault("cannot write " + job_file_.string());
+  }
   if (on_job_finished_) on_job_finished_(job_file_);
 }
 
@@ -219,6 +231,24 @@ void StreamPrinterSink::write(std::string_view bytes) {
 
 void StreamPrinterSink::end_job() {
   if (file_ && std::fflush(file_) != 0) device_fault("cannot write " + path_.string());
+}
+
+void StreamPrinterSink::abort_job() {
+  if (file_) std::fflush(file_);
+}
+
+// ---------------------------------------------------------------- several sinks
+
+void TeePrinterSink::abort_job() {
+  std::exception_ptr first_failure;
+  for (auto& sink : sinks_) {
+    try {
+      sink->abort_job();
+    } catch (...) {
+      if (!first_failure) first_failure = std::current_exception();
+    }
+  }
+  if (first_failure) std::rethrow_exception(first_failure);
 }
 
 // ---------------------------------------------------------------- memory, for tests

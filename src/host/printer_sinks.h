@@ -38,6 +38,8 @@ class FilePrinterSink : public PrinterSink {
   void write(std::string_view bytes) override;
   // Closes the file and then calls the job-finished callback with its path.
   void end_job() override;
+  // Removes the file of a job cut short; a write that fails removes it too.
+  void abort_job() override;
 
   const std::filesystem::path& folder() const { return folder_; }
   // The file of the job being printed, or of the last one finished.
@@ -66,6 +68,8 @@ class CommandPrinterSink : public PrinterSink {
   void begin_job(const std::string& job_name) override;
   void write(std::string_view bytes) override;
   void end_job() override;
+  // The job is discarded: the command never sees half a job.
+  void abort_job() override { discard_job(); }
 
  private:
   void discard_job();
@@ -85,6 +89,8 @@ class StreamPrinterSink : public PrinterSink {
   void begin_job(const std::string& job_name) override;
   void write(std::string_view bytes) override;
   void end_job() override;
+  // The stream copies every byte sent, a cut-short job's too.
+  void abort_job() override;
 
  private:
   std::filesystem::path path_;
@@ -103,6 +109,8 @@ class TestPrinterSink : public PrinterSink {
   void begin_job(const std::string& job_name) override;
   void write(std::string_view bytes) override;
   void end_job() override;
+  // Leaves the job recorded as not finished.
+  void abort_job() override { in_job_ = false; }
 
   // The next write raises `error_code` (25 device fault or 27 out of paper) and records nothing.
   void fail_next_write(int error_code) { fail_next_write_with_ = error_code; }
@@ -131,6 +139,8 @@ class TeePrinterSink : public PrinterSink {
   void end_job() override {
     for (auto& sink : sinks_) sink->end_job();
   }
+  // Every sink drops its part, even when one of them fails; the first failure is raised.
+  void abort_job() override;
 
  private:
   std::vector<std::shared_ptr<PrinterSink>> sinks_;

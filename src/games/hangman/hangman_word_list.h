@@ -1,0 +1,23 @@
+#pragma once
+// The words of a game of LOOK OUT, TOBRIK, read from HANGMAN.DTA at every start of play and put in
+// a new order each time.
+
+#include <string>
+#include <vector>
+
+#include "toolkit/session.h"
+
+namespace tw::hangman {
+
+struct WordEntry {
+  std::string word;
+  std::string definition;
+};
+
+// Reads data directory + "HANGMAN.DTA": the count N (a real item used as a whole number), then N
+// word and definition pairs; word i of the file goes to position order(i) of a list 1..N shuffled
+// with shuffle_order. Returns the words in playing order. A missing file raises 53, a short one
+// 62; a count below 0 or above the 32767 entries a list can hold raises 9.
+std::vector<WordEntry> read_word_list(Session& session);
+
+}  // namespace tw::hangman

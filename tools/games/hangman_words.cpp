@@ -1,0 +1,95 @@
+#include "games/hangman_words.h"
+
+#include <set>
+
+#include "builders.h"
+#include "console/errors.h"
+#include "games/hangman/hangman_layout.h"
+#include "toolkit/items.h"
+#include "toolkit/wrap_text.h"
+
+namespace tw::build {
+
+namespace {
+
+void check_word(const HangmanWord& entry) {
+  const std::string& word = entry.word;
+  if (word.empty() || word.size() > static_cast<std::size_t>(hangman::max_word_length))
+    throw BuildError(entry.where + ": a word has 1 to " + std::to_string(hangman::max_word_length) +
+                     " letters; '" + word + "' has " + std::to_string(word.size()));
+  for (const char ch : word)
+    if (ch < 'A' || ch > 'Z')
+      throw BuildError(entry.where + ": the word '" + word +
+                       "' may hold only the letters A-Z, which are all a player can guess");
+}
+
+void check_definition(const HangmanWord& entry) {
+  const std::string& text = entry.definition;
+  if (text.empty())
+    throw BuildError(entry.where + ": the definition of " + entry.word + " is empty");
+  if (text.front() == '*')
+    throw BuildError(entry.where + ": a definition starting with '*' would be shown highlighted");
+  for (const char ch : text)
+    if (ch < 32 || ch > 126 || ch == '"')
+      throw BuildError(entry.where + ": the definition of " + entry.word +
+                       " may hold printable ASCII only, and no double quote");
+  try {
+    wrap_text(text, hangman::definition_width, hangman::definition_max_lines);
+  } catch (const RuntimeError&) {
+    throw BuildError(entry.where + ": the definition of " + entry.word + " wraps to more than " +
+                     std::to_string(hangman::definition_max_lines) + " lines of " +
+                     std::to_string(hangman::definition_width) + " columns");
+  }
+}
+
+}  // namespace
+
+std::vector<HangmanWord> read_hangman_words(std::string_view source,
+                                            const std::string& source_name) {
+  std::vector<HangmanWord> words;
+  int line_number = 0;
+  std::size_t start = 0;
+  while (start < source.size()) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    std::string line(source.substr(start, end - start));
+    start = end + 1;
+    ++line_number;
+    const std::string where = source_name + ":" + std::to_string(line_number);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+      line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    line.erase(0, first);
+    if (line[0] == '=') {
+      const std::size_t word_start = line.find_first_not_of(" \t", 1);
+      words.push_back({word_start == std::string::npos ? "" : line.substr(word_start), "", where});
+    } else {
+      if (words.empty()) throw BuildError(where + ": a definition before the first word");
+      std::string& text = words.back().definition;
+      if (!text.empty()) text += ' ';
+      text += line;
+    }
+  }
+  std::set<std::string> seen;
+  for (const HangmanWord& entry : words) {
+    check_word(entry);
+    if (!seen.insert(entry.word).second)
+      throw BuildError(entry.where + ": the word " + entry.word + " comes twice");
+    check_definition(entry);
+  }
+  if (words.size() < static_cast<std::size_t>(min_hangman_words))
+    throw BuildError(source_name + ": the game needs at least " +
+                     std::to_string(min_hangman_words) + " words, found " +
+                     std::to_string(words.size()));
+  return words;
+}
+
+std::string hangman_data_file(const std::vector<HangmanWord>& words) {
+  std::string out = write_items({Item{static_cast<float>(words.size())}});
+  for (const HangmanWord& entry : words)
+    out += write_items({Item{entry.word}, Item{entry.definition}});
+  return out;
+}
+
+}  // namespace tw::build
