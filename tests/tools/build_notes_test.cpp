@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -176,6 +177,42 @@ TEST_F(NotesBuilder, ReferencesStayWholeAndAPlainLineAfterAListItemIsReported) {
   const std::string notes = read_file(out() / "data" / "CH1.PLT");
   for (const Case& c : cases) EXPECT_NE(notes.find(c.delivered), std::string::npos) << c.delivered;
   EXPECT_NE(notes.find("\"- a point\"\r\n\"A plain line after it.\""), std::string::npos);
+}
+
+TEST_F(NotesBuilder, AListItemWrapsUnderItsFirstWordOneItemARow) {
+  const auto words = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? " " : "") + std::string("abcde");
+    return text;
+  };
+  struct Case {
+    std::string source_line;
+    std::vector<std::string> rows;  // the delivered items, one a row of the 62-column page
+  };
+  const std::vector<Case> cases = {
+      {"- " + words(15), {"- " + words(10), "  " + words(5)}},
+      {"10. " + words(15), {"10. " + words(9), "    " + words(6)}},
+      {"- " + words(10), {"- " + words(10)}},
+      {"- A point of p. 12", {"- A point of p.\xFF" "12"}},
+  };
+  std::string text = "@page\n";
+  for (const Case& c : cases) text += c.source_line + "\n";
+  write_file(source() / "notes" / "CH1.PLT.txt", text);
+  // A topic's plan wraps the same way at the printed topic's 60 columns.
+  write_file(source() / "notes" / "TOPIC3.NTS.txt", "* The plan\n1. " + words(15) + "\n");
+  const BuildResult result = build();
+  ASSERT_EQ(result.status, 0) << result.messages;
+  ItemReader topic(read_file(out() / "data" / "TOPIC3.NTS"));
+  EXPECT_EQ(topic.read_real(), 3.0f);
+  EXPECT_EQ(topic.read_string(), "*The plan");
+  EXPECT_EQ(topic.read_string(), "1. " + words(9));
+  EXPECT_EQ(topic.read_string(), "   " + words(6));
+  ItemReader reader(read_file(out() / "data" / "CH1.PLT"));
+  EXPECT_EQ(reader.read_real(), 1.0f);
+  EXPECT_EQ(reader.read_real(), 6.0f);
+  for (const Case& c : cases)
+    for (const std::string& row : c.rows) EXPECT_EQ(reader.read_string(), row) << c.source_line;
+  EXPECT_TRUE(reader.at_end());
 }
 
 }  // namespace
