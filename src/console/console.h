@@ -125,6 +125,9 @@ class Console {
   // ---- video memory and pictures
   VideoMemory& video_memory() { return video_; }
   const VideoMemory& video_memory() const { return video_; }
+  // The characters that the 40 x 25 grid of the graphics screen shows, row by row, read back from
+  // its pixels (a blank where a cell holds none): see console/graphics_text.h.
+  std::array<char, graphics_text_columns * graphics_text_rows> graphics_text() const;
   // A picture file (7-byte header, then the bytes) into video memory at `offset`.
   void load_picture(std::string_view file_name, std::size_t offset);
   void save_picture(std::string_view file_name, std::size_t offset, std::size_t length);
