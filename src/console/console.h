@@ -131,6 +131,9 @@ class Console {
     return video_;
   }
   const VideoMemory& video_memory() const { return video_; }
+  // The characters that the 40 x 25 grid of the graphics screen shows, row by row, read back from
+  // its pixels (a blank where a cell holds none): see console/graphics_text.h.
+  std::array<char, graphics_text_columns * graphics_text_rows> graphics_text() const;
   // A picture file (7-byte header, then the bytes) into video memory at `offset`.
   void load_picture(std::string_view file_name, std::size_t offset);
   void save_picture(std::string_view file_name, std::size_t offset, std::size_t length);
@@ -148,7 +151,8 @@ class Console {
   void put_block(int x, int y, const GraphicsBlock& block, PutMode mode);
   // Where XOR puts have drawn a block that no second XOR put at the same place has taken away yet:
   // the movable cursors of the graphics screen, which a coarse frontend marks so they stay visible.
-  // Emptied with the screen (a mode, a clear, a picture load).
+  // Emptied with the screen (a mode, a clear, a picture load); a block drawn over whole (a filled
+  // box, another put) is forgotten.
   const std::vector<PixelRect>& xor_blocks() const { return xor_blocks_; }
 
   // ---- speaker
@@ -189,6 +193,8 @@ class Console {
   void put_graphics_char(std::uint8_t ch);
   void advance_line();
   void scroll_graphics_text_window();
+  // A filled box or a put that covers an XOR block whole has drawn over that cursor.
+  void forget_xor_blocks_within(const PixelRect& covered);
   // Lets time pass until `deadline_us`; keys stay queued.
   void pause_until(TimeUs deadline_us);
   // The same, ended early by a key.

@@ -124,6 +124,7 @@ void Console::draw_line(int x1, int y1, int x2, int y2, int colour, LineShape sh
   const int top = std::min(y1, y2);
   const int bottom = std::max(y1, y2);
   if (shape == LineShape::filled_box) {
+    forget_xor_blocks_within({left, top, right - left + 1, bottom - top + 1});
     const int clip_left = std::max(left, 0);
     const int clip_right = std::min(right, graphics_width - 1);
     for (int y = std::max(top, 0); y <= std::min(bottom, graphics_height - 1); ++y)
@@ -278,6 +279,7 @@ void Console::put_block(int x, int y, const GraphicsBlock& block, PutMode mode) 
       pset(x + column, y + row, colour);
     }
   }
+  if (mode != PutMode::xor_bits) forget_xor_blocks_within({x, y, block.width, block.height});
   if (mode == PutMode::xor_bits) {
     // A put at a place that already holds one takes it away; a new place adds one. Only the last
     // few are kept: a cursor is one, or a handful.
@@ -292,6 +294,14 @@ void Console::put_block(int x, int y, const GraphicsBlock& block, PutMode mode) 
     }
   }
   mark_changed();
+}
+
+void Console::forget_xor_blocks_within(const PixelRect& covered) {
+  std::erase_if(xor_blocks_, [&](const PixelRect& block) {
+    return block.left >= covered.left && block.top >= covered.top &&
+           block.left + block.width <= covered.left + covered.width &&
+           block.top + block.height <= covered.top + covered.height;
+  });
 }
 
 void Console::put_graphics_char(std::uint8_t ch) {

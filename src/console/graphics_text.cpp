@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "console/console.h"
 #include "console/psf_font.h"
 
 namespace tw {
@@ -78,6 +79,15 @@ std::string graphics_text_row(const VideoMemory& video, int row) {
     text.push_back(cell ? static_cast<char>(cell->character) : ' ');
   }
   return text;
+}
+
+std::array<char, graphics_text_columns * graphics_text_rows> Console::graphics_text() const {
+  std::array<char, graphics_text_columns * graphics_text_rows> grid{};
+  for (int row = 1; row <= graphics_text_rows; ++row) {
+    const std::string text = graphics_text_row(video_, row);
+    std::copy(text.begin(), text.end(), grid.begin() + (row - 1) * graphics_text_columns);
+  }
+  return grid;
 }
 
 }  // namespace tw

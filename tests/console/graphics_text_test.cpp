@@ -35,6 +35,8 @@ TEST_F(GraphicsTextTest, ABoxDrawnOverTextRemovesIt) {
   console.put_text_at(14, 28, "ho");
   EXPECT_EQ(row_text(14), std::string(27, ' ') + "ho" + std::string(11, ' '));
   EXPECT_EQ(row_text(15), std::string(40, ' '));
+  EXPECT_EQ(console.graphics_text()[13 * 40 + 27], 'h');  // the same, as the whole grid
+  EXPECT_EQ(console.graphics_text()[14 * 40 + 27], ' ');
   // Covered by a box of another colour, the cells are pixels too.
   console.draw_line(0, 0, 319, 199, 2, LineShape::filled_box);
   EXPECT_EQ(row_text(14), std::string(40, ' '));

@@ -76,10 +76,16 @@ TEST_F(TerminalPictureTest, PixelsAreQuadrantsAndTheCursorIsYellow) {
       EXPECT_EQ(at(cells, 1, row, column).background == marked_cursor_colour, covered)
           << row << ", " << column;
     }
-  // A second put at the same place takes the cursor away.
+  // A second put at the same place takes the cursor away; so does a box drawn over it whole.
   console.put_block(100, 100, block, PutMode::xor_bits);
   cells = graphics_cells(console, 1);
   EXPECT_NE(at(cells, 1, 12, 26).background, marked_cursor_colour);
+  console.put_block(100, 100, block, PutMode::xor_bits);
+  console.draw_line(99, 99, 111, 113, 0, LineShape::filled_box);
+  EXPECT_TRUE(console.xor_blocks().empty());
+  console.put_block(100, 100, block, PutMode::xor_bits);
+  console.draw_line(101, 101, 111, 113, 0, LineShape::filled_box);  // not all of it
+  EXPECT_EQ(console.xor_blocks().size(), 1u);
 }
 
 }  // namespace
