@@ -14,14 +14,15 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::create_directories(context.study_data());
     tw::build::build_configuration(context);
+    // The quiz checks the sizes of the quotations that the notes and passages quote too; its
+    // reports come first.
+    tw::build::build_quotation_quiz(context);
     tw::build::build_notes(context);
     tw::build::build_pictures(context);
     tw::build::build_ranch_descriptions(context);
     tw::build::build_screen_template(context);
     tw::build::build_board_game(context);
     tw::build::build_hangman(context);
-    // The quiz checks the quotations the passages quote; its reports come first.
-    tw::build::build_quotation_quiz(context);
     tw::build::build_missing_words(context);
     tw::build::build_plot_swap(context);
     tw::build::build_match_maker(context);

@@ -42,6 +42,7 @@ void build_picture(const BuildContext& context, const PictureFile& picture) {
   HeadlessHost host;
   Console console{host, FileSystem(directory)};
   const PictureDrawing drawing = draw_picture_file(console, source);
+  check_lettering(console, drawing);
   if (picture.check != nullptr)
     picture.check(console, drawing, source.string());
   else if (!drawing.places.empty())

@@ -113,19 +113,39 @@ const Quotation* Quotations::find(const std::string& id) const {
 }
 
 std::string Quotations::expand(const std::string& text, const std::string& where) const {
-  static const std::string marker = "{quote:";
+  // {quote:id} names the speaker; {words:id} does not, for a question that asks who says them.
+  static const std::string markers[] = {"{quote:", "{words:"};
   std::string out;
   std::size_t at = 0;
   for (;;) {
-    const auto start = text.find(marker, at);
+    std::size_t start = std::string::npos;
+    bool with_speaker = true;
+    for (const std::string& marker : markers) {
+      const auto found = text.find(marker, at);
+      if (found < start) {
+        start = found;
+        with_speaker = marker == markers[0];
+      }
+    }
     if (start == std::string::npos) break;
+    const std::size_t marker_size = markers[0].size();
     const auto end = text.find('}', start);
-    if (end == std::string::npos) throw BuildError(where + ": {quote: without its closing }");
-    const std::string id = text.substr(start + marker.size(), end - start - marker.size());
+    if (end == std::string::npos)
+      throw BuildError(where + ": " + text.substr(start, marker_size) + " without its closing }");
+    const std::string id = text.substr(start + marker_size, end - start - marker_size);
     const Quotation* q = find(id);
-    if (!q) throw BuildError(where + ": unknown quotation {quote:" + id + "}");
+    if (!q)
+      throw BuildError(where + ": unknown quotation " + text.substr(start, marker_size) + id + "}");
     out += text.substr(at, start - at);
-    out += "'" + q->text + "' (p. " + std::to_string(q->page) + ")";
+    out += "'" + q->text + "' (";
+    if (with_speaker) {
+      // The speaker's name is kept on one line (U+00A0 between its words), as is "p. N".
+      std::string speaker = q->speaker;
+      for (std::size_t blank; (blank = speaker.find(' ')) != std::string::npos;)
+        speaker.replace(blank, 1, "\u00A0");
+      out += speaker + ", ";
+    }
+    out += "chapter " + std::to_string(q->chapter) + ", p. " + std::to_string(q->page) + ")";
     at = end + 1;
   }
   return out + text.substr(at);

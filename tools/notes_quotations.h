@@ -37,8 +37,10 @@ class Quotations {
   const Quotation* find(const std::string& id) const;
   const std::vector<Quotation>& all() const { return quotations_; }
 
-  // `text` with every {quote:id} replaced by 'the words' (p. N); an unknown id throws BuildError
-  // naming `where`.
+  // `text` with every {quote:id} replaced by 'the words' (Speaker, chapter C, p. N), so a student
+  // who copies the words has who said them and where; the narration's speaker is "narrator". An
+  // unknown id throws BuildError naming `where`. {words:id} gives 'the words' (chapter C, p. N),
+  // for a question that asks who says them.
   std::string expand(const std::string& text, const std::string& where) const;
 
  private:

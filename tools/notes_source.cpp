@@ -2,9 +2,12 @@
 
 #include <cctype>
 #include <fstream>
+#include <iostream>
 
 #include "builders.h"
+#include "notes_checks.h"
 #include "notes_text.h"
+#include "toolkit/menu.h"
 
 namespace tw::build {
 namespace {
@@ -14,6 +17,7 @@ struct Block {
   bool is_marker = false;
   std::string text;
   int line = 0;
+  bool list_item = false;  // "- A point" or "1. A step"
 };
 
 std::string trim(const std::string& s) {
@@ -25,12 +29,21 @@ std::string trim(const std::string& s) {
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// "- A point" or "1. A step": a line that starts an item of a list.
-bool starts_list_item(const std::string& line) {
-  if (starts_with(line, "- ")) return true;
+// The length of the marker of a list item with its blank ("- " 2, "12. " 4), or 0 when the line
+// does not start an item of a list.
+std::size_t list_marker_length(const std::string& line) {
+  if (starts_with(line, "- ")) return 2;
   std::size_t digits = 0;
   while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) ++digits;
-  return digits > 0 && line.compare(digits, 2, ". ") == 0;
+  return digits > 0 && line.compare(digits, 2, ". ") == 0 ? digits + 2 : 0;
+}
+
+bool starts_list_item(const std::string& line) { return list_marker_length(line) > 0; }
+
+// A line indented by a blank or a tab continues the item above it (a paragraph wrapped by hand);
+// any other line starts an item of its own.
+bool continues_item(const std::string& raw) {
+  return !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
 }
 
 std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) {
@@ -50,12 +63,14 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
   };
   std::string raw;
   int line_number = 0;
+  bool in_list_item = false;  // the open item is a list item
   while (std::getline(in, raw)) {
     ++line_number;
     const std::string line = trim(raw);
     if (starts_with(line, "#")) continue;
     if (line.empty()) {
       close();
+      in_list_item = false;
     } else if (line[0] == '@') {
       close();
       blocks.push_back(Block{true, line, line_number});
@@ -66,11 +81,22 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
       start("!" + trim(line.substr(1)), line_number);
     } else if (starts_list_item(line)) {
       start(line, line_number);
-    } else if (open) {
+      current.list_item = true;
+      in_list_item = true;
+      continue;
+    } else if (open && continues_item(raw)) {
       current.text += " " + line;
+      continue;
     } else {
+      // An unindented line starts an item of its own. Right after a list item it might have been
+      // meant as the item's last words: say so, since the page then reads differently.
+      if (open && in_list_item)
+        std::cerr << "tarnwick_build_data: warning: " << source.string() << ":" << line_number
+                  << ": a plain line right after a list item starts a new paragraph; indent it"
+                     " to continue the item, or leave a blank line or @gap before it\n";
       start(line, line_number);
     }
+    in_list_item = false;
   }
   close();
   return blocks;
@@ -78,6 +104,32 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
 
 std::string place(const std::filesystem::path& source, int line) {
   return source.string() + ":" + std::to_string(line);
+}
+
+// The code page 437 text of an item: quotations written out, references kept whole.
+std::string delivered_item(const Quotations& quotations, const std::string& text,
+                           const std::string& where) {
+  return to_delivered_text(join_references(quotations.expand(text, where)), where);
+}
+
+// A list item wrapped by hand at `width` into one item (or topic line) a row, each row after the
+// first indented under the item's first word: the viewer and the printing wrap an item flush at
+// its first column, so a hanging indent has to be made of blanks. Notes rows are cut at the
+// screen's width and so fit the wider printed line too.
+std::vector<std::string> hanging_rows(const std::string& item, int width) {
+  const int full_width = width;
+  const std::size_t indent = list_marker_length(item);
+  std::vector<std::string> rows;
+  std::string rest = item;
+  while (!rest.empty()) {
+    std::string row = rest;
+    split_line(row, rest, width);
+    const auto end = row.find_last_not_of(' ');
+    row.erase(end == std::string::npos ? 0 : end + 1);
+    rows.push_back((rows.empty() ? std::string() : std::string(indent, ' ')) + row);
+    width = full_width - static_cast<int>(indent);
+  }
+  return rows;
 }
 
 }  // namespace
@@ -108,10 +160,17 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
                               place(source, block.line) + ")";
     // A gap is an item of one blank: an empty row on screen and an empty line on paper (an
     // empty item would end the printing).
-    const std::string text = block.is_marker
-                                 ? std::string(" ")
-                                 : to_delivered_text(quotations.expand(block.text, where), where);
-    page.items.push_back(SourceItem{text, block.line});
+    if (block.is_marker) {
+      page.items.push_back(SourceItem{" ", block.line});
+      continue;
+    }
+    const std::string text = delivered_item(quotations, block.text, where);
+    if (!block.list_item) {
+      page.items.push_back(SourceItem{text, block.line});
+      continue;
+    }
+    for (const std::string& row : hanging_rows(text, screen_width))
+      page.items.push_back(SourceItem{row, block.line});
   }
   return file;
 }
@@ -128,8 +187,13 @@ TopicFile read_topic_source(const std::filesystem::path& source, const Quotation
       file.lines.push_back(SourceItem{"", block.line});
       continue;
     }
-    file.lines.push_back(
-        SourceItem{to_delivered_text(quotations.expand(block.text, where), where), block.line});
+    const std::string text = delivered_item(quotations, block.text, where);
+    if (!block.list_item) {
+      file.lines.push_back(SourceItem{text, block.line});
+      continue;
+    }
+    for (const std::string& row : hanging_rows(text, topic_width))
+      file.lines.push_back(SourceItem{row, block.line});
   }
   return file;
 }

@@ -8,9 +8,16 @@
 //   * A heading           a highlighted item, one source line, delivered as "*A heading"
 //   - A point             starts a new item (a list point), delivered as "- A point"
 //   1. A step             starts a new item too (a numbered point), delivered as it stands
-//   Any other text        a paragraph: it runs over the following lines (joined with single
-//                         blanks) up to a blank line, a marker line or a heading
-//   {quote:id}            inside any text: the quotation of that id from data/quotations.txt
+//                         A list item is delivered as one item a screen row (a topic line a
+//                         printed row), the rows after the first indented under its first word.
+//   Any other text        a paragraph: an unindented line always starts an item of its own; a
+//                         line indented by a blank or a tab continues the item above it. A plain
+//                         line right after a list item draws a warning (it may have been meant
+//                         to continue the item).
+//   A blank line          ends the item above it
+//   {quote:id}            inside any text: the quotation of that id from data/quotations.txt,
+//                         with its speaker, chapter and page
+//   {words:id}            inside any text: the words of that quotation alone
 //
 // Topic source (TOPIC1.NTS ... TOPIC3.NTS), the same, with no pages and two more markers:
 //   ! An italic paragraph delivered as "!An italic paragraph ..."

@@ -1,5 +1,6 @@
 #include "notes_text.h"
 
+#include <cctype>
 #include <cstdint>
 
 #include "builders.h"
@@ -42,6 +43,23 @@ std::string to_delivered_text(std::string_view utf8, const std::string& where) {
       throw BuildError(where + ": double quote " + shown +
                        " (an item cannot hold one; write single quotes)");
     out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
+std::string join_references(std::string_view utf8) {
+  static constexpr std::string_view words[] = {"p.", "pp.", "page", "pages", "chapter", "Chapter"};
+  std::string out(utf8);
+  for (std::size_t i = 0; i + 1 < out.size(); ++i) {
+    if (out[i] != ' ' || !std::isdigit(static_cast<unsigned char>(out[i + 1]))) continue;
+    for (const std::string_view word : words) {
+      if (i < word.size() || out.compare(i - word.size(), word.size(), word) != 0) continue;
+      // The word must stand alone: "(p. 9" or " page 9", not "homepage 9".
+      const std::size_t start = i - word.size();
+      if (start > 0 && std::isalpha(static_cast<unsigned char>(out[start - 1]))) continue;
+      out.replace(i, 1, "\u00A0");
+      break;
+    }
   }
   return out;
 }

@@ -11,6 +11,11 @@ namespace tw::build {
 // or is a double quote, which no quoted item can hold.
 std::string to_delivered_text(std::string_view utf8, const std::string& where);
 
+// `utf8` with the blank inside each page or chapter reference ("p. 68", "pages 58", "chapter 4")
+// made a non-breaking space (U+00A0, code page 437's byte 255), which split_line never breaks at:
+// a reference then never ends one line and begins the next.
+std::string join_references(std::string_view utf8);
+
 // How many lines `text` takes when cut with split_line at `width` until nothing is left, as the
 // notes viewer and the printing write it; `indent` blanks are put in front before each cut (the
 // printing indents italic items that way).

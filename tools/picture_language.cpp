@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/graphics_text.h"
 #include "console/psf_font.h"
 
 namespace tw::build {
@@ -296,6 +297,7 @@ class Interpreter {
         args.fail("the text runs past column " + std::to_string(graphics_text_columns));
       console_.locate(row, column);
       console_.put_text(text);
+      drawing_.words.push_back({(column - 1) * 8, (row - 1) * 8, 1, text, args.where()});
     } else if (command == "label") {
       const Point at = point(args);
       const int colour = args.colour();
@@ -303,6 +305,7 @@ class Interpreter {
       const int scale = args.keyword("scale") ? args.number_in("scale", 1, max_label_scale) : 1;
       args.finish();
       draw_label(args, at, colour, text, scale);
+      drawing_.words.push_back({at.x, at.y, scale, text, args.where()});
     } else if (command == "place") {
       const int region = args.number_in("region", 1, 99);
       const Point a = point(args);
@@ -341,6 +344,29 @@ class Interpreter {
 };
 
 }  // namespace
+
+void check_lettering(const Console& console, const PictureDrawing& drawing) {
+  constexpr int cell = 8;
+  constexpr int least_block_scale = 3;
+  for (const PictureWords& words : drawing.words) {
+    const std::string quoted = "\"" + words.text + "\"";
+    if (words.scale >= least_block_scale) continue;
+    if (words.scale > 1)
+      throw BuildError(words.where + ": " + quoted + " at scale " + std::to_string(words.scale) +
+                       " reads neither as text nor as block lettering (use scale 1 on the 8 x 8 "
+                       "grid, or scale " + std::to_string(least_block_scale) + " or more)");
+    if (words.x % cell != 0 || words.y % cell != 0)
+      throw BuildError(words.where + ": " + quoted + " at (" + std::to_string(words.x) + ", " +
+                       std::to_string(words.y) + ") is off the 8 x 8 text grid (x and y multiples of " +
+                       "8), so it cannot be read as text");
+    const int column = words.x / cell;
+    const std::string read = graphics_text_row(console.video_memory(), words.y / cell + 1)
+                                 .substr(static_cast<std::size_t>(column), words.text.size());
+    if (read != words.text)
+      throw BuildError(words.where + ": " + quoted + " reads as \"" + read +
+                       "\" (its cells must hold nothing but the letters on one colour)");
+  }
+}
 
 PictureDrawing draw_picture(Console& console, std::string_view source, const std::string& source_name) {
   return Interpreter(console, source_name).run(source);

@@ -18,6 +18,12 @@
 //   place region x1 y1 x2 y2                   a place of a map: the rectangle it takes up in the
 //                                              picture, checked by the builder of that picture
 //
+// Words must stay readable where a picture can only be shown coarsely (a terminal reads the text of
+// the 40 x 25 grid back from the pixels): check_lettering fails a label at scale 1 that is off the
+// 8 x 8 grid or does not read back as its text once the whole picture is drawn (something drawn
+// into its cells), and a label at scale 2, too small for block lettering; scale 3 and up is
+// lettering large enough to read as blocks.
+//
 // Points must lie on the screen. A fault in a source throws BuildError "file:line: reason".
 
 #include <filesystem>
@@ -39,14 +45,26 @@ struct PicturePlace {
   std::string where;                             // "file:line", for messages
 };
 
+// Words drawn by a text or label command, where they were drawn.
+struct PictureWords {
+  int x = 0, y = 0;  // pixel position of the first character
+  int scale = 1;
+  std::string text;
+  std::string where;  // "file:line", for messages
+};
+
 struct PictureDrawing {
   std::vector<PicturePlace> places;
+  std::vector<PictureWords> words;
 };
 
 // Selects the graphics screen of `console` (which clears it) and runs `source` on it. `source_name`
 // names the source in error messages.
 PictureDrawing draw_picture(Console& console, std::string_view source, const std::string& source_name);
 PictureDrawing draw_picture_file(Console& console, const std::filesystem::path& file);
+
+// Fails (BuildError) unless every word of `drawing` reads as text, or as block lettering.
+void check_lettering(const Console& console, const PictureDrawing& drawing);
 
 // The whole of a source file; BuildError when it cannot be read.
 std::string read_source_text(const std::filesystem::path& file);

@@ -20,6 +20,7 @@
 #include "host/raster.h"
 #include "host/screen_dump.h"
 #include "host/home_directory.h"
+#include "host/sound_switch.h"
 #include "shell/program.h"
 
 namespace {
@@ -38,6 +39,7 @@ struct Options {
   std::string printer_command;
   std::string support_telephone;
   std::string sound_log;
+  bool mute = false;
 };
 
 // A usage mistake: reported in one line, exit status 2.
@@ -87,6 +89,12 @@ void run_session(const Options& options, tw::Console& console) {
   if (!options.screenshot.empty()) tw::write_png(tw::rasterize(console), options.screenshot);
 }
 
+// Whether the speaker starts muted: --mute, or "mute = yes" in tarnwick.ini.
+bool starts_muted(const Options& options) {
+  return options.mute ||
+         tw::read_program_settings(home_directory(options) / tw::program_settings_file).mute;
+}
+
 int run_headless(const Options& options) {
   std::string script = options.keys;
   if (!options.keys_file.empty()) {
@@ -101,11 +109,14 @@ int run_headless(const Options& options) {
   tw::HeadlessHost host(tw::parse_key_script(script));
   std::ofstream sound_out;
   std::unique_ptr<tw::SoundLog> sound_log;
+  // Muted, the log receives no tones; the run's timing is the same.
+  tw::SoundSwitch sound_switch(nullptr, starts_muted(options));
   if (!options.sound_log.empty()) {
     sound_out.open(options.sound_log, std::ios::binary);
     if (!sound_out) throw std::runtime_error("cannot write " + options.sound_log);
     sound_log = std::make_unique<tw::SoundLog>(sound_out);
-    host.set_sound_sink(sound_log.get());
+    sound_switch.set_output(sound_log.get());
+    host.set_sound_sink(&sound_switch);
   }
   tw::Console console(host, program_files(options));
   run_session(options, console);
@@ -119,6 +130,7 @@ int run_headless(const Options& options) {
 }
 
 int run_window(const Options& options, tw::WindowHost& host) {
+  host.set_muted(starts_muted(options));
   tw::Console console(host, program_files(options));
   tw::set_wall_clock(console);
   run_session(options, console);
@@ -126,7 +138,9 @@ int run_window(const Options& options, tw::WindowHost& host) {
 }
 
 int run_terminal(const Options& options) {
+  const bool muted = starts_muted(options);  // a fault in the settings shows before the screen goes
   tw::TerminalHost host;  // gives the terminal back however the run ends
+  host.set_muted(muted);
   tw::Console console(host, program_files(options));
   tw::set_wall_clock(console);
   run_session(options, console);
@@ -207,6 +221,9 @@ int main(int argc, char** argv) {
   app.add_option("--support-telephone", options.support_telephone,
                  "the number shown in the unexpected-error box");
   app.add_option("--sound-log", options.sound_log, "headless: one line per tone");
+  app.add_flag("--mute", options.mute,
+               "start with the speaker silenced (F11 in the window or terminal turns it on); "
+               "tunes keep their time");
   CLI11_PARSE(app, argc, argv);
   try {
     return run(options);

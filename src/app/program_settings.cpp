@@ -1,5 +1,6 @@
 #include "app/program_settings.h"
 
+#include <cctype>
 #include <fstream>
 #include <stdexcept>
 
@@ -34,7 +35,17 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
       settings.support_telephone = value;
     else if (key == "printer_command")
       settings.printer_command = value.empty() ? std::nullopt : std::optional<std::string>(value);
-    else
+    else if (key == "mute") {
+      std::string word;
+      for (char c : value) word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      if (word == "yes" || word == "on" || word == "true" || word == "1")
+        settings.mute = true;
+      else if (word == "no" || word == "off" || word == "false" || word == "0" || word.empty())
+        settings.mute = false;
+      else
+        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                                 ": mute is yes or no, not '" + value + "'");
+    } else
       throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": unknown setting '" +
                                key + "'");
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The delivered program's own settings, kept in "tarnwick.ini" in the home directory: where print
-// jobs go and the support telephone number of the unexpected-error box. Options given on the
-// command line take precedence.
+// jobs go, the support telephone number of the unexpected-error box, and whether the speaker
+// starts muted. Options given on the command line take precedence.
 
 #include <filesystem>
 #include <memory>
@@ -19,10 +19,13 @@ struct ProgramFileSettings {
   // A command that takes each print job on its standard input, e.g. "lp -o raw"; unset keeps jobs
   // as files (with a PDF preview) in the home directory's "prints" folder.
   std::optional<std::string> printer_command;
+  // "mute = yes": the speaker starts silenced (F11 in the window and the terminal turns it on).
+  bool mute = false;
 };
 
 // Reads `key = value` lines ('#' and ';' start comments). A missing file gives no settings; an
-// unknown key or a line without '=' throws std::runtime_error naming the line.
+// unknown key, a line without '=' or a mute value other than yes/no/on/off/true/false/1/0 throws
+// std::runtime_error naming the line.
 ProgramFileSettings read_program_settings(const std::filesystem::path& file);
 
 // The printer sink for a run: the user's command when one is set, else a file and a PDF preview

@@ -28,7 +28,7 @@ void Console::set_mode(ScreenMode mode) {
   display_.visual_page = 0;
   display_.cursor = CursorState{};
   wrap_pending_ = false;
-  graphics_text_.fill(' ');
+  xor_blocks_.clear();
   if (mode == ScreenMode::text80) {
     for (std::size_t i = 0; i < video_.size(); i += 2) {
       video_[i] = blank;
@@ -70,7 +70,7 @@ void Console::clear_screen() {
     }
   } else {
     video_.fill(0);
-    graphics_text_.fill(' ');
+    xor_blocks_.clear();
   }
   display_.cursor.row = 1;
   display_.cursor.column = 1;
@@ -234,6 +234,17 @@ std::string Console::read_key() {
 
 void Console::flush_keys() { keyboard_.clear(); }
 
+void Console::wait_for_input() {
+  // Until this returns (or a frontend ends the session), a mouse event ends the wait too.
+  waiting_for_mouse_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{waiting_for_mouse_};
+  if (!input_ready()) host_.collect_input(*this);
+  while (!input_ready()) host_.wait_until(*this, forever_us, true);
+}
+
 void Console::wait_seconds(double seconds) {
   if (!(seconds > 0)) return;
   const TimeUs deadline = host_.now_us() + static_cast<TimeUs>(std::llround(seconds * 1e6));
@@ -273,6 +284,7 @@ void Console::sound_tone(double frequency_hz, double duration_ticks) {
 
 void Console::beep() {
   sound_tone(800, 18.2 / 4);
+  host_.ring_bell();
   pause_until(speaker_.busy_until());
 }
 

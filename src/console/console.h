@@ -14,6 +14,7 @@
 #include "console/files.h"
 #include "console/host.h"
 #include "console/keyboard.h"
+#include "console/mouse.h"
 #include "console/printer.h"
 #include "console/speaker.h"
 #include "console/video_memory.h"
@@ -30,6 +31,12 @@ struct GraphicsBlock {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;
+};
+
+// A rectangle of graphics pixels, inclusive of its left and top, `width` x `height`.
+struct PixelRect {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 struct CursorState {
@@ -107,6 +114,13 @@ class Console {
   // in the window and terminal, nothing in headless runs.
   void animation_pause();
   Keyboard& keyboard() { return keyboard_; }
+  Mouse& mouse() { return mouse_; }
+  const Mouse& mouse() const { return mouse_; }
+  // Waits (without spinning) until a key or a mouse event is there, and leaves it queued.
+  void wait_for_input();
+  // What ends a wait for a key: a key, or in wait_for_input a mouse event as well. Frontends wake
+  // the program on it.
+  bool input_ready() const { return !keyboard_.empty() || (waiting_for_mouse_ && !mouse_.empty()); }
 
   // ---- video memory and pictures
   // Writable access marks the screen changed, so a routine that writes cells directly cannot
@@ -117,11 +131,9 @@ class Console {
     return video_;
   }
   const VideoMemory& video_memory() const { return video_; }
-  // The characters written on the 40 x 25 grid of the graphics screen (blank where none), kept so
-  // that dumps and the terminal can show them as text.
-  const std::array<char, graphics_text_columns * graphics_text_rows>& graphics_text() const {
-    return graphics_text_;
-  }
+  // The characters that the 40 x 25 grid of the graphics screen shows, row by row, read back from
+  // its pixels (a blank where a cell holds none): see console/graphics_text.h.
+  std::array<char, graphics_text_columns * graphics_text_rows> graphics_text() const;
   // A picture file (7-byte header, then the bytes) into video memory at `offset`.
   void load_picture(std::string_view file_name, std::size_t offset);
   void save_picture(std::string_view file_name, std::size_t offset, std::size_t length);
@@ -137,6 +149,11 @@ class Console {
   void flood_fill(int x, int y, int paint_colour, int border_colour);
   GraphicsBlock get_block(int x1, int y1, int x2, int y2) const;
   void put_block(int x, int y, const GraphicsBlock& block, PutMode mode);
+  // Where XOR puts have drawn a block that no second XOR put at the same place has taken away yet:
+  // the movable cursors of the graphics screen, which a coarse frontend marks so they stay visible.
+  // Emptied with the screen (a mode, a clear, a picture load); a block drawn over whole (a filled
+  // box, another put) is forgotten.
+  const std::vector<PixelRect>& xor_blocks() const { return xor_blocks_; }
 
   // ---- speaker
   void play_tune(std::string_view macro);
@@ -176,6 +193,8 @@ class Console {
   void put_graphics_char(std::uint8_t ch);
   void advance_line();
   void scroll_graphics_text_window();
+  // A filled box or a put that covers an XOR block whole has drawn over that cursor.
+  void forget_xor_blocks_within(const PixelRect& covered);
   // Lets time pass until `deadline_us`; keys stay queued.
   void pause_until(TimeUs deadline_us);
   // The same, ended early by a key.
@@ -184,13 +203,15 @@ class Console {
   Host& host_;
   FileSystem files_;
   VideoMemory video_{};
-  std::array<char, graphics_text_columns * graphics_text_rows> graphics_text_{};
   DisplayState display_;
+  std::vector<PixelRect> xor_blocks_;
   int active_page_ = 0;
   int foreground_ = 7;
   int background_ = 0;
   bool wrap_pending_ = false;  // the last column was written; the next character wraps
   Keyboard keyboard_;
+  Mouse mouse_;
+  bool waiting_for_mouse_ = false;
   Speaker speaker_;
   PrinterPort printer_;
   std::mt19937 random_{12345};

@@ -101,14 +101,7 @@ void Console::pset(int x, int y, int colour) {
   if (x < 0 || x >= graphics_width || y < 0 || y >= graphics_height) return;
   std::uint8_t& byte = video_[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)];
   const int shift = 6 - 2 * (x % 4);
-  const auto changed = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
-  // A character cell drawn over no longer shows the character written there, so the text kept
-  // for dumps and the terminal forgets it.
-  if (changed != byte) {
-    const int cell = (y / glyph_size) * graphics_text_columns + x / glyph_size;
-    graphics_text_[static_cast<std::size_t>(cell)] = ' ';
-  }
-  byte = changed;
+  byte = static_cast<std::uint8_t>((byte & ~(3 << shift)) | ((colour & 3) << shift));
   mark_changed();
 }
 
@@ -131,6 +124,7 @@ void Console::draw_line(int x1, int y1, int x2, int y2, int colour, LineShape sh
   const int top = std::min(y1, y2);
   const int bottom = std::max(y1, y2);
   if (shape == LineShape::filled_box) {
+    forget_xor_blocks_within({left, top, right - left + 1, bottom - top + 1});
     const int clip_left = std::max(left, 0);
     const int clip_right = std::min(right, graphics_width - 1);
     for (int y = std::max(top, 0); y <= std::min(bottom, graphics_height - 1); ++y)
@@ -285,7 +279,29 @@ void Console::put_block(int x, int y, const GraphicsBlock& block, PutMode mode) 
       pset(x + column, y + row, colour);
     }
   }
+  if (mode != PutMode::xor_bits) forget_xor_blocks_within({x, y, block.width, block.height});
+  if (mode == PutMode::xor_bits) {
+    // A put at a place that already holds one takes it away; a new place adds one. Only the last
+    // few are kept: a cursor is one, or a handful.
+    constexpr std::size_t kept_blocks = 16;
+    const PixelRect rect{x, y, block.width, block.height};
+    const auto found = std::find(xor_blocks_.begin(), xor_blocks_.end(), rect);
+    if (found != xor_blocks_.end()) {
+      xor_blocks_.erase(found);
+    } else {
+      if (xor_blocks_.size() == kept_blocks) xor_blocks_.erase(xor_blocks_.begin());
+      xor_blocks_.push_back(rect);
+    }
+  }
   mark_changed();
+}
+
+void Console::forget_xor_blocks_within(const PixelRect& covered) {
+  std::erase_if(xor_blocks_, [&](const PixelRect& block) {
+    return block.left >= covered.left && block.top >= covered.top &&
+           block.left + block.width <= covered.left + covered.width &&
+           block.top + block.height <= covered.top + covered.height;
+  });
 }
 
 void Console::put_graphics_char(std::uint8_t ch) {
@@ -301,8 +317,6 @@ void Console::put_graphics_char(std::uint8_t ch) {
     for (int gx = 0; gx < glyph_size; ++gx)
       pset(x0 + gx, y0 + gy, (bits >> (7 - gx)) & 1 ? 3 : 0);
   }
-  graphics_text_[static_cast<std::size_t>((row - 1) * graphics_text_columns + column - 1)] =
-      static_cast<char>(ch);
 }
 
 void Console::scroll_graphics_text_window() {
@@ -317,11 +331,6 @@ void Console::scroll_graphics_text_window() {
     std::memmove(base, base + text_row_bytes, window_bytes - text_row_bytes);
     std::memset(base + window_bytes - text_row_bytes, 0, text_row_bytes);
   }
-  auto row_start = graphics_text_.begin();
-  std::copy(row_start + graphics_text_columns, row_start + window_rows * graphics_text_columns,
-            row_start);
-  std::fill(row_start + (window_rows - 1) * graphics_text_columns,
-            row_start + window_rows * graphics_text_columns, ' ');
   mark_changed();
 }
 

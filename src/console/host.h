@@ -47,6 +47,9 @@ class Host {
   virtual bool paces_animations() const { return false; }
 
   virtual SoundSink* sound() { return nullptr; }
+
+  // A beep (not a tune) has begun: a frontend without a speaker may ring its own bell.
+  virtual void ring_bell() {}
 };
 
 }  // namespace tw

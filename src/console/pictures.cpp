@@ -38,7 +38,7 @@ void Console::load_picture(std::string_view file_name, std::size_t offset) {
   if (offset > video_.size() || data.size() > video_.size() - offset)
     raise_error(error_code::illegal_function_call, "picture past the end of video memory");
   std::memcpy(video_.data() + offset, data.data(), data.size());
-  if (display_.mode == ScreenMode::graphics320) graphics_text_.fill(' ');
+  xor_blocks_.clear();
   mark_changed();
 }
 

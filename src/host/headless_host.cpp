@@ -37,8 +37,12 @@ void HeadlessHost::collect_input(Console& console) {
   // {wait} step says time must pass first. Only a look that found nothing makes the next pause
   // count as waiting for a key: the pause after the last scripted key is read is the program at
   // work (a tune, an animation), not the program idle.
-  if (next_step_ < script_.size() && script_[next_step_].key_code.size() > 0) {
-    console.keyboard().push(script_[next_step_].key_code);
+  if (next_step_ < script_.size() && script_[next_step_].is_input()) {
+    // A click on a screen that takes no mouse is dropped, as in the window.
+    if (script_[next_step_].mouse)
+      console.mouse().push(*script_[next_step_].mouse);
+    else
+      console.keyboard().push(script_[next_step_].key_code);
     ++next_step_;
     start_step();
   } else {
@@ -48,7 +52,7 @@ void HeadlessHost::collect_input(Console& console) {
 
 void HeadlessHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
   if (wake_on_key) looked_for_key_ = true;
-  while (!(wake_on_key && !console.keyboard().empty()) && now_us_ < deadline_us) {
+  while (!(wake_on_key && console.input_ready()) && now_us_ < deadline_us) {
     if (next_step_ < script_.size()) {
       if (wait_left_us_ > 0) {
         const TimeUs step = std::min(wait_left_us_, deadline_us - now_us_);
@@ -60,7 +64,7 @@ void HeadlessHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
         }
         continue;
       }
-      if (script_[next_step_].key_code.empty()) {  // a {wait 0}
+      if (!script_[next_step_].is_input()) {  // a {wait 0}
         ++next_step_;
         start_step();
         continue;
@@ -85,7 +89,7 @@ void HeadlessHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
   }
   // A look for a key that timed out (a poll) is still a look that found nothing: the program's
   // next pause counts as waiting, as after collect_input.
-  looked_for_key_ = wake_on_key && console.keyboard().empty();
+  looked_for_key_ = wake_on_key && !console.input_ready();
 }
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "host/key_script.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cmath>
 #include <map>
 
@@ -49,6 +50,28 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+// {Click R C}, {WheelUp R C}, {WheelDown R C} (names already in lower case); nothing for any other
+// name, an error for a mouse name with a bad position.
+std::optional<MouseEvent> mouse_event(const std::string& name) {
+  static const std::pair<const char*, MouseAction> actions[] = {
+      {"click ", MouseAction::click},
+      {"wheelup ", MouseAction::wheel_up},
+      {"wheeldown ", MouseAction::wheel_down},
+  };
+  for (const auto& [prefix, action] : actions) {
+    const std::string_view start(prefix);
+    if (name.rfind(start, 0) != 0) continue;
+    int row = 0, column = 0;
+    char extra = 0;
+    if (std::sscanf(name.c_str() + start.size(), "%d %d %c", &row, &column, &extra) != 2 || row < 1 ||
+        row > 25 || column < 1 || column > 80)
+      throw std::invalid_argument("key script: bad mouse position {" + name +
+                                  "} (row 1-25, column 1-80)");
+    return MouseEvent{action, row, column};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<ScriptStep> parse_key_script(std::string_view script) {
@@ -87,6 +110,10 @@ std::vector<ScriptStep> parse_key_script(std::string_view script) {
       if (!(seconds >= 0 && seconds <= longest_wait_seconds) || used != name.size() - 5)
         throw std::invalid_argument("key script: bad wait {" + name + "}");
       steps.push_back({"", static_cast<TimeUs>(std::llround(seconds * 1e6))});
+      continue;
+    }
+    if (const auto mouse = mouse_event(name)) {
+      steps.push_back({"", 0, *mouse});
       continue;
     }
     const auto found = named_keys().find(name);

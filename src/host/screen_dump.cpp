@@ -4,15 +4,14 @@
 
 #include "console/console.h"
 #include "console/cp437.h"
+#include "console/graphics_text.h"
 
 namespace tw {
 
 std::string screen_row(const Console& console, int row) {
   std::string bytes;
   if (console.mode() == ScreenMode::graphics320) {
-    const auto& grid = console.graphics_text();
-    bytes.assign(grid.begin() + (row - 1) * graphics_text_columns,
-                 grid.begin() + row * graphics_text_columns);
+    bytes = graphics_text_row(console.video_memory(), row);
     bytes.append(text_columns - graphics_text_columns, ' ');
     return bytes;
   }

@@ -18,6 +18,7 @@
 #include "console/errors.h"
 #include "console/keyboard.h"
 #include "host/raster.h"
+#include "host/terminal_picture.h"
 
 namespace tw {
 
@@ -25,11 +26,12 @@ namespace {
 
 constexpr int page_columns = 80;
 constexpr int page_rows = 25;
-constexpr char32_t upper_half_block = 0x2580;
-// Graphics pixel values 1-3 in palettes 0 and 1, as VGA colour numbers (the rasterizer's choice).
-constexpr int graphics_palettes[2][3] = {{2, 4, 6}, {3, 5, 15}};
 // VGA numbers colours blue-green-red from bit 0, curses red-green-blue: 1 and 4, 3 and 6 swap.
 constexpr int vga_to_curses[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr char ctrl_c = 3;
+constexpr TimeUs notice_us = 2'000'000;
+// How long a terminal may take to honour the request to grow.
+constexpr TimeUs grow_wait_us = 400'000;
 // Our own codes for keys that terminfo names but curses has no code for.
 constexpr int first_own_key_code = KEY_MAX + 1;
 
@@ -93,6 +95,7 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   std::setlocale(LC_CTYPE, "");
   if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   input_fd_ = fileno(in);
+  output_ = out;
   set_escdelay(25);  // Esc alone must not wait a second for a key sequence that never comes
   screen_ = newterm(nullptr, out, in);
   if (screen_ == nullptr) throw std::runtime_error("cannot use this terminal (check $TERM)");
@@ -110,12 +113,14 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   leaveok(stdscr, FALSE);
   setup_colours();
   setup_keys();
+  mouseinterval(0);  // a press is a click at once: no wait to tell clicks from drags
   curs_set(0);
   cursor_mode_ = 0;
 }
 
 TerminalHost::~TerminalHost() {
   if (screen_ == nullptr) return;
+  if (mouse_on_) mousemask(0, nullptr);
   curs_set(1);
   restore_terminal();
   for (int signal_number : exit_signals) std::signal(signal_number, SIG_DFL);
@@ -222,15 +227,35 @@ void TerminalHost::show_too_small() {
   wrefresh(stdscr);
 }
 
-void TerminalHost::wait_for_size(Console& console) {
-  // The program is held until the screen fits; keys typed meanwhile are not for it.
-  show_too_small();
-  while (too_small()) {
-    sleep_for_input(forever_us);
+bool TerminalHost::ask_to_grow() {
+  std::fprintf(output_, "\x1b[8;%d;%dt", std::max(LINES, page_rows), std::max(COLS, page_columns));
+  std::fflush(output_);
+  const TimeUs until = now_us() + grow_wait_us;
+  while (too_small() && now_us() < until) {
+    sleep_for_input(std::min<TimeUs>(50'000, until - now_us()));
     wint_t key = 0;
     int status;
     while ((status = wget_wch(stdscr, &key)) != ERR) {
-      if (status == KEY_CODE_YES && key == KEY_RESIZE) show_too_small();
+      if (status != KEY_CODE_YES && key == static_cast<wint_t>(ctrl_c)) throw SessionEnded{};
+    }
+  }
+  return !too_small();
+}
+
+void TerminalHost::wait_for_size(Console& console) {
+  // Most terminals open at 80 x 24: ask for one row more before giving the message.
+  if (!ask_to_grow()) {
+    // The program is held until the screen fits; keys typed meanwhile are not for it (Ctrl+C
+    // still ends it).
+    show_too_small();
+    while (too_small()) {
+      sleep_for_input(forever_us);
+      wint_t key = 0;
+      int status;
+      while ((status = wget_wch(stdscr, &key)) != ERR) {
+        if (status == KEY_CODE_YES && key == KEY_RESIZE) show_too_small();
+        if (status != KEY_CODE_YES && key == static_cast<wint_t>(ctrl_c)) throw SessionEnded{};
+      }
     }
   }
   presented_ = false;
@@ -238,6 +263,7 @@ void TerminalHost::wait_for_size(Console& console) {
 }
 
 void TerminalHost::present(Console& console) {
+  update_mouse(console);
   if (too_small()) return;
   const CursorState& cursor = console.display().cursor;
   const bool text = console.mode() == ScreenMode::text80;
@@ -245,6 +271,10 @@ void TerminalHost::present(Console& console) {
                              ? ((cursor.row * 100 + cursor.column) * 8 + (cursor.first_scan_line & 7)) * 8 +
                                    (cursor.last_scan_line & 7)
                              : 0;
+  if (!notice_.empty() && now_us() >= notice_until_us_) {
+    notice_.clear();
+    presented_ = false;  // repaint what the notice covered
+  }
   if (presented_ && presented_change_ == console.change_count() && presented_cursor_key_ == cursor_key)
     return;
   if (drawn_lines_ != LINES || drawn_columns_ != COLS || !presented_) {
@@ -262,6 +292,7 @@ void TerminalHost::present(Console& console) {
     draw_text(console);
   else
     draw_graphics(console);
+  draw_notice();
   int wanted_mode = 0;
   if (text && cursor.visible) {
     const int lines = (cursor.last_scan_line & 7) - (cursor.first_scan_line & 7);
@@ -292,65 +323,18 @@ void TerminalHost::draw_text(const Console& console) {
 }
 
 void TerminalHost::draw_graphics(const Console& console) {
-  // The 320 x 200 screen at a whole multiple of 80 x 25 cells, each cell two pixels high with the
-  // upper half block; every text cell of the 40 x 25 grid covers 2 x 1 terminal cells at scale 1.
+  // The 320 x 200 screen at a whole multiple of 80 x 25 cells, centred.
   const int scale = std::max(1, std::min(COLS / page_columns, LINES / page_rows));
   const int columns = page_columns * scale;
   const int rows = page_rows * scale;
   const int top = (LINES - rows) / 2;
   const int left = (COLS - columns) / 2;
-  const DisplayState& display = console.display();
-  int colours[4] = {display.graphics_background & 15};
-  for (int value = 1; value <= 3; ++value)
-    colours[value] = graphics_palettes[display.graphics_palette & 1][value - 1];
-  const auto& video = console.video_memory();
-  auto pixel = [&](int x, int y) {
-    const std::uint8_t byte = video[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)];
-    return (byte >> (6 - 2 * (x % 4))) & 3;
-  };
-  // The colour of a block of pixels: a colour that covers an eighth of it wins over the background,
-  // so that thin lines and curves stay visible; else the most common one.
-  auto block_colour = [&](int x0, int x1, int y0, int y1) {
-    int counts[4] = {};
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) ++counts[pixel(x, y)];
-    const int total = (x1 - x0) * (y1 - y0);
-    int best = 1;
-    for (int value = 2; value <= 3; ++value)
-      if (counts[value] > counts[best]) best = value;
-    if (counts[best] * 8 < total && counts[0] > counts[best]) best = 0;
-    return colours[best];
-  };
-  for (int row = 0; row < rows; ++row) {
-    const int y0 = row * graphics_height / rows;
-    const int y2 = (row + 1) * graphics_height / rows;
-    const int y1 = std::max(y0 + 1, (y0 + y2) / 2);
+  const std::vector<TerminalCell> cells = graphics_cells(console, scale);
+  for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
-      const int x0 = column * graphics_width / columns;
-      const int x1 = std::max(x0 + 1, (column + 1) * graphics_width / columns);
-      const int upper = block_colour(x0, x1, y0, y1);
-      const int lower = block_colour(x0, x1, y1, std::max(y1 + 1, y2));
-      if (upper == lower)
-        put_cell(top + row, left + column, ' ', upper, lower, false);
-      else
-        put_cell(top + row, left + column, upper_half_block, upper, lower, false);
+      const TerminalCell& cell = cells[static_cast<std::size_t>(row * columns + column)];
+      put_cell(top + row, left + column, cell.ch, cell.foreground, cell.background, false);
     }
-  }
-  // The text the program wrote, as characters over the picture.
-  const auto& grid = console.graphics_text();
-  const int text_colour = colours[3];
-  for (int r = 0; r < graphics_text_rows; ++r) {
-    for (int c = 0; c < graphics_text_columns; ++c) {
-      const auto ch = static_cast<std::uint8_t>(grid[static_cast<std::size_t>(r * graphics_text_columns + c)]);
-      if (ch == ' ' || ch == 0) continue;
-      for (int dy = 0; dy < scale; ++dy)
-        for (int dx = 0; dx < 2 * scale; ++dx) {
-          const bool here = dy == (scale - 1) / 2 && dx == 0;
-          put_cell(top + r * scale + dy, left + c * 2 * scale + dx, here ? cp437_to_unicode(ch) : U' ',
-                   text_colour, colours[0], false);
-        }
-    }
-  }
 }
 
 void TerminalHost::sleep_for_input(TimeUs timeout_us) {
@@ -373,6 +357,9 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
       case KEY_RESIZE:
         presented_ = false;
         return;
+      case KEY_MOUSE:
+        decode_mouse(console);
+        return;
       case KEY_UP: keys.push(extended_key(scan_code::up)); return;
       case KEY_DOWN: keys.push(extended_key(scan_code::down)); return;
       case KEY_LEFT: keys.push(extended_key(scan_code::left)); return;
@@ -390,6 +377,11 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
       case KEY_ENTER: keys.push("\r"); return;
       default: break;
     }
+    if (key == static_cast<wint_t>(KEY_F(11))) {
+      set_muted(!sound_switch_.muted());
+      show_notice(sound_switch_.muted() ? "Sound off (F11)" : "Sound on (F11)");
+      return;
+    }
     if (key >= static_cast<wint_t>(KEY_F(1)) && key <= static_cast<wint_t>(KEY_F(10))) {
       keys.push(extended_key(static_cast<char>(scan_code::f1 + (key - KEY_F(1)))));
       return;
@@ -402,6 +394,7 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
     case 127:
     case 8: keys.push("\b"); return;
     case 0: return;  // Ctrl+Space: no PC key
+    case ctrl_c: throw SessionEnded{};  // ends the program as in every terminal program
     default: break;
   }
   if (key < 32) {  // Enter 13, Tab 9, Esc 27 and the Ctrl letters come as they are
@@ -410,6 +403,44 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
   }
   if (const auto byte = unicode_to_cp437(static_cast<char32_t>(key)))
     keys.push(std::string(1, static_cast<char>(*byte)));
+}
+
+void TerminalHost::update_mouse(const Console& console) {
+  const bool wanted = console.mouse().listening();
+  if (wanted == mouse_on_) return;
+  mousemask(wanted ? static_cast<mmask_t>(BUTTON1_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED) : 0,
+            nullptr);
+  mouse_on_ = wanted;
+}
+
+void TerminalHost::decode_mouse(Console& console) {
+  MEVENT event{};
+  if (getmouse(&event) != OK) return;
+  MouseAction action;
+  if (event.bstate & BUTTON1_PRESSED)
+    action = MouseAction::click;
+  else if (event.bstate & BUTTON4_PRESSED)
+    action = MouseAction::wheel_up;
+  else if (event.bstate & BUTTON5_PRESSED)
+    action = MouseAction::wheel_down;
+  else
+    return;
+  // Terminal cell to text cell: the page is centred; a graphics screen's 40 x 25 grid covers
+  // 2 x 1 cells at each step of its scale.
+  int row = 0, column = 0;
+  if (console.mode() == ScreenMode::text80) {
+    row = event.y - (LINES - page_rows) / 2 + 1;
+    column = event.x - (COLS - page_columns) / 2 + 1;
+  } else {
+    const int scale = std::max(1, std::min(COLS / page_columns, LINES / page_rows));
+    const int top = (LINES - page_rows * scale) / 2, left = (COLS - page_columns * scale) / 2;
+    if (event.y < top || event.x < left) return;
+    row = (event.y - top) / scale + 1;
+    column = (event.x - left) / (2 * scale) + 1;
+  }
+  const int columns = console.mode() == ScreenMode::text80 ? page_columns : graphics_text_columns;
+  if (row < 1 || row > page_rows || column < 1 || column > columns) return;
+  console.mouse().push({action, row, column});
 }
 
 void TerminalHost::read_keys(Console& console) {
@@ -429,11 +460,32 @@ void TerminalHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
     read_keys(console);
     if (too_small()) wait_for_size(console);
     present(console);
-    if (wake_on_key && !console.keyboard().empty()) return;
+    if (wake_on_key && console.input_ready()) return;
     const TimeUs now = now_us();
     if (now >= deadline_us) return;
-    sleep_for_input(deadline_us == forever_us ? forever_us : deadline_us - now);
+    const TimeUs wake = notice_.empty() ? deadline_us : std::min(deadline_us, notice_until_us_);
+    sleep_for_input(wake == forever_us ? forever_us : std::max<TimeUs>(0, wake - now));
   }
+}
+
+void TerminalHost::ring_bell() {
+  if (!audio_.has_device() && !sound_switch_.muted()) ::beep();
+}
+
+void TerminalHost::set_muted(bool muted) { sound_switch_.set_muted(muted, now_us()); }
+
+void TerminalHost::show_notice(const std::string& text) {
+  notice_ = " " + text + " ";
+  notice_until_us_ = now_us() + notice_us;
+  presented_ = false;
+}
+
+void TerminalHost::draw_notice() {
+  if (notice_.empty()) return;
+  const int width = static_cast<int>(notice_.size());
+  const int x = std::max(0, COLS - width);
+  for (int i = 0; i < width && x + i < COLS; ++i)
+    put_cell(0, x + i, static_cast<unsigned char>(notice_[static_cast<std::size_t>(i)]), 0, 15, false);
 }
 
 }  // namespace tw

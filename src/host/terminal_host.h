@@ -1,7 +1,8 @@
 #pragma once
 // The terminal frontend: the console's screen in a text terminal through ncursesw. Code page 437 is
 // shown as Unicode, colours as close to the VGA palette as the terminal allows, graphics screens as
-// half blocks with their text kept readable. Keys are read in raw mode and decoded to PC keys.
+// quadrant blocks with their text as characters. Keys are read in raw mode and decoded to PC keys,
+// mouse clicks and wheel turns (where the terminal reports them) to the console's mouse. Keys are read in raw mode and decoded to PC keys.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "host/sdl_audio.h"
+#include "host/sound_switch.h"
 #include "console/host.h"
 
 struct screen;  // ncurses' SCREEN
@@ -22,7 +24,8 @@ class TerminalHost : public Host {
  public:
   // Takes over the terminal on `in` / `out` (standard input and output by default); throws
   // std::runtime_error when they are not a terminal. The terminal is given back on destruction, on
-  // SIGINT, SIGTERM and SIGHUP (which then end the program), and on a crash signal.
+  // SIGINT, SIGTERM and SIGHUP (which then end the program), and on a crash signal. Ctrl+C typed
+  // in raw mode ends the session as QUIT does. F11 mutes and unmutes the speaker.
   explicit TerminalHost(std::FILE* in = stdin, std::FILE* out = stdout);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
@@ -32,7 +35,10 @@ class TerminalHost : public Host {
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
   void collect_input(Console& console) override;
   bool paces_animations() const override { return true; }
-  SoundSink* sound() override { return audio_.has_device() ? &audio_ : nullptr; }
+  SoundSink* sound() override { return audio_.has_device() ? &sound_switch_ : nullptr; }
+  // Without an audio device a beep rings the terminal's bell (unless muted).
+  void ring_bell() override;
+  void set_muted(bool muted);
 
   // Draws the console now if anything changed (the frontend does this itself whenever it waits).
   void present(Console& console);
@@ -49,6 +55,10 @@ class TerminalHost : public Host {
   // Reads every pending key; false when the terminal has gone away.
   void read_keys(Console& console);
   void decode_key(Console& console, int status, wint_t key);
+  // Mouse reports are asked of the terminal only while a screen takes the mouse, so that
+  // elsewhere the terminal's own selection of text keeps working.
+  void update_mouse(const Console& console);
+  void decode_mouse(Console& console);
   bool too_small() const;
   void show_too_small();
   void wait_for_size(Console& console);
@@ -57,8 +67,19 @@ class TerminalHost : public Host {
   void put_cell(int y, int x, char32_t ch, int fg, int bg, bool blink);
   int pair_for(int fg, int bg);
   void sleep_for_input(TimeUs timeout_us);
+  // Asks the terminal to grow to at least 80 x 25 (the xterm window-size request) and waits a
+  // moment for it to do so; true when it fits now.
+  bool ask_to_grow();
+  // A brief message in the top right corner of the terminal, never in video memory.
+  void show_notice(const std::string& text);
+  void draw_notice();
 
   SdlAudio audio_;
+  SoundSwitch sound_switch_{&audio_};
+  std::FILE* output_ = nullptr;
+  bool mouse_on_ = false;
+  std::string notice_;
+  TimeUs notice_until_us_ = 0;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   ::screen* screen_ = nullptr;
   int input_fd_ = 0;

@@ -65,16 +65,21 @@ WindowHost::WindowHost(std::filesystem::path screenshot_dir)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: no display reachable");
   }
-  // The largest whole multiple of 640 x 480 that fits comfortably on the display.
-  int scale = 1;
+  // Twice the PC's pixels at the monitor's 4:3 shape, 1280 x 960, where the display has room for
+  // it; else the largest 4:3 window that fits comfortably.
+  int window_width = 2 * screen_width, window_height = 2 * monitor_height;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    while (screen_width * (scale + 1) <= usable.w * 9 / 10 &&
-           monitor_height * (scale + 1) <= usable.h * 9 / 10)
-      ++scale;
+    const int room_w = usable.w * 19 / 20, room_h = usable.h * 19 / 20;
+    if (window_width > room_w || window_height > room_h) {
+      window_width = std::min(room_w, room_h * 4 / 3);
+      window_height = window_width * 3 / 4;
+    }
+    window_width = std::max(window_width, screen_width / 2);
+    window_height = std::max(window_height, monitor_height / 2);
   }
   window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             screen_width * scale, monitor_height * scale,
+                             window_width, window_height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     const std::string error = SDL_GetError();
@@ -128,10 +133,15 @@ void WindowHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_k
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(console, event);
     present_if_needed(console);
-    if (wake_on_key && !console.keyboard().empty()) return;
-    const TimeUs now = now_us();
+    if (wake_on_key && console.input_ready()) return;
+    TimeUs now = now_us();
+    if (now >= title_reset_us_) {
+      SDL_SetWindowTitle(window_, "Tarnwick");
+      title_reset_us_ = forever_us;
+    }
     if (now >= deadline_us) return;
-    const TimeUs wake = std::min(deadline_us, next_phase_change(console, now));
+    const TimeUs wake =
+        std::min({deadline_us, next_phase_change(console, now), title_reset_us_});
     const TimeUs sleep_us = wake - now;
     if (sleep_us < precise_sleep_below_us) {
       std::this_thread::sleep_for(std::chrono::microseconds(sleep_us));
@@ -185,20 +195,18 @@ void WindowHost::present_if_needed(Console& console) {
 void WindowHost::update_layout() {
   int out_w = 0, out_h = 0;
   SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  // The largest 4:3 picture that fits, at a whole multiple of 640 across where one fits; the rest
-  // of the window is a black border.
+  // The largest 4:3 picture that fits, centred; what is left over is a thin black border.
   int w = out_w, h = out_w * 3 / 4;
   if (h > out_h) {
     h = out_h;
     w = out_h * 4 / 3;
   }
-  if (w >= screen_width) {
-    w = w / screen_width * screen_width;
-    h = w * 3 / 4;
-  }
   destination_ = {(out_w - w) / 2, (out_h - h) / 2, std::max(w, 1), std::max(h, 1)};
-  const int scale_x = std::max(1, w / screen_width);
-  const int scale_y = std::max(1, h / screen_height);
+  // Sharp scaling: the pixels are first repeated a whole number of times, at least as often as the
+  // picture is large (so that the smooth step only ever shrinks), then smoothly fitted. Edges keep
+  // a blend of one output pixel at most; nothing is blurred across a pixel.
+  const int scale_x = std::max(1, (w + screen_width - 1) / screen_width);
+  const int scale_y = std::max(1, (h + screen_height - 1) / screen_height);
   if (scaled_ == nullptr || scale_x != scale_x_ || scale_y != scale_y_) {
     if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
@@ -240,12 +248,19 @@ void WindowHost::save_screenshot(const Console& console) {
     if (std::filesystem::exists(path, error)) continue;
     try {
       write_png(rasterize(console, blink_on(now), cursor_on(now)), path);
-      SDL_SetWindowTitle(window_, ("Tarnwick - saved " + path.string()).c_str());
+      show_title_notice("screenshot saved in " + path.string());
     } catch (const std::exception& e) {
-      SDL_SetWindowTitle(window_, ("Tarnwick - " + std::string(e.what())).c_str());
+      show_title_notice(std::string("no screenshot: ") + e.what());
     }
     return;
   }
+  show_title_notice("no screenshot: 9999 are there already in " + screenshot_dir_.string());
+}
+
+void WindowHost::show_title_notice(const std::string& text) {
+  constexpr TimeUs notice_us = 4'000'000;
+  SDL_SetWindowTitle(window_, ("Tarnwick - " + text).c_str());
+  title_reset_us_ = now_us() + notice_us;
 }
 
 void WindowHost::handle_event(Console& console, const SDL_Event& event) {
@@ -276,9 +291,40 @@ void WindowHost::handle_event(Console& console, const SDL_Event& event) {
     case SDL_KEYDOWN:
       handle_key(console, event.key);
       break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT)
+        push_mouse(console, MouseAction::click, event.button.x, event.button.y);
+      break;
+    case SDL_MOUSEWHEEL: {
+      int turn = event.wheel.y;
+      if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      if (turn != 0) push_mouse(console, turn > 0 ? MouseAction::wheel_up : MouseAction::wheel_down, x, y);
+      break;
+    }
     default:
       break;
   }
+}
+
+void WindowHost::push_mouse(Console& console, MouseAction action, int x, int y) {
+  if (!console.mouse().listening()) return;
+  if (layout_dirty_) update_layout();
+  // Window points to the renderer's pixels (more of them on a high-density display), then to the
+  // 640 x 400 screen inside the picture's rectangle.
+  int window_w = 1, window_h = 1, out_w = 1, out_h = 1;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  const long px = static_cast<long>(x) * out_w / std::max(window_w, 1) - destination_.x;
+  const long py = static_cast<long>(y) * out_h / std::max(window_h, 1) - destination_.y;
+  if (px < 0 || py < 0 || px >= destination_.w || py >= destination_.h) return;
+  const long screen_x = px * screen_width / destination_.w;
+  const long screen_y = py * screen_height / destination_.h;
+  const bool text = console.mode() == ScreenMode::text80;
+  const int row = static_cast<int>(screen_y / 16) + 1;
+  const int column = static_cast<int>(screen_x / (text ? 8 : 16)) + 1;
+  console.mouse().push({action, row, column});
 }
 
 void WindowHost::handle_key(Console& console, const SDL_KeyboardEvent& key) {
@@ -298,6 +344,12 @@ void WindowHost::handle_key(Console& console, const SDL_KeyboardEvent& key) {
   }
   if (sym == SDLK_F12) {
     if (!key.repeat) save_screenshot(console);
+    return;
+  }
+  if (sym == SDLK_F11) {
+    if (key.repeat) return;
+    set_muted(!sound_switch_.muted());
+    show_title_notice(sound_switch_.muted() ? "sound off (F11 turns it on)" : "sound on");
     return;
   }
   if (!(mod & KMOD_NUM)) {

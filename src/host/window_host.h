@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "host/sdl_audio.h"
+#include "host/sound_switch.h"
 #include "console/host.h"
+#include "console/mouse.h"
 #include "console/video_memory.h"
 
 namespace tw {
@@ -24,7 +27,8 @@ class WindowHost : public Host {
   static constexpr TimeUs cursor_half_period_us = 133'333;
 
   // Opens the window; throws std::runtime_error when no window can be opened. F12 saves a
-  // screenshot into `screenshot_dir`.
+  // screenshot into `screenshot_dir`, F11 mutes and unmutes the speaker; both say so in the
+  // window's title for a few seconds.
   explicit WindowHost(std::filesystem::path screenshot_dir);
   ~WindowHost() override;
   WindowHost(const WindowHost&) = delete;
@@ -34,15 +38,20 @@ class WindowHost : public Host {
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
   void collect_input(Console& console) override;
   bool paces_animations() const override { return true; }
-  SoundSink* sound() override { return audio_.has_device() ? &audio_ : nullptr; }
+  SoundSink* sound() override { return audio_.has_device() ? &sound_switch_ : nullptr; }
+  void set_muted(bool muted) { sound_switch_.set_muted(muted, now_us()); }
 
  private:
   void handle_event(Console& console, const SDL_Event& event);
   void handle_key(Console& console, const SDL_KeyboardEvent& key);
+  // A mouse event at window point (x, y), handed to the console at the text cell under it.
+  void push_mouse(Console& console, MouseAction action, int x, int y);
   void present_if_needed(Console& console);
   void present(const Console& console);
   void update_layout();
   void save_screenshot(const Console& console);
+  // A message in the window's title until a few seconds from now.
+  void show_title_notice(const std::string& text);
   bool blink_on(TimeUs now) const { return (now / blink_half_period_us) % 2 == 0; }
   bool cursor_on(TimeUs now) const { return (now / cursor_half_period_us) % 2 == 0; }
   // When the picture next changes by itself (a blink or cursor phase ends), or forever.
@@ -58,6 +67,8 @@ class WindowHost : public Host {
   SDL_Rect destination_{};
   bool layout_dirty_ = true;
   SdlAudio audio_;
+  SoundSwitch sound_switch_{&audio_};
+  TimeUs title_reset_us_ = forever_us;
 
   // What was presented last, to present again only when something visible changed.
   bool presented_ = false;

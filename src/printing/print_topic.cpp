@@ -19,6 +19,11 @@ constexpr int max_topic_lines = 50;
 constexpr int line_width = 60;
 const std::string paragraph_indent = "         ";
 const std::string sub_heading_indent = "     ";
+// The lines a printer puts on a page at six lines an inch: A4 less the printers' top and bottom
+// margins (an HP printer's default text length, and the preview's sheet).
+constexpr int page_lines = 64;
+// The heading block above the first line of the topic.
+constexpr int heading_lines = 7;
 
 // "TOPIC1.NTS" is labelled "TOPIC 1".
 std::string topic_label(const std::string& file_name) {
@@ -41,8 +46,38 @@ void wrapped_paragraph(Printout& out, const std::string& text) {
     out.line(paragraph_indent + line);
 }
 
+// The printed lines of one line of the topic: a sub-heading is never wrapped.
+int printed_line_count(const std::string& line) {
+  const char marker = line.empty() ? '\0' : line.front();
+  if (marker == '*') return 1;
+  return static_cast<int>(printed_lines(marker == '!' ? line.substr(1) : line, line_width).size());
+}
+
+// A sub-heading stays on the page of the paragraph it heads: when the sub-heading (with any
+// sub-headings right below it) and that paragraph would not fit together below `page_line` (the
+// lines already printed on this page), the sub-heading starts the next page.
+bool sub_heading_starts_page(const std::vector<std::string>& lines, std::size_t heading,
+                             int page_line) {
+  int together = 0;
+  std::size_t next = heading;
+  for (; next < lines.size() && lines[next].starts_with('*'); ++next) ++together;
+  if (next < lines.size()) together += printed_line_count(lines[next]);
+  return page_line > 0 && page_line + together > page_lines;
+}
+
+// Moves the paper on to the top of the next page: with the eject code where the printer has one,
+// or else with empty lines to the foot of the page.
+void next_page(Printout& out, const PrinterCodes& codes, int page_line) {
+  if (!codes.page_eject.empty()) {
+    out.text(codes.page_eject);
+    return;
+  }
+  for (int line = page_line; line < page_lines; ++line) out.empty_line();
+}
+
 Printout lay_out_topic(const std::vector<std::string>& lines, const PrinterCodes& codes) {
   Printout out;
+  int page_line = heading_lines;
   out.empty_line();
   out.line("            VERSELLO - COMPUTER PROGRAMMES FOR LITERATURE STUDY");
   out.empty_line();
@@ -50,8 +85,14 @@ Printout lay_out_topic(const std::vector<std::string>& lines, const PrinterCodes
   out.line("                       TARNWICK - EXAM TOPIC");
   out.empty_line();
   out.empty_line();
-  for (const std::string& line : lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
     const char marker = line.empty() ? '\0' : line.front();
+    if (marker == '*' && sub_heading_starts_page(lines, i, page_line)) {
+      next_page(out, codes, page_line);
+      page_line = 0;
+    }
+    page_line = (page_line + printed_line_count(line)) % page_lines;
     if (marker == '*') {
       out.line(sub_heading_indent + codes.underline_on + line.substr(1));
       out.text(codes.underline_off);

@@ -140,8 +140,16 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
   state.ahead = 1;
   state.visual = 0;
   console.flush_keys();
+  // The wheel turns the pages as PgDn and PgUp do.
+  MouseListening listening(console.mouse());
 
   for (;;) {
+    console.wait_for_input();
+    if (const std::optional<MouseEvent> event = console.mouse().pop()) {
+      if (event->action == MouseAction::wheel_down) next_page(session, state, title);
+      if (event->action == MouseAction::wheel_up) previous_page(session, state, title);
+      continue;
+    }
     const char key = upper_case(wait_key(session));
     if (key == key_esc) return;
     if (key == 'P') {

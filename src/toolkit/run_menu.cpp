@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -90,6 +91,23 @@ void prepare_help_page(Session& session) {
   console.set_pages(0, 0);
 }
 
+// Waits for a key or a click; the row of the item whose label was clicked, or nothing when a key is
+// there to read. Clicks elsewhere and wheel turns are passed over.
+std::optional<int> clicked_item_row(Session& session, int last_row) {
+  Console& console = session.console;
+  for (;;) {
+    console.wait_for_input();
+    const std::optional<MouseEvent> event = console.mouse().pop();
+    if (!event) return std::nullopt;
+    const int row = event->row;
+    if (event->action != MouseAction::click || row < first_item_row || row > last_row ||
+        (row - first_item_row) % 2 != 0)
+      continue;
+    const int label_length = static_cast<int>(session.menu.label(item_at_row(row)).size());
+    if (event->column >= label_column && event->column < label_column + label_length) return row;
+  }
+}
+
 }  // namespace
 
 int run_menu(Session& session) {
@@ -107,11 +125,18 @@ int run_menu(Session& session) {
   int current_row = first_item_row;
   int previous_row = first_item_row + 2;
   menu.chosen_item = 1;
+  // A click on an item moves the bar there; a click on the item under the bar chooses it.
+  MouseListening listening(console.mouse());
 
   for (;;) {
-    const char key = upper_case(wait_key(session));
+    const std::optional<int> clicked_row = clicked_item_row(session, last_row);
+    const char key = clicked_row ? (*clicked_row == current_row ? key_enter : '\0')
+                                 : upper_case(wait_key(session));
     if (key == key_enter) break;
-    if (key == scan_down || key == scan_left || key == scan_up || key == scan_right) {
+    if (clicked_row) {
+      previous_row = current_row;
+      current_row = *clicked_row;
+    } else if (key == scan_down || key == scan_left || key == scan_up || key == scan_right) {
       if (key == 'H' && !session.key.extended) {  // the letter H, not the Up arrow: the help page
         console.set_pages(0, 1);
         wait_key(session);

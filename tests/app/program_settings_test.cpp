@@ -22,6 +22,29 @@ TEST(ProgramSettings, ReadsKeysAndRejectsUnknownOnes) {
   EXPECT_THROW(read_program_settings(dir / "bad.ini"), std::runtime_error);
 }
 
+TEST(ProgramSettings, MuteIsYesOrNo) {
+  const auto dir = testing::fresh_test_directory();
+  struct Case {
+    const char* line;
+    bool mute;
+    bool valid;
+  };
+  const Case cases[] = {{"", false, true},           {"mute = yes\n", true, true},
+                        {"mute = On\n", true, true},  {"mute = no\n", false, true},
+                        {"mute =\n", false, true},    {"mute = loud\n", false, false}};
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(dir / "tarnwick.ini");
+      out << c.line;
+    }
+    if (!c.valid) {
+      EXPECT_THROW(read_program_settings(dir / "tarnwick.ini"), std::runtime_error) << c.line;
+      continue;
+    }
+    EXPECT_EQ(read_program_settings(dir / "tarnwick.ini").mute, c.mute) << c.line;
+  }
+}
+
 TEST(ProgramSettings, StreamFileAndPrintFolderBothGetEveryJob) {
   const auto dir = testing::fresh_test_directory();
   auto sink = make_printer_sink(dir, std::nullopt, dir / "printer.out");

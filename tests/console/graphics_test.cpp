@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/graphics_text.h"
 #include "console/psf_font.h"
 #include "host/headless_host.h"
 #include "support/error_helpers.h"
@@ -440,8 +441,7 @@ TEST_F(GraphicsTest, TextIsDrawnInColour3OnColour0InItsCell) {
     for (std::uint8_t b : font.glyphs['#']) n += std::popcount(b);
     return n;
   }());
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], 'A');
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], '#');
+  EXPECT_EQ(graphics_text_row(console.video_memory(), 3).substr(4, 2), "A#");
 }
 
 // The text kept for dumps and the terminal follows the pixels: a cell drawn over with other pixels
@@ -451,15 +451,15 @@ TEST_F(GraphicsTest, ACharacterCellDrawnOverForgetsItsCharacter) {
   console.put_text("AB");
   const GraphicsBlock cells = console.get_block(32, 16, 47, 23);
   console.put_block(32, 16, cells, PutMode::overwrite);  // the same pixels again
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], 'A');
+  const auto cells_at_row_3 = [&] { return graphics_text_row(console.video_memory(), 3).substr(4, 2); };
+  EXPECT_EQ(cells_at_row_3(), "AB");
   console.pset(33, 17, 2);  // one pixel of the A
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 4], ' ');
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], 'B');
+  EXPECT_EQ(cells_at_row_3(), " B");
   console.draw_line(40, 16, 47, 23, 0, LineShape::filled_box);
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], ' ');
+  EXPECT_EQ(cells_at_row_3(), "  ");
   console.locate(3, 6);
   console.put_text("C");
-  EXPECT_EQ(console.graphics_text()[2 * 40 + 5], 'C');
+  EXPECT_EQ(cells_at_row_3(), " C");
 }
 
 TEST_F(GraphicsTest, LineEndOnRow24ScrollsTheGraphicsTextWindow) {
@@ -485,13 +485,12 @@ TEST_F(GraphicsTest, LineEndOnRow24ScrollsTheGraphicsTextWindow) {
   for (int y = 192; y < 200; ++y)
     for (int column = 0; column < 80; ++column)
       ASSERT_EQ(byte(y, column), before[graphics_row_offset(y) + column]) << y;
-  const auto& text = console.graphics_text();
-  EXPECT_EQ(text[0], 'A');
-  EXPECT_EQ(text[1], 'B');
-  EXPECT_EQ(text[40], ' ');
-  EXPECT_EQ(text[22 * 40 + 2], 'C');
-  EXPECT_EQ(text[23 * 40 + 2], ' ');
-  EXPECT_EQ(text[24 * 40 + 39], 'Z');
+  const VideoMemory& video = console.video_memory();
+  EXPECT_EQ(graphics_text_row(video, 1).substr(0, 2), "AB");
+  EXPECT_EQ(graphics_text_row(video, 2), std::string(40, ' '));
+  EXPECT_EQ(graphics_text_row(video, 23)[2], 'C');
+  EXPECT_EQ(graphics_text_row(video, 24)[2], ' ');
+  EXPECT_EQ(graphics_text_row(video, 25)[39], 'Z');
   EXPECT_EQ(console.cursor_row(), 24);
 }
 

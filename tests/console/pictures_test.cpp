@@ -99,7 +99,9 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
 TEST_F(PicturesTest, SavingPastTheEndOfVideoMemoryIsRefused) {
   for (auto [offset, length] : {std::pair<std::size_t, std::size_t>{1, video_memory_bytes},
                                 {video_memory_bytes + 1, 0}}) {
-    EXPECT_EQ(testing::error_code_of([&] { console->save_picture("out.pic", offset, length); }),
+    EXPECT_EQ(testing::error_code_of([&, offset = offset, length = length] {
+                console->save_picture("out.pic", offset, length);
+              }),
               error_code::illegal_function_call)
         << offset << "+" << length;
   }

@@ -215,7 +215,9 @@ TEST_F(SpeakerTest, ToneOutOfRangeRaisesError5) {
   const std::vector<std::pair<double, double>> cases = {{36, 1},      {32768, 1}, {440, -1},
                                                         {440, 65536}, {nan, 1},   {440, nan}};
   for (auto [frequency_hz, ticks] : cases) {
-    EXPECT_EQ(testing::error_code_of([&] { speaker.sound_tone(frequency_hz, ticks, 0, &sink); }),
+    EXPECT_EQ(testing::error_code_of([&, frequency_hz = frequency_hz, ticks = ticks] {
+                speaker.sound_tone(frequency_hz, ticks, 0, &sink);
+              }),
               error_code::illegal_function_call)
         << frequency_hz << " Hz, " << ticks << " ticks";
   }

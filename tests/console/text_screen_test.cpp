@@ -80,8 +80,9 @@ TEST_F(TextScreenTest, FullRowThenModeChangeOrClearWritesAtTheTopLeft) {
 
 TEST_F(TextScreenTest, PositionsOutsideTheScreenRaiseError5) {
   for (auto [row, column] : {std::pair{0, 1}, {26, 1}, {1, 0}, {1, 81}}) {
-    EXPECT_EQ(testing::error_code_of([&] { console.locate(row, column); }),
-              error_code::illegal_function_call)
+    EXPECT_EQ(
+        testing::error_code_of([&, row = row, column = column] { console.locate(row, column); }),
+        error_code::illegal_function_call)
         << row << "," << column;
   }
 }

@@ -6,11 +6,16 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <sys/ioctl.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
 #include "console/console.h"
 #include "host/terminal_host.h"
+#include "console/errors.h"
 #include "console/keyboard.h"
 
 namespace tw {
@@ -74,7 +79,6 @@ TEST_F(TerminalKeys, XtermSequencesBecomePcKeys) {
       {"Esc alone", "\x1b", "\x1b"},
       {"Ctrl+S", "\x13", "\x13"},
       {"Ctrl+Y", "\x19", "\x19"},
-      {"Ctrl+C", "\x03", "\x03"},
       {"Up", "\x1bOA", extended_key(scan_code::up)},
       {"Down", "\x1bOB", extended_key(scan_code::down)},
       {"Left", "\x1bOD", extended_key(scan_code::left)},
@@ -96,6 +100,107 @@ TEST_F(TerminalKeys, XtermSequencesBecomePcKeys) {
     EXPECT_EQ(keys_for(c.bytes), std::vector<std::string>{c.key}) << c.name;
   // A character code page 437 lacks is no key at all.
   EXPECT_TRUE(keys_for("\xE2\x82\xAC").empty());
+}
+
+TEST_F(TerminalKeys, MouseReportsBecomeMouseEventsAtTextCells) {
+  MouseListening listening(console_->mouse());
+  host_->collect_input(*console_);  // asks the terminal for mouse reports
+  struct Case {
+    const char* name;
+    std::string bytes;  // xterm's SGR report: button; column; row (from 1), M for a press
+    MouseEvent event;
+  };
+  const Case cases[] = {
+      {"left press", "\x1b[<0;28;5M", {MouseAction::click, 5, 28}},
+      {"wheel up", "\x1b[<64;1;1M", {MouseAction::wheel_up, 1, 1}},
+      {"wheel down", "\x1b[<65;80;25M", {MouseAction::wheel_down, 25, 80}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(keys_for(c.bytes).empty()) << c.name;
+    const auto event = console_->mouse().pop();
+    ASSERT_TRUE(event) << c.name;
+    EXPECT_EQ(*event, c.event) << c.name;
+    EXPECT_TRUE(console_->mouse().empty()) << c.name;
+  }
+}
+
+TEST_F(TerminalKeys, WithoutAnAudioDeviceABeepRingsTheBellUnlessMuted) {
+  if (host_->sound() != nullptr) GTEST_SKIP() << "this machine has an audio device";
+  const auto output_after = [&](auto action) {
+    drain();
+    action();
+    std::string out;
+    char buffer[4096];
+    pollfd p{master_, POLLIN, 0};
+    while (poll(&p, 1, 50) > 0) {
+      const ssize_t got = read(master_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      out.append(buffer, static_cast<std::size_t>(got));
+    }
+    return out;
+  };
+  EXPECT_NE(output_after([&] { console_->beep(); }).find('\a'), std::string::npos);
+  EXPECT_EQ(output_after([&] { console_->play_tune("L16 CDE"); }).find('\a'), std::string::npos);
+  host_->set_muted(true);
+  EXPECT_EQ(output_after([&] { console_->beep(); }).find('\a'), std::string::npos);
+}
+
+TEST_F(TerminalKeys, CtrlCEndsTheSessionAndF11IsNoKey) {
+  EXPECT_TRUE(keys_for("\x1b[23~").empty());  // F11 mutes instead
+  drain();
+  ASSERT_EQ(write(master_, "\x03", 1), 1);
+  std::this_thread::sleep_for(60ms);
+  EXPECT_THROW(host_->collect_input(*console_), SessionEnded);
+}
+
+// A terminal of 80 x 24 is asked to grow by a row; one that does so goes straight to the program.
+TEST(TerminalSize, An80By24TerminalIsAskedToGrow) {
+  setenv("TERM", "xterm-256color", 1);
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 24;
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  FILE* terminal = fdopen(slave, "r+");
+  std::string output;
+  {
+    TerminalHost host(terminal, terminal);
+    Console console(host, FileSystem("."));
+    std::thread program([&] { host.collect_input(console); });
+    // Play the terminal: read what the program sends and grow when it asks.
+    const std::string request = "\x1b[8;25;80t";
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (output.find(request) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      pollfd p{master, POLLIN, 0};
+      char buffer[4096];
+      if (poll(&p, 1, 50) > 0) {
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got > 0) output.append(buffer, static_cast<std::size_t>(got));
+      }
+    }
+    EXPECT_NE(output.find(request), std::string::npos);
+    size.ws_row = 25;
+    ioctl(master, TIOCSWINSZ, &size);
+    kill(getpid(), SIGWINCH);
+    // Keep the pseudo-terminal drained while the program draws its first screen.
+    std::atomic<bool> done = false;
+    std::thread drain([&] {
+      char buffer[4096];
+      while (!done) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 20) > 0) {
+          const ssize_t got = read(master, buffer, sizeof buffer);
+          if (got > 0) output.append(buffer, static_cast<std::size_t>(got));
+        }
+      }
+    });
+    program.join();
+    done = true;
+    drain.join();
+  }
+  std::fclose(terminal);
+  close(master);
+  EXPECT_EQ(output.find("at least 80 x 25"), std::string::npos) << "the message showed";
 }
 
 }  // namespace

@@ -11,6 +11,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::string quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -102,6 +107,59 @@ TEST_F(TerminalFrontend, ShowsTheCentredPageTakesRawKeysAndRestoresTheTerminal) 
   EXPECT_NE(after.find("exit=143"), std::string::npos) << after;
   EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
   EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+}
+
+TEST_F(TerminalFrontend, CtrlCEndsTheProgramAndRestoresTheTerminalAndTheSettings) {
+  start(80, 25);
+  ASSERT_TRUE(reach_first_screen()) << "last screen:\n" << screen();
+  const std::string settings = read_file(home_.path / "CONFIG.KTB");
+  ASSERT_FALSE(settings.empty());
+  // In the middle of SETUP's text colour screen (the sixth item of the main menu).
+  keys("Down Down Down Down Down Enter");
+  keys("Enter");
+  keys("C-c");
+  ASSERT_TRUE(eventually([&] { return screen().find("exit=") != std::string::npos; }, 10s)) << screen();
+  const std::string after = screen();
+  EXPECT_NE(after.find("exit=0"), std::string::npos) << after;
+  EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+  EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+  EXPECT_EQ(read_file(home_.path / "CONFIG.KTB"), settings);
+}
+
+TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
+  start(80, 25);
+  ASSERT_TRUE(reach_first_screen()) << "last screen:\n" << screen();
+  keys("Down Down Down Enter");  // MAPS
+  keys("Enter");                 // THE RANCH
+  // The key legend of the map, drawn into the picture, reads as text (a character a grid cell).
+  ASSERT_TRUE(eventually([&] { return screen().find("A R R O W S") != std::string::npos; }, 10s))
+      << screen();
+  EXPECT_NE(screen().find("s e a r c h"), std::string::npos) << screen();
+  // A move shows the cursor: cells in bright yellow, a colour neither palette has.
+  keys("Right");
+  EXPECT_TRUE(eventually([&] { return screen(true).find(";227m") != std::string::npos ||
+                                      screen(true).find(";93m") != std::string::npos ||
+                                      screen(true).find("[103m") != std::string::npos; },
+                         5s))
+      << screen(true);
+  // A description, then a search: the panel holds the search's words only.
+  keys("Enter");
+  keys("s");
+  ASSERT_TRUE(eventually([&] { return screen().find("h e r e   t o d a y .") != std::string::npos; }, 20s))
+      << screen();
+  std::istringstream rows(screen());
+  std::string row;
+  for (int number = 1; std::getline(rows, row) && number <= 19; ++number) {
+    // Columns 53-80 are the panel: only the search's words, the frame and blanks there.
+    std::string panel;
+    int column = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if ((static_cast<unsigned char>(row[i]) & 0xC0) == 0x80) continue;
+      if (++column >= 55 && column <= 78 && static_cast<unsigned char>(row[i]) < 0x80) panel += row[i];
+    }
+    for (const char* stale : {"Y A R D", "f i e l d s", "h o r s e"})
+      EXPECT_EQ(panel.find(stale), std::string::npos) << "row " << number << ": " << row;
+  }
 }
 
 TEST_F(TerminalFrontend, WaitsWithAMessageWhileTheTerminalIsTooSmall) {

@@ -35,7 +35,7 @@ TEST_F(PrintQuizBuilder, TheSourceBuildsIntoTheBankWithQuotationsExpanded) {
   write_file(
       quiz_source(),
       "# a comment\n" + questions(19) +
-          "Q: Who says {quote:bad-place}?\nA: Tobrik, who wants to go\n  back to the river.\n");
+          "Q: Who says {words:bad-place}?\nA: Tobrik, who wants to go\n  back to the river.\n");
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
   ItemReader reader(read_file(out() / "data" / quiz_bank_file));
@@ -45,7 +45,7 @@ TEST_F(PrintQuizBuilder, TheSourceBuildsIntoTheBankWithQuotationsExpanded) {
   EXPECT_EQ(bank[0].answer, "Answer 1.");
   EXPECT_EQ(bank[19].question,
             "Who says 'I don't like it here, Dorran. It's a bad place. Let's go back to the "
-            "river.' (p. 36)?");
+            "river.' (chapter\xFF" "2, p.\xFF" "36)?");
   EXPECT_EQ(bank[19].answer, "Tobrik, who wants to go back to the river.");
   EXPECT_TRUE(reader.at_end());
 }
@@ -61,10 +61,10 @@ TEST_F(PrintQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
       {questions(111), "111 questions; the quiz needs 20 to 110"},
       {questions(19) + "Q: " + too_long + "\nA: Yes.\n", "longer than 20 lines of 60 columns"},
       {questions(19) + "Q: Why?\nA: " + too_long + "\n", "answer: longer than 20 lines"},
-      {questions(19) + "Q: Who says {quote:bad-place}?\nA: Dorran.\n",
+      {questions(19) + "Q: Who says {words:bad-place}?\nA: Dorran.\n",
        "the answer does not name Tobrik"},
       {questions(19) + "Q: Who says this?\nA: Dorran.\n", "quotes nothing"},
-      {questions(19) + "Q: Who says {quote:no-such-words}?\nA: Dorran.\n", "no-such-words"},
+      {questions(19) + "Q: Who says {words:no-such-words}?\nA: Dorran.\n", "no-such-words"},
       {questions(20) + "Q: Question 3?\nA: Again.\n", "the same question is asked twice"},
       {questions(20) + "Q: Why?\n", "the question has no answer"},
       {questions(20) + "Q: Why?\nQ: How?\nA: So.\n", "the question has no answer"},

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/print_preview.h"
 #include "printing/print_notes.h"
 #include "printing_fixture.h"
 
@@ -135,6 +136,69 @@ TEST_F(PrintTopicTest, FiftyLinesPrint) {
   ASSERT_EQ(printer->jobs().size(), 1u);
   EXPECT_NE(printer->jobs()[0].bytes.find(ExpectedTopic::lines({"A line."}) + "\r\n\r\n\r\n"),
             std::string::npos);
+}
+
+// A paragraph of `count` printed lines: each word of 59 letters fills a line of 60 columns.
+std::string paragraph_of_lines(int count, char letter = 'x') {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += (i ? " " : "") + std::string(59, letter);
+  return text;
+}
+
+// Where a printed text lands: its sheet and its line from the top.
+struct Landing {
+  std::size_t page = 0;
+  int line = 0;
+};
+
+Landing where_printed(const std::vector<PrintedPage>& pages, const std::string& text) {
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (const PrintedRun& run : pages[p].runs)
+      if (run.text.find(text) != std::string::npos) return {p, run.line};
+  ADD_FAILURE() << "not printed: " << text;
+  return {};
+}
+
+TEST_F(PrintTopicTest, ASubHeadingStaysOnThePageOfItsParagraph) {
+  // The heading block takes 7 lines, so `filler` lines of text leave the sub-heading at line
+  // 7 + filler of the 64 lines of the first page.
+  struct Case {
+    int filler;
+    std::string after_heading;  // the line after the sub-heading
+    bool heading_on_second_page;
+  };
+  const std::vector<Case> cases = {
+      {54, paragraph_of_lines(2) + " Closing words.", true},  // heading + 3 lines from line 61
+      {54, paragraph_of_lines(2), false},                     // heading + 2 lines fill the page
+      {55, "!" + paragraph_of_lines(2), true},                // an italic paragraph is held too
+      {56, "*NEXT SUB-HEADING", true},  // two sub-headings stay with the paragraph below them
+      {54, "*NEXT SUB-HEADING", false},
+      {0, paragraph_of_lines(20), false},
+  };
+  for (const Codes& codes : every_printer_type()) {
+    session.config.printer_type = codes.printer_type;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(codes.printer_type + " after " + std::to_string(c.filler) + " lines");
+      std::vector<std::string> lines;
+      for (int left = c.filler; left > 0; left -= 20)
+        lines.push_back(paragraph_of_lines(std::min(left, 20), 'f'));
+      lines.push_back("*THE HEADING");
+      lines.push_back(c.after_heading);
+      lines.push_back("Last words.");
+      write_data_file("TOPIC1.NTS", topic_file_text(lines));
+      const std::size_t job = printer->jobs().size();
+      print("x{Enter}");
+      ASSERT_EQ(printer->jobs().size(), job + 1);
+      const std::vector<PrintedPage> pages = lay_out_printout(printer->jobs()[job].bytes);
+      const Landing heading = where_printed(pages, "THE HEADING");
+      EXPECT_EQ(heading.page, c.heading_on_second_page ? 1u : 0u);
+      EXPECT_EQ(heading.line, c.heading_on_second_page ? 0 : 7 + c.filler);
+      // The line below the sub-heading, past its "!", "*" or first letter.
+      const Landing below = where_printed(pages, c.after_heading.substr(1, 16));
+      EXPECT_EQ(below.page, heading.page);
+      EXPECT_EQ(below.line, heading.line + 1);
+    }
+  }
 }
 
 }  // namespace

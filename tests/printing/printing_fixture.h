@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -73,7 +74,7 @@ struct PrintingTest : ::testing::Test {
     session.config.data_directory = "DATA\\";
     console.printer().set_sink(printer);
     host.on_key_wanted = [this](Console& c) {
-      const auto& memory = c.video_memory();
+      const auto& memory = std::as_const(c).video_memory();
       screens_at_keys.emplace_back(
           reinterpret_cast<const char*>(&memory[text_cell_offset(0, 1, 1)]), text_cells_bytes);
     };

@@ -3,6 +3,7 @@
 // key, so a test can tell which screen each key of its script went to.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -42,7 +43,7 @@ class ScreenRecorder : public HeadlessHost {
   void collect_input(Console& console) override {
     if (console.keyboard().empty() && !script_used_up())
       snapshots.push_back({console.mode(), console.visual_page(), dump_text(console),
-                           console.video_memory(), now_us()});
+                           std::as_const(console).video_memory(), now_us()});
     HeadlessHost::collect_input(console);
   }
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -122,7 +123,7 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
   write_file(source() / "notes" / "CH2.PLT.txt",
              "@page\n* A heading\n" + repeat(std::string(62, 'x') + "\n\n", 13));
   write_file(source() / "notes" / "TOPIC3.NTS.txt",
-             "* Heading\n! Italic words\nrun on.\n@space\nPlain, with a comma.\n");
+             "* Heading\n! Italic words\n  run on.\n@space\nPlain, with a comma.\n");
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
 
@@ -140,7 +141,8 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
   EXPECT_EQ(reader.read_real(), 1.0f);
   const std::string last = reader.read_string();
   EXPECT_EQ(last.substr(0, 6), "Caf\x82 '");  // é is byte 130 in code page 437
-  EXPECT_NE(last.find("' (p. "), std::string::npos);
+  // Who said the words and where, the reference kept whole by non-breaking spaces (byte 255).
+  EXPECT_NE(last.find("' (Dorran, chapter\xFF" "6, p.\xFF" "110)"), std::string::npos) << last;
   EXPECT_TRUE(reader.at_end());
 
   ItemReader topic(read_file(out() / "data" / "TOPIC3.NTS"));
@@ -150,6 +152,67 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
   EXPECT_EQ(topic.read_string(), "");
   EXPECT_EQ(topic.read_string(), "Plain, with a comma.");
   EXPECT_TRUE(topic.at_end());
+}
+
+TEST_F(NotesBuilder, ReferencesStayWholeAndAPlainLineAfterAListItemIsReported) {
+  struct Case {
+    std::string source_line;
+    std::string delivered;  // a part of the delivered item
+  };
+  const Case cases[] = {
+      {"See p. 12 and pages 58 to 63.", "See p.\xFF" "12 and pages\xFF" "58 to 63."},
+      {"In chapter 3 and Chapter 4.", "In chapter\xFF" "3 and Chapter\xFF" "4."},
+      {"A homepage 9 is no reference.", "A homepage 9 is"},
+      {"The p. is not followed by a number.", "The p. is not"},
+  };
+  std::string text = "@page\n";
+  for (const Case& c : cases) text += c.source_line + "\n\n";
+  text += "- a point\nA plain line after it.\n";
+  write_file(source() / "notes" / "CH1.PLT.txt", text);
+  const BuildResult result = build();
+  ASSERT_EQ(result.status, 0) << result.messages;
+  EXPECT_NE(result.messages.find("CH1.PLT.txt:11: a plain line right after a list item"),
+            std::string::npos)
+      << result.messages;
+  const std::string notes = read_file(out() / "data" / "CH1.PLT");
+  for (const Case& c : cases) EXPECT_NE(notes.find(c.delivered), std::string::npos) << c.delivered;
+  EXPECT_NE(notes.find("\"- a point\"\r\n\"A plain line after it.\""), std::string::npos);
+}
+
+TEST_F(NotesBuilder, AListItemWrapsUnderItsFirstWordOneItemARow) {
+  const auto words = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += (i ? " " : "") + std::string("abcde");
+    return text;
+  };
+  struct Case {
+    std::string source_line;
+    std::vector<std::string> rows;  // the delivered items, one a row of the 62-column page
+  };
+  const std::vector<Case> cases = {
+      {"- " + words(15), {"- " + words(10), "  " + words(5)}},
+      {"10. " + words(15), {"10. " + words(9), "    " + words(6)}},
+      {"- " + words(10), {"- " + words(10)}},
+      {"- A point of p. 12", {"- A point of p.\xFF" "12"}},
+  };
+  std::string text = "@page\n";
+  for (const Case& c : cases) text += c.source_line + "\n";
+  write_file(source() / "notes" / "CH1.PLT.txt", text);
+  // A topic's plan wraps the same way at the printed topic's 60 columns.
+  write_file(source() / "notes" / "TOPIC3.NTS.txt", "* The plan\n1. " + words(15) + "\n");
+  const BuildResult result = build();
+  ASSERT_EQ(result.status, 0) << result.messages;
+  ItemReader topic(read_file(out() / "data" / "TOPIC3.NTS"));
+  EXPECT_EQ(topic.read_real(), 3.0f);
+  EXPECT_EQ(topic.read_string(), "*The plan");
+  EXPECT_EQ(topic.read_string(), "1. " + words(9));
+  EXPECT_EQ(topic.read_string(), "   " + words(6));
+  ItemReader reader(read_file(out() / "data" / "CH1.PLT"));
+  EXPECT_EQ(reader.read_real(), 1.0f);
+  EXPECT_EQ(reader.read_real(), 6.0f);
+  for (const Case& c : cases)
+    for (const std::string& row : c.rows) EXPECT_EQ(reader.read_string(), row) << c.source_line;
+  EXPECT_TRUE(reader.at_end());
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST_F(PictureBuilder, DrawsEachCommandWithTheConsolesOperations) {
              "    pixel 70 0 white\n"
              "  end\n"
              "end\n"
-             "label 100 20 magenta \"Ab\" scale 2\n"
+             "label 100 20 magenta \"Ab\" scale 3\n"
              "text 5 3 \"Hi\"\n");
   ASSERT_EQ(build().status, 0);
   PictureScreen screen(out(), "KTB.pic");
@@ -175,10 +175,10 @@ TEST_F(PictureBuilder, DrawsEachCommandWithTheConsolesOperations) {
   EXPECT_EQ(c.point(82, 3), 0);
 
   const BitmapFont& font = graphics_font();
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 32; ++x) {
-      const char ch = x < 16 ? 'A' : 'b';
-      EXPECT_EQ(c.point(100 + x, 20 + y), font.pixel(ch, (x % 16) / 2, y / 2) ? 2 : 0)
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 48; ++x) {
+      const char ch = x < 24 ? 'A' : 'b';
+      EXPECT_EQ(c.point(100 + x, 20 + y), font.pixel(ch, (x % 24) / 3, y / 3) ? 2 : 0)
           << "label pixel " << x << ", " << y;
     }
   for (int y = 0; y < 8; ++y)
@@ -191,7 +191,7 @@ struct FailingSource {
   const char* file;  // under data/
   std::string text;  // appended to the file, or its whole text when `replace`
   bool replace;
-  const char* reason;  // a part of the message
+  const char* reason;  // a part of the message; null for a source that builds
 };
 
 TEST_F(PictureBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
@@ -213,6 +213,17 @@ TEST_F(PictureBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
       {"pictures/KTB.draw", "repeat 2 8 0\ntext 1 1 \"x\"\nend\n", true, "cannot be repeated"},
       {"pictures/KTB.draw", "label 300 0 3 \"long\"\n", true, "the label runs off the screen"},
       {"pictures/KTB.draw", "label 0 0 3 \"caf\xC3\xA9\"\n", true, "printable ASCII"},
+      {"pictures/KTB.draw", "label 4 8 3 \"Word\"\n", true,
+       "KTB.draw:1: \"Word\" at (4, 8) is off the 8 x 8 text grid"},
+      {"pictures/KTB.draw", "label 8 8 3 \"Word\" scale 2\n", true,
+       "KTB.draw:1: \"Word\" at scale 2 reads neither as text nor as block lettering"},
+      {"pictures/KTB.draw", "label 8 8 3 \"Word\" scale 3\n", true, nullptr},
+      {"pictures/KTB.draw", "label 8 8 3 \"Word\"\npixel 9 15 1\n", true,
+       "KTB.draw:1: \"Word\" reads as \" ord\""},
+      {"pictures/KTB.draw", "text 2 2 \"Hi\"\nline 8 8 15 8 2\n", true,
+       "KTB.draw:1: \"Hi\" reads as \" i\""},
+      {"pictures/treasure.draw", "label 4 100 white \"x\"\n", false,
+       "treasure.draw:78: \"x\" at (4, 100) is off the 8 x 8 text grid"},
       {"pictures/KTB.draw", "pixel 0 0 3\nrepeat 2 1 1\npixel 0 0 3\n", true,
        "KTB.draw:2: repeat without end"},
       {"pictures/KTB.draw", "end\n", true, "KTB.draw:1: end without repeat"},
@@ -246,6 +257,11 @@ TEST_F(PictureBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
     const std::string original = read_file(target);
     write_file(target, c.replace ? c.text : original + c.text);
     const BuildResult result = build();
+    if (c.reason == nullptr) {  // a case that builds
+      EXPECT_EQ(result.status, 0) << c.file << ": " << c.text << result.messages;
+      write_file(target, original);
+      continue;
+    }
     EXPECT_NE(result.status, 0) << c.file << ": " << c.reason;
     EXPECT_NE(result.messages.find(c.reason), std::string::npos)
         << "expected '" << c.reason << "' in: " << result.messages;

@@ -82,14 +82,14 @@ void check_fits_the_sheet(const std::string& text, const std::string& where) {
   }
 }
 
-// A "Who says" question quotes the book with {quote:id}; its answer must name the speaker that
-// the quotation bank gives, so that the quiz and the notes agree.
+// A "Who says" question quotes the book with {words:id}, which leaves the speaker out; its answer
+// must name the speaker that the quotation bank gives, so that the quiz and the notes agree.
 void check_speaker(const SourceQuestion& q, const Quotations& quotations) {
   if (q.question.rfind("Who says", 0) != 0) return;
-  const std::string marker = "{quote:";
+  const std::string marker = "{words:";
   const std::size_t open = q.question.find(marker);
   if (open == std::string::npos)
-    throw BuildError(q.where + ": a \"Who says\" question quotes nothing with {quote:id}");
+    throw BuildError(q.where + ": a \"Who says\" question quotes nothing with {words:id}");
   const std::size_t id_start = open + marker.size();
   const std::string id = q.question.substr(id_start, q.question.find('}', id_start) - id_start);
   const Quotation* quotation = quotations.find(id);
@@ -121,8 +121,8 @@ void build_print_quiz(const BuildContext& context) {
   std::set<std::string> seen;
   for (const SourceQuestion& q : sources) {
     check_speaker(q, quotations);
-    QuizQuestion entry{to_delivered_text(quotations.expand(q.question, q.where), q.where),
-                       to_delivered_text(quotations.expand(q.answer, q.where), q.where)};
+    QuizQuestion entry{to_delivered_text(join_references(quotations.expand(q.question, q.where)), q.where),
+                       to_delivered_text(join_references(quotations.expand(q.answer, q.where)), q.where)};
     check_fits_the_sheet(entry.question, q.where + " question");
     check_fits_the_sheet(entry.answer, q.where + " answer");
     if (!seen.insert(entry.question).second)

@@ -64,7 +64,7 @@ TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
   const char* statements = "games/board/statements.txt";
   const Change changes[] = {
       {picture, "place 7 6 100 25 119", "place 7 6 70 25 89",
-       "Board.draw:357: square 46 (6, 70)-(25, 89) overlaps the die window"},
+       "Board.draw:359: square 46 (6, 70)-(25, 89) overlaps the die window"},
       {picture, "place 1 76 147 95 166", "place 1 60 147 79 166", "overlaps square 1"},
       {picture, "place 1 76 147 95 166", "place 1 76 147 96 166",
        "is 21 x 20, not a 20 x 20 token block"},

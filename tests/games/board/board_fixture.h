@@ -12,19 +12,19 @@
 #include "console/console.h"
 #include "games/board/board_layout.h"
 #include "games/board/board_play.h"
+#include "console/graphics_text.h"
 #include "support/game_harness.h"
 #include "support/screen_recorder.h"
 #include "test_directory.h"
 
 namespace tw::testing {
 
-// The text of rows 14-16 of the graphics screen (the message box and the prompt), each row's blanks
-// trimmed, joined with " | ".
+// The text of rows 14-16 of the graphics screen inside the message box (columns 4-37, where the
+// box and the prompt write), each row's blanks trimmed, joined with " | ".
 inline std::string board_message(const Console& console) {
   std::string out;
   for (int row = 14; row <= 16; ++row) {
-    std::string text(console.graphics_text().begin() + (row - 1) * graphics_text_columns,
-                     console.graphics_text().begin() + row * graphics_text_columns);
+    std::string text = graphics_text_row(console.video_memory(), row).substr(3, 34);
     const std::size_t first = text.find_first_not_of(' ');
     text = first == std::string::npos ? ""
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/psf_font.h"
 #include "console/cp437.h"
 #include "games/games.h"
 #include "games/hangman/hangman_layout.h"
@@ -92,6 +93,22 @@ struct HangmanRun {
 std::string at(const Snapshot& s, int row, int column, std::size_t length) {
   const std::string bytes = utf8_to_cp437(dump_row(s.text, row)).value_or("");
   return bytes.substr(static_cast<std::size_t>(column - 1), length);
+}
+
+// Whether cell (row, column) of the graphics screen holds exactly the 8 x 8 glyph `ch`, in colour 3
+// on colour 0.
+bool cell_holds_glyph(const VideoMemory& video, int row, int column, std::uint8_t ch) {
+  const BitmapFont& font = graphics_font();
+  for (int gy = 0; gy < 8; ++gy) {
+    const int y = (row - 1) * 8 + gy;
+    for (int gx = 0; gx < 8; ++gx) {
+      const int x = (column - 1) * 8 + gx;
+      const int pixel = (video[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)] >>
+                         (6 - 2 * (x % 4))) & 3;
+      if (pixel != (font.pixel(ch, gx, gy) ? 3 : 0)) return false;
+    }
+  }
+  return true;
 }
 
 const Words one_letter = {{"A", "One letter."}};
@@ -243,8 +260,9 @@ TEST(HangmanGame, TheChoiceBoxLeadsWithTwoBlanksAfterAWinAndThreeAfterALoss) {
     EXPECT_EQ(at(box, 4, 10, c.first_line.size() + 1), c.first_line + " ");
     EXPECT_EQ(at(box, 6, 10, 18), "    <Esc> FOR MENU");
     EXPECT_EQ(at(box, 8, 10, 22), " ANY KEY FOR NEXT WORD");
-    EXPECT_EQ(at(box, 2, 9, 1), "\xC9");  // the box's corner
-    EXPECT_EQ(at(box, 10, 33, 1), "\xBC");
+    // The box's corners: line-drawing glyphs, which dumps leave as pixels.
+    EXPECT_TRUE(cell_holds_glyph(box.video, 2, 9, 0xC9));
+    EXPECT_TRUE(cell_holds_glyph(box.video, 10, 33, 0xBC));
   }
 }
 
