@@ -175,10 +175,26 @@ var Module = (function () {
                                 [event.key, event.ctrlKey, event.altKey, event.shiftKey]);
     if (action === 0) return;
     event.preventDefault();
-    if (action === 2) {  // Alt+Enter, once however long it is held
-      if (!event.repeat) toggleFullscreen();
+    if (action === 2 || action === 3) {  // Alt+Enter and F11, once however long they are held
+      if (!event.repeat) (action === 2 ? toggleFullscreen : toggleSound)();
       return;
     }
+    page.keysSent++;
+    if (Module.twWake) Module.twWake();
+  }
+  function toggleSound() {
+    const muted = Module.ccall('tw_toggle_sound', 'number', [], []) !== 0;
+    soundButton.textContent = muted ? 'Sound off (F11)' : 'Sound on (F11)';
+    statusLine.textContent = muted ? 'Sound off: F11 turns it on.' : '';
+  }
+  // Clicks and wheel turns at the screen's pixel under the pointer, as the window reports them.
+  function onPointer(action, event) {
+    if (!Module.calledRun) return;
+    const box = picture.getBoundingClientRect();
+    const x = (event.clientX - box.left) / box.width * screenWidth;
+    const y = (event.clientY - box.top) / box.height * screenHeight;
+    if (x < 0 || y < 0 || x >= screenWidth || y >= screenHeight) return;
+    Module.ccall('tw_mouse_event', null, ['number', 'number', 'number'], [action, x, y]);
     page.keysSent++;
     if (Module.twWake) Module.twWake();
   }
@@ -187,13 +203,23 @@ var Module = (function () {
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
   }
   window.addEventListener('keydown', onKey);
-  picture.addEventListener('pointerdown', () => { startAudio(); picture.focus(); });
+  picture.addEventListener('pointerdown', (event) => {
+    startAudio();
+    picture.focus();
+    if (event.button === 0) onPointer(0, event);
+  });
+  picture.addEventListener('wheel', (event) => {
+    event.preventDefault();
+    if (event.deltaY !== 0) onPointer(event.deltaY < 0 ? 1 : 2, event);
+  }, { passive: false });
+  const soundButton = document.getElementById('sound');
+  soundButton.addEventListener('click', () => { startAudio(); toggleSound(); picture.focus(); });
   document.getElementById('fullscreen').addEventListener('click', () => { toggleFullscreen(); picture.focus(); });
   document.addEventListener('fullscreenchange', () => { layOut(); });
 
   const page = {
     frames: 0,
-    keysSent: 0,      // key events the program was given, and how many of them it has taken
+    keysSent: 0,      // key and mouse events the program was given, and how many it has taken
     keysTaken: 0,
     savedFiles: 0,   // how many times the user's files were kept
     waiting: false,   // the program is asleep waiting for a key

@@ -136,7 +136,8 @@ const scriptKeys = {
   Ins: 'Insert', Del: 'Delete',
 };
 
-// A key script ("3{Down}{Enter}", {Ctrl+S}, {F1}, {{ and }}) as DOM key events; {wait S} as a pause.
+// A key script ("3{Down}{Enter}", {Ctrl+S}, {F1}, {{ and }}) as DOM key events; {wait S} as a pause;
+// {Click R C}, {WheelUp R C} and {WheelDown R C} as mouse events on text cell R, C.
 function parseKeyScript(script) {
   const steps = [];
   for (let i = 0; i < script.length;) {
@@ -147,6 +148,8 @@ function parseKeyScript(script) {
     i = end + 1;
     let match;
     if ((match = /^wait ([0-9.]+)$/.exec(name))) steps.push({ waitMs: Number(match[1]) * 1000 });
+    else if ((match = /^(Click|WheelUp|WheelDown) (\d+) (\d+)$/.exec(name)))
+      steps.push({ mouse: match[1], row: Number(match[2]), column: Number(match[3]) });
     else if ((match = /^Ctrl\+([A-Z])$/.exec(name))) steps.push({ key: match[1].toLowerCase(), ctrl: true });
     else if ((match = /^Ctrl\+(Left|Right)$/.exec(name))) steps.push({ key: scriptKeys[match[1]], ctrl: true });
     else if (/^F([1-9]|10)$/.test(name)) steps.push({ key: name });
@@ -219,6 +222,22 @@ class Page {
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', key, modifiers });
   }
 
+  // A click or wheel turn at the middle of text cell `row`, `column` of the picture on the page.
+  async mouseAt({ mouse, row, column }) {
+    const box = await this.evaluate(`(() => {
+      const box = document.getElementById('monitor-picture').getBoundingClientRect();
+      return { left: box.left, top: box.top, width: box.width, height: box.height };
+    })()`);
+    const x = box.left + ((column - 1) * 8 + 4) * box.width / 640;
+    const y = box.top + ((row - 1) * 16 + 8) * box.height / 400;
+    if (mouse === 'Click') {
+      for (const type of ['mousePressed', 'mouseReleased'])
+        await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons: 1, clickCount: 1 });
+    } else {
+      await this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: mouse === 'WheelUp' ? -100 : 100 });
+    }
+  }
+
   // Types a key script as a person would: each key once the program waits for one; a key after
   // {wait S} as soon as the time has passed, whatever the program does then (as the native
   // headless run types it at the program's next look).
@@ -232,7 +251,8 @@ class Page {
       }
       if (!afterWait) await this.waitForProgramIdle();
       afterWait = false;
-      await this.pressKey(step);
+      if (step.mouse) await this.mouseAt(step);
+      else await this.pressKey(step);
     }
     await this.waitForProgramIdle();
   }

@@ -42,7 +42,7 @@ const KeyCase key_cases[] = {
     {"Delete", false, false, false, BrowserKeyAction::keys, extended_key(scan_code::del)},
     {"F1", false, false, false, BrowserKeyAction::keys, extended_key(scan_code::f1)},
     {"F10", false, false, false, BrowserKeyAction::keys, extended_key(scan_code::f10)},
-    {"F11", false, false, false, BrowserKeyAction::ignored, ""},
+    {"F11", false, false, false, BrowserKeyAction::toggle_sound, ""},
     {"F12", false, false, false, BrowserKeyAction::ignored, ""},
     {"s", true, false, false, BrowserKeyAction::keys, "\x13"},  // Ctrl+S, kept from the browser
     {"S", true, false, true, BrowserKeyAction::keys, "\x13"},

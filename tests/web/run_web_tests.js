@@ -16,6 +16,8 @@ const setMenuColour = '{Esc}{Down}{Down}{Down}{Down}{Down}{Enter}{Down}{Enter}{R
 const screens = [
   { name: 'main-menu', keys: '{Esc}' },
   { name: 'notes-page', keys: '{Esc}{Enter}{PgDn}' },
+  { name: 'mouse-menu', keys: '{Esc}{Click 9 30}{Click 9 30}' },
+  { name: 'mouse-wheel-notes', keys: '{Esc}{Enter}{WheelDown 10 40}{WheelDown 10 40}{WheelUp 10 40}' },
   { name: 'ranch-map', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}' },
   { name: 'ranch-map-moved', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}' },
   { name: 'games-menu', keys: '{Esc}{Down}{Enter}' },

@@ -84,7 +84,27 @@ int BrowserHost::take_key_event(const std::string& key, bool ctrl, bool alt, boo
   return static_cast<int>(decoded.action);
 }
 
-void BrowserHost::move_pending_keys(Console& console) {
+void BrowserHost::take_mouse_event(MouseAction action, double x, double y) {
+  pending_mouse_.push_back({action, {x, y}});
+}
+
+bool BrowserHost::toggle_sound() {
+  sound_switch_.set_muted(!sound_switch_.muted(), now_us());
+  return sound_switch_.muted();
+}
+
+void BrowserHost::move_pending_input(Console& console) {
+  // Mouse events at the text cell under the pointer, as the window reports them; a screen that
+  // does not listen drops them.
+  const bool text = console.mode() == ScreenMode::text80;
+  for (const auto& [action, at] : pending_mouse_) {
+    const int row = std::clamp(static_cast<int>(at.second / 16) + 1, 1, text_rows);
+    const int column = std::clamp(static_cast<int>(at.first / (text ? 8 : 16)) + 1, 1,
+                                  text ? text_columns : graphics_text_columns);
+    console.mouse().push({action, row, column});
+    ++keys_taken_;
+  }
+  pending_mouse_.clear();
   while (!pending_keys_.empty()) {
     console.keyboard().push(std::move(pending_keys_.front()));
     pending_keys_.pop_front();
@@ -100,22 +120,22 @@ void BrowserHost::save_files_if_used() {
 }
 
 void BrowserHost::collect_input(Console& console) {
-  move_pending_keys(console);
+  move_pending_input(console);
   const TimeUs now = now_us();
   if (now - last_poll_present_us_ < poll_present_interval_us) return;
   last_poll_present_us_ = now;
   present_if_needed(console);
   tw_sleep_ms(0);
-  move_pending_keys(console);
+  move_pending_input(console);
 }
 
 void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
   // A program that waits for a key has finished with the last one: what it wrote is kept now.
-  if (wake_on_key && console.keyboard().empty() && pending_keys_.empty()) save_files_if_used();
+  if (wake_on_key && !console.input_ready() && pending_keys_.empty()) save_files_if_used();
   for (;;) {
-    move_pending_keys(console);
+    move_pending_input(console);
     present_if_needed(console);
-    if (wake_on_key && !console.keyboard().empty()) break;
+    if (wake_on_key && console.input_ready()) break;
     const TimeUs now = now_us();
     if (now >= deadline_us) break;
     const TimeUs wake =
@@ -189,6 +209,17 @@ void BrowserHost::present_if_needed(Console& console) {
 extern "C" EMSCRIPTEN_KEEPALIVE int tw_key_event(const char* key, int ctrl, int alt, int shift) {
   if (tw::the_host == nullptr) return 0;
   return tw::the_host->take_key_event(key, ctrl != 0, alt != 0, shift != 0);
+}
+
+// 0 a click, 1 the wheel turned up, 2 down; at (`x`, `y`) in the screen's 640 x 400 pixels.
+extern "C" EMSCRIPTEN_KEEPALIVE void tw_mouse_event(int action, double x, double y) {
+  if (tw::the_host == nullptr || action < 0 || action > 2) return;
+  tw::the_host->take_mouse_event(static_cast<tw::MouseAction>(action), x, y);
+}
+
+// Returns whether the sound is now off.
+extern "C" EMSCRIPTEN_KEEPALIVE int tw_toggle_sound() {
+  return tw::the_host != nullptr && tw::the_host->toggle_sound() ? 1 : 0;
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void tw_force_present() {

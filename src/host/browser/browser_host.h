@@ -9,6 +9,8 @@
 #include <string>
 
 #include "console/host.h"
+#include "console/mouse.h"
+#include "host/sound_switch.h"
 
 namespace tw {
 
@@ -31,16 +33,20 @@ class BrowserHost : public Host {
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
   void collect_input(Console& console) override;
   bool paces_animations() const override { return true; }
-  SoundSink* sound() override { return &speaker_; }
+  SoundSink* sound() override { return &sound_switch_; }
+  // F11 and the page's sound button: the speaker off and on, the program's pace unchanged.
+  bool toggle_sound();
 
   // Called by the page's key handler while the program sleeps: the decoded keys wait here until
   // the program next looks. Returns what the page should do with the event.
   int take_key_event(const std::string& key, bool ctrl, bool alt, bool shift);
+  // A click or wheel turn at (`x`, `y`) in the 640 x 400 screen's pixels, from the page.
+  void take_mouse_event(MouseAction action, double x, double y);
   // The page asks for the screen to be drawn again (the canvas was resized or restored).
   void force_present() { force_present_ = true; }
 
  private:
-  void move_pending_keys(Console& console);
+  void move_pending_input(Console& console);
   void present_if_needed(Console& console);
   bool blink_on(TimeUs now) const { return (now / blink_half_period_us) % 2 == 0; }
   bool cursor_on(TimeUs now) const { return (now / cursor_half_period_us) % 2 == 0; }
@@ -50,9 +56,11 @@ class BrowserHost : public Host {
 
   double start_ms_ = 0;
   std::deque<std::string> pending_keys_;
+  std::deque<std::pair<MouseAction, std::pair<double, double>>> pending_mouse_;
   BrowserSpeaker speaker_;
+  SoundSwitch sound_switch_{&speaker_};
   bool keys_read_since_save_ = false;
-  std::uint64_t keys_taken_ = 0;
+  std::uint64_t keys_taken_ = 0;  // and mouse events, handed to the console
 
   // What was presented last, to draw again only when something visible changed.
   bool presented_ = false;

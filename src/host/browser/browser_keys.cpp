@@ -52,6 +52,7 @@ bool one_character(std::string_view key) {
 DecodedBrowserKey decode_browser_key(const BrowserKeyEvent& event) {
   const std::string_view key = event.key;
   if (key == "Enter" && event.alt) return {BrowserKeyAction::toggle_fullscreen, {}};
+  if (key == "F11") return {BrowserKeyAction::toggle_sound, {}};
   if (key == "Enter") return keys("\r");
   if (key == "Escape") return keys("\x1b");
   if (key == "Backspace") return keys("\b");

@@ -17,9 +17,10 @@ struct BrowserKeyEvent {
 };
 
 enum class BrowserKeyAction {
-  ignored,            // the browser keeps the key (F11, F12, keys the program never reads)
+  ignored,            // the browser keeps the key (F12, keys the program never reads)
   keys,               // the program receives `codes`; the page keeps the browser from acting on it
   toggle_fullscreen,  // Alt+Enter, as in the window
+  toggle_sound,       // F11, as in the window: the sound off and on again
 };
 
 struct DecodedBrowserKey {
