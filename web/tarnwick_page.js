@@ -9,12 +9,12 @@ var Module = (function () {
   const context = canvas.getContext('2d', { alpha: false });
   const statusLine = document.getElementById('status');
   const homeDir = '/home/tarnwick';
-  const screenWidth = 640, screenHeight = 400, monitorHeight = 480;
+  const screenWidth = 640, screenHeight = 400;
 
   // ---- The screen: the program draws 640 x 400 pixels into the hidden #screen; the picture shows
-  // them in the 4:3 shape, as large as the page allows, at a whole multiple of 640 across where one
-  // fits. As in the window, the pixels are first scaled by whole multiples, sharp, and the browser
-  // smooths only the last step to 4:3.
+  // them in the largest 4:3 shape the page allows. As in the window, the pixels are first repeated
+  // a whole number of times, at least as often as the picture is large, and the browser then only
+  // shrinks them smoothly to fit: sharp, with no blur across a pixel.
   const picture = document.getElementById('monitor-picture');
   const pictureContext = picture.getContext('2d', { alpha: false });
   function showPicture() {
@@ -24,16 +24,12 @@ var Module = (function () {
   function layOut() {
     const area = document.getElementById('monitor').getBoundingClientRect();
     const ratio = window.devicePixelRatio || 1;
-    let width = area.width * ratio, height = area.width * ratio * 3 / 4;
-    if (height > area.height * ratio) { height = area.height * ratio; width = height * 4 / 3; }
-    if (width >= screenWidth) {
-      width = Math.floor(width / screenWidth) * screenWidth;
-      height = width * monitorHeight / screenWidth;
-    }
-    picture.width = screenWidth * Math.max(1, Math.floor(width / screenWidth));
-    picture.height = screenHeight * Math.max(1, Math.floor(height / screenHeight));
-    picture.style.width = Math.max(1, Math.floor(width / ratio)) + 'px';
-    picture.style.height = Math.max(1, Math.floor(height / ratio)) + 'px';
+    let width = area.width, height = area.width * 3 / 4;
+    if (height > area.height) { height = area.height; width = height * 4 / 3; }
+    picture.width = screenWidth * Math.max(1, Math.ceil(width * ratio / screenWidth));
+    picture.height = screenHeight * Math.max(1, Math.ceil(height * ratio / screenHeight));
+    picture.style.width = Math.max(1, Math.floor(width)) + 'px';
+    picture.style.height = Math.max(1, Math.floor(height)) + 'px';
     showPicture();
   }
   window.addEventListener('resize', layOut);
