@@ -118,6 +118,8 @@ async function expectSamePixels(page, opts, name, nativePng, withinMs = 3000) {
 async function main() {
   const opts = options();
   fs.mkdirSync(opts.out, { recursive: true });
+  for (const name of fs.readdirSync(opts.out))  // the native runs' homes of an earlier run
+    if (name.startsWith('home-')) fs.rmSync(path.join(opts.out, name), { recursive: true, force: true });
   const server = await serve({ '/out/': opts.out, '/': opts.site });
   const origin = 'http://127.0.0.1:' + server.address().port;
   const browser = await Browser.launch();

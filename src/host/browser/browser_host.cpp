@@ -169,15 +169,14 @@ void BrowserHost::present_if_needed(Console& console) {
   const CursorState& cursor = console.display().cursor;
   next_phase_change(console, now);  // refreshes screen_blinks_
   const bool text = console.mode() == ScreenMode::text80;
-  const bool changed =
-      force_present_ || !presented_ || presented_change_ != console.change_count() ||
-      (text && screen_blinks_ && presented_blink_ != blink_on(now)) ||
-      (text && cursor.visible && presented_cursor_ != cursor_on(now)) ||
-      presented_cursor_visible_ != cursor.visible || presented_cursor_row_ != cursor.row ||
-      presented_cursor_column_ != cursor.column;
+  const bool changed = !presented_ || presented_change_ != console.change_count() ||
+                       (text && screen_blinks_ && presented_blink_ != blink_on(now)) ||
+                       (text && cursor.visible && presented_cursor_ != cursor_on(now)) ||
+                       presented_cursor_visible_ != cursor.visible ||
+                       presented_cursor_row_ != cursor.row ||
+                       presented_cursor_column_ != cursor.column;
   if (!changed) return;
   presented_ = true;
-  force_present_ = false;
   presented_change_ = console.change_count();
   presented_blink_ = blink_on(now);
   presented_cursor_ = cursor_on(now);
@@ -220,8 +219,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tw_mouse_event(int action, double x, double
 // Returns whether the sound is now off.
 extern "C" EMSCRIPTEN_KEEPALIVE int tw_toggle_sound() {
   return tw::the_host != nullptr && tw::the_host->toggle_sound() ? 1 : 0;
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void tw_force_present() {
-  if (tw::the_host != nullptr) tw::the_host->force_present();
 }

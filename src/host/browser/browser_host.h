@@ -42,8 +42,6 @@ class BrowserHost : public Host {
   int take_key_event(const std::string& key, bool ctrl, bool alt, bool shift);
   // A click or wheel turn at (`x`, `y`) in the 640 x 400 screen's pixels, from the page.
   void take_mouse_event(MouseAction action, double x, double y);
-  // The page asks for the screen to be drawn again (the canvas was resized or restored).
-  void force_present() { force_present_ = true; }
 
  private:
   void move_pending_input(Console& console);
@@ -69,7 +67,6 @@ class BrowserHost : public Host {
   bool presented_cursor_ = true;
   int presented_cursor_row_ = 0, presented_cursor_column_ = 0;
   bool presented_cursor_visible_ = false;
-  bool force_present_ = true;
   std::optional<std::uint64_t> blink_checked_change_;
   bool screen_blinks_ = false;
   TimeUs last_poll_present_us_ = 0;
