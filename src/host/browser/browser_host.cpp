@@ -102,20 +102,21 @@ void BrowserHost::move_pending_input(Console& console) {
     const int column = std::clamp(static_cast<int>(at.first / (text ? 8 : 16)) + 1, 1,
                                   text ? text_columns : graphics_text_columns);
     console.mouse().push({action, row, column});
+    input_since_save_ = true;
     ++keys_taken_;
   }
   pending_mouse_.clear();
   while (!pending_keys_.empty()) {
     console.keyboard().push(std::move(pending_keys_.front()));
     pending_keys_.pop_front();
-    keys_read_since_save_ = true;
+    input_since_save_ = true;
     ++keys_taken_;
   }
 }
 
 void BrowserHost::save_files_if_used() {
-  if (!keys_read_since_save_) return;
-  keys_read_since_save_ = false;
+  if (!input_since_save_) return;
+  input_since_save_ = false;
   tw_page_save_files();
 }
 
@@ -130,8 +131,9 @@ void BrowserHost::collect_input(Console& console) {
 }
 
 void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
-  // A program that waits for a key has finished with the last one: what it wrote is kept now.
-  if (wake_on_key && !console.input_ready() && pending_keys_.empty()) save_files_if_used();
+  // A program that waits for input has finished with the last: what it wrote is kept now.
+  if (wake_on_key && !console.input_ready() && pending_keys_.empty() && pending_mouse_.empty())
+    save_files_if_used();
   for (;;) {
     move_pending_input(console);
     present_if_needed(console);

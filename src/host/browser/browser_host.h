@@ -49,7 +49,7 @@ class BrowserHost : public Host {
   bool blink_on(TimeUs now) const { return (now / blink_half_period_us) % 2 == 0; }
   bool cursor_on(TimeUs now) const { return (now / cursor_half_period_us) % 2 == 0; }
   TimeUs next_phase_change(const Console& console, TimeUs now);
-  // Keeps the user's files when the program has read keys since the last time.
+  // Keeps the user's files when the program has taken input since the last time.
   void save_files_if_used();
 
   double start_ms_ = 0;
@@ -57,7 +57,7 @@ class BrowserHost : public Host {
   std::deque<std::pair<MouseAction, std::pair<double, double>>> pending_mouse_;
   BrowserSpeaker speaker_;
   SoundSwitch sound_switch_{&speaker_};
-  bool keys_read_since_save_ = false;
+  bool input_since_save_ = false;
   std::uint64_t keys_taken_ = 0;  // and mouse events, handed to the console
 
   // What was presented last, to draw again only when something visible changed.
