@@ -21,15 +21,18 @@
 
 namespace tw::testing {
 
-struct GameHarness {
+// `HostType` is the headless host the console runs on: the screen recorder, or a host of a game's
+// own tests that reads the screen as it goes.
+template <class HostType = testing_shell::ScreenRecorder>
+struct BasicGameHarness {
   std::filesystem::path home = fresh_test_directory();
   std::filesystem::path data = home / "DATA";
-  testing_shell::ScreenRecorder host;
+  HostType host;
   ToneRecorder sound;
   Console console{host, FileSystem(home)};
   Session session{console};
 
-  GameHarness() {
+  BasicGameHarness() {
     std::filesystem::create_directories(data);
     host.set_sound_sink(&sound);
     console.set_fixed_seed(1);
@@ -68,5 +71,7 @@ struct GameHarness {
     return true;
   }
 };
+
+using GameHarness = BasicGameHarness<>;
 
 }  // namespace tw::testing

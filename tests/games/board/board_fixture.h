@@ -74,36 +74,10 @@ inline std::uint32_t seed_for_dice(const std::vector<int>& dice, int draws_befor
   }
 }
 
-struct BoardHarness {
-  std::filesystem::path home = fresh_test_directory();
-  std::filesystem::path data = home / "DATA";
-  BoardRecorder host;
-  ToneRecorder sound;
-  Console console{host, FileSystem(home)};
-  Session session{console};
+struct BoardHarness : BasicGameHarness<BoardRecorder> {
   board::BoardVisit visit;
 
-  BoardHarness() {
-    std::filesystem::create_directories(data);
-    host.set_sound_sink(&sound);
-    console.set_fixed_seed(1);
-    session.config.title = "TARNWICK";
-    session.config.speed = 10;
-    session.config.text_foreground = 14;
-    session.config.text_background = 1;
-    session.config.menu_colour = 11;
-    session.config.printer_type = "Epson";
-    session.config.data_directory = "DATA\\";
-    const std::filesystem::path delivered = TARNWICK_DELIVERED_DIR;
-    for (const char* name : {"Board.PIC", "BORDATA.DTA", "BOARD.INS", "screen.pic"}) {
-      const std::filesystem::path from = std::filesystem::exists(delivered / "data" / name)
-                                             ? delivered / "data" / name
-                                             : delivered / name;
-      std::filesystem::copy_file(from,
-                                 std::string(name) == "screen.pic" ? home / name : data / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    }
-  }
+  BoardHarness() { deliver({"Board.PIC", "BORDATA.DTA", "BOARD.INS"}, {"screen.pic"}); }
   ~BoardHarness() { host.set_sound_sink(nullptr); }
 
   // Reads the data as the game's loading does (the deck shuffled by the current seed).

@@ -173,27 +173,7 @@ inline const std::array<std::string, clue_count> fixture_clues = {
     "The third clue: where nobody sleeps.", "The fourth clue: climb up.",
     "The fifth clue: behind the small dark door."};
 
-struct QuizHarness {
-  std::filesystem::path home = fresh_test_directory();
-  std::filesystem::path data = home / "DATA";
-  QuizPlayer host;
-  ToneRecorder sound;
-  Console console{host, FileSystem(home)};
-  Session session{console};
-
-  QuizHarness() {
-    std::filesystem::create_directories(data);
-    host.set_sound_sink(&sound);
-    console.set_fixed_seed(1);
-    session.config.title = "TARNWICK";
-    session.config.speed = 10;
-    session.config.text_foreground = 14;
-    session.config.text_background = 1;
-    session.config.menu_colour = 11;
-    session.config.printer_type = "Epson";
-    session.config.data_directory = "DATA\\";
-  }
-
+struct QuizHarness : BasicGameHarness<QuizPlayer> {
   void write_quotations(const std::vector<QuotationRecord>& records) {
     write_bytes(data / "quotquiz.dta", quotation_file_bytes(records));
   }

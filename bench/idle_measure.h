@@ -1,0 +1,198 @@
+#pragma once
+// What the idle benchmarks share: the program started in the terminal (on a pseudo-terminal) or
+// in the window (on $DISPLAY, or on an Xvfb display started here), keys typed to bring it to the
+// screen under test, and the CPU time it then uses while it waits, read from /proc.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tw::bench {
+
+using namespace std::chrono_literals;
+
+// The program built beside this benchmark.
+inline std::filesystem::path program_path() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarnwick";
+}
+
+// User + system CPU seconds of a running process, from /proc.
+inline double cpu_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Reads whatever the program writes to the terminal for `duration`, and returns it.
+inline std::string drain(int master_fd, std::chrono::milliseconds duration) {
+  const auto until = std::chrono::steady_clock::now() + duration;
+  std::string seen;
+  char buffer[65536];
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return seen;
+    pollfd p{master_fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) > 0) {
+      const ssize_t got = read(master_fd, buffer, sizeof buffer);
+      if (got <= 0) return seen;
+      seen.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+}
+
+// "what  frontend  idle N s: cpu X s = Y % of one core"
+inline void report(const std::string& what, const char* frontend, double used_s, double seconds) {
+  std::printf("%-9s %s %.0f s: cpu %.3f s = %.3f %% of one core\n", frontend, what.c_str(),
+              seconds, used_s, 100.0 * used_s / seconds);
+}
+
+// The program on a pseudo-terminal of 80 x 25; stopped when this goes.
+class TerminalRun {
+ public:
+  explicit TerminalRun(const std::filesystem::path& home) {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    pid_ = forkpty(&master_fd_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      execl(program_path().c_str(), "tarnwick", "--frontend", "terminal", "--home", home.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~TerminalRun() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    close(master_fd_);
+  }
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
+
+  // Types each key (terminal bytes), reading the screen for `between` after each; returns all
+  // the program wrote meanwhile.
+  std::string type(const std::vector<std::string>& keys, std::chrono::milliseconds between) {
+    std::string seen;
+    for (const std::string& key : keys) {
+      if (write(master_fd_, key.data(), key.size()) != static_cast<ssize_t>(key.size())) break;
+      seen += drain(master_fd_, between);
+    }
+    return seen;
+  }
+  std::string wait(std::chrono::milliseconds duration) { return drain(master_fd_, duration); }
+
+  // CPU seconds used over `seconds` of waiting, the screen read meanwhile.
+  double cpu_over(double seconds) {
+    const double before = cpu_seconds(pid_);
+    drain(master_fd_, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+    return cpu_seconds(pid_) - before;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int master_fd_ = -1;
+};
+
+// $DISPLAY, or an Xvfb display started here and stopped when this goes.
+class Display {
+ public:
+  Display() {
+    name_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    if (!name_.empty()) return;
+    name_ = ":" + std::to_string(120 + getpid() % 50);
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::this_thread::sleep_for(1500ms);
+  }
+  ~Display() {
+    if (xvfb_ <= 0) return;
+    kill(xvfb_, SIGTERM);
+    waitpid(xvfb_, nullptr, 0);
+  }
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  pid_t xvfb_ = -1;
+};
+
+// The program in its window on `display`; stopped when this goes.
+class WindowRun {
+ public:
+  WindowRun(const std::filesystem::path& home, const Display& display) : display_(display.name()) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("DISPLAY", display_.c_str(), 1);
+      execl(program_path().c_str(), "tarnwick", "--frontend", "window", "--home", home.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~WindowRun() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  WindowRun(const WindowRun&) = delete;
+  WindowRun& operator=(const WindowRun&) = delete;
+
+  // Types each key (xdotool key names) into the window, pausing `between` after each.
+  void type(const std::vector<std::string>& keys, std::chrono::milliseconds between) {
+    for (const std::string& key : keys) {
+      const std::string command = "DISPLAY=" + display_ + " xdotool search --name Tarnwick key " +
+                                  key + " >/dev/null 2>&1";
+      if (std::system(command.c_str()) != 0) break;
+      std::this_thread::sleep_for(between);
+    }
+  }
+
+  // CPU seconds used over `seconds` of waiting.
+  double cpu_over(double seconds) {
+    const double before = cpu_seconds(pid_);
+    std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+    return cpu_seconds(pid_) - before;
+  }
+
+  // The whole display as a PNG (ImageMagick's import); false when it failed.
+  bool screenshot(const std::string& png) const {
+    const std::string command =
+        "DISPLAY=" + display_ + " import -window root '" + png + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+  }
+
+ private:
+  std::string display_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace tw::bench
