@@ -1,6 +1,7 @@
 #include "picture_ranch_map.h"
 
 #include "console/console.h"
+#include "headed_source.h"
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
 #include "toolkit/menu.h"
@@ -77,35 +78,17 @@ void check_description(const Description& d) {
 std::vector<std::string> read_ranch_descriptions(std::string_view source,
                                                  const std::string& source_name) {
   std::vector<Description> descriptions;
-  int line_number = 0;
-  std::size_t start = 0;
-  while (start < source.size()) {
-    std::size_t end = source.find('\n', start);
-    if (end == std::string_view::npos) end = source.size();
-    std::string line(source.substr(start, end - start));
-    start = end + 1;
-    ++line_number;
-    const std::string where = source_name + ":" + std::to_string(line_number);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.pop_back();
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    line.erase(0, first);
-    if (line[0] == '=') {
-      const std::size_t number_start = line.find_first_not_of(' ', 1);
-      const int expected = static_cast<int>(descriptions.size()) + 1;
-      int number = 0;
-      std::size_t i = number_start == std::string::npos ? line.size() : number_start;
-      for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) number = number * 10 + (line[i] - '0');
-      if (number != expected)
-        throw BuildError(where + ": expected the heading of description " + std::to_string(expected));
-      descriptions.push_back({where, {}});
-    } else {
-      if (descriptions.empty()) throw BuildError(where + ": text before the first heading");
-      std::string& text = descriptions.back().text;
-      if (!text.empty()) text += ' ';
-      text += line;
-    }
+  for (const HeadedEntry& entry : read_headed_entries(source, source_name)) {
+    // The heading is the description's number, 1-7 in order.
+    const int expected = static_cast<int>(descriptions.size()) + 1;
+    int number = 0;
+    std::size_t i = 0;
+    for (; i < entry.heading.size() && entry.heading[i] >= '0' && entry.heading[i] <= '9'; ++i)
+      number = number * 10 + (entry.heading[i] - '0');
+    if (number != expected)
+      throw BuildError(entry.where + ": expected the heading of description " +
+                       std::to_string(expected));
+    descriptions.push_back({entry.where, entry.text});
   }
   if (descriptions.size() != static_cast<std::size_t>(ranch_region_count))
     throw BuildError(source_name + ": the ranch map needs descriptions 1-" +

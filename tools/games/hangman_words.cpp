@@ -5,6 +5,7 @@
 #include "builders.h"
 #include "console/errors.h"
 #include "games/hangman/hangman_layout.h"
+#include "headed_source.h"
 #include "toolkit/items.h"
 #include "toolkit/wrap_text.h"
 
@@ -47,30 +48,8 @@ void check_definition(const HangmanWord& entry) {
 std::vector<HangmanWord> read_hangman_words(std::string_view source,
                                             const std::string& source_name) {
   std::vector<HangmanWord> words;
-  int line_number = 0;
-  std::size_t start = 0;
-  while (start < source.size()) {
-    std::size_t end = source.find('\n', start);
-    if (end == std::string_view::npos) end = source.size();
-    std::string line(source.substr(start, end - start));
-    start = end + 1;
-    ++line_number;
-    const std::string where = source_name + ":" + std::to_string(line_number);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.pop_back();
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') continue;
-    line.erase(0, first);
-    if (line[0] == '=') {
-      const std::size_t word_start = line.find_first_not_of(" \t", 1);
-      words.push_back({word_start == std::string::npos ? "" : line.substr(word_start), "", where});
-    } else {
-      if (words.empty()) throw BuildError(where + ": a definition before the first word");
-      std::string& text = words.back().definition;
-      if (!text.empty()) text += ' ';
-      text += line;
-    }
-  }
+  for (const HeadedEntry& entry : read_headed_entries(source, source_name))
+    words.push_back({entry.heading, entry.text, entry.where});
   std::set<std::string> seen;
   for (const HangmanWord& entry : words) {
     check_word(entry);
