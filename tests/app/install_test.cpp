@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,6 +48,29 @@ TEST_F(InstalledProgram, LaysOutBinAndShare) {
   for (const char* name : {"CONFIG.KTB", "KTB.pic", "screen.pic", "tarnwick.ini", "data/CH1.PLT"})
     EXPECT_TRUE(fs::is_regular_file(share / name)) << name;
   EXPECT_FALSE(fs::exists(share / ".stamp"));
+}
+
+// The manual page names every option the program takes.
+TEST_F(InstalledProgram, TheManualNamesEveryOption) {
+  const fs::path manual = moved / "share" / "man" / "man1" / "tarnwick.1.gz";
+  ASSERT_TRUE(fs::exists(manual));
+  ASSERT_EQ(shell("gzip -dc " + quoted(manual) + " >" + quoted(root / "tarnwick.1") + " && " +
+                  quoted(moved / "bin" / "tarnwick") + " --help >" + quoted(root / "help.txt")),
+            0);
+  const std::string page = read_file(root / "tarnwick.1");
+  const std::string help = read_file(root / "help.txt");
+  int options = 0;
+  for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+    std::size_t end = at + 2;
+    while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-'))
+      ++end;
+    if (end == at + 2) continue;
+    std::string roff;  // the option as the page writes it, each '-' escaped
+    for (char c : help.substr(at, end - at)) roff += c == '-' ? "\\-" : std::string(1, c);
+    EXPECT_NE(page.find(roff), std::string::npos) << help.substr(at, end - at);
+    ++options;
+  }
+  EXPECT_GT(options, 10);
 }
 
 TEST_F(InstalledProgram, HoldsNoPathOfTheBuildTree) {
