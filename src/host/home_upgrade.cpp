@@ -158,9 +158,9 @@ UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, 
     const fs::path in_home = home / name;
     const auto was = received.find(name);
     if (!fs::exists(in_home, ec)) {
-      // A file the home received once and lost was removed on purpose: it stays away.
-      const bool received_before = was != received.end() || earlier.count(name) > 0;
-      if (!received_before) {
+      // A file the manifest says the home received was removed on purpose: it stays away. Without
+      // a manifest there is no telling a removed file from one the home never had: it is added.
+      if (was == received.end()) {
         result.added.push_back(name);
         to_move.push_back(name);
       }

@@ -137,8 +137,11 @@ TEST_F(HomeUpgradeTest, AHomeWithoutManifestTrustsFilesMatchingAKnownDelivery) {
   for (const auto& [name, checksum] : manifest_of_delivery(old_delivery))
     earlier += checksum + " " + name + "\n";
   write_file(new_delivery / earlier_deliveries_file, "# version 1\n" + earlier);
+  // Without a manifest a missing file may never have been delivered to this home: it comes.
+  fs::remove(home / "data" / "INTRO.NTS");
   std::ostringstream notices;
   const UpgradeResult result = upgrade_home(home, new_delivery, notices);
+  EXPECT_EQ(result.added, (std::vector<std::string>{"data/BORDATA.DTA", "data/INTRO.NTS"}));
   EXPECT_EQ(result.replaced, std::vector<std::string>{"data/CH1.PLT"});
   EXPECT_EQ(result.kept, (std::vector<std::string>{"CONFIG.KTB", "screen.pic"}));
   expect_upgraded_home();
