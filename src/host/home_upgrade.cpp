@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "console/files.h"
+
 namespace tw {
 
 namespace fs = std::filesystem;
@@ -84,6 +86,16 @@ void complete_journalled_upgrade(const fs::path& home, const std::function<void(
   fs::remove_all(staging, ec);
 }
 
+// Where the delivered file `name` lies in the home, found regardless of case as the program finds
+// it; spelled as delivered below a folder the home lacks.
+fs::path place_in_home(const FileSystem& home_files, const fs::path& home, const std::string& name) {
+  try {
+    return home_files.resolve(name);
+  } catch (const std::exception&) {
+    return home / name;
+  }
+}
+
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -152,17 +164,21 @@ UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, 
     earlier = read_checksum_lines(delivered_dir / earlier_deliveries_file);
 
   DeliveryManifest next = received;  // names no longer delivered stay recorded, their files stay
-  std::vector<std::string> to_move;
+  // Delivered file -> its place in the home, spelled as the home spells it (names match
+  // regardless of case, as the program finds them).
+  std::vector<std::pair<std::string, std::string>> to_move;
+  const FileSystem home_files(home);
   for (const auto& [name, checksum] : delivery) {
     next[name] = checksum;
-    const fs::path in_home = home / name;
+    const fs::path in_home = place_in_home(home_files, home, name);
+    const std::string place = in_home.lexically_relative(home).generic_string();
     const auto was = received.find(name);
     if (!fs::exists(in_home, ec)) {
       // A file the manifest says the home received was removed on purpose: it stays away. Without
       // a manifest there is no telling a removed file from one the home never had: it is added.
       if (was == received.end()) {
         result.added.push_back(name);
-        to_move.push_back(name);
+        to_move.emplace_back(name, place);
       }
       continue;
     }
@@ -176,7 +192,7 @@ UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, 
     }
     if (as_delivered) {
       result.replaced.push_back(name);
-      to_move.push_back(name);
+      to_move.emplace_back(name, place);
     } else {
       result.kept.push_back(name);
     }
@@ -188,11 +204,11 @@ UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, 
   fs::remove_all(staging, ec);
   std::string journal;
   try {
-    for (const std::string& name : to_move) {
-      const fs::path staged = staging / staged_files_folder / name;
+    for (const auto& [name, place] : to_move) {
+      const fs::path staged = staging / staged_files_folder / place;
       fs::create_directories(staged.parent_path());
       fs::copy_file(delivered_dir / name, staged, fs::copy_options::overwrite_existing);
-      journal += name + "\n";
+      journal += place + "\n";
     }
     fs::create_directories(staging);
   } catch (const fs::filesystem_error& error) {

@@ -157,6 +157,21 @@ TEST_F(HomeUpgradeTest, AHomeWithoutManifestAndNoEarlierListKeepsEveryDifferingF
   EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, first text");
 }
 
+// Names match regardless of case, as the program finds its files; a missing folder is made.
+TEST_F(HomeUpgradeTest, FilesAreFoundAsTheHomeSpellsThem) {
+  fs::remove(home / delivery_manifest_file);
+  fs::rename(home / "KTB.pic", home / "ktb.PIC");
+  fs::remove_all(home / "data");
+  write_file(new_delivery / "KTB.pic", "title 2");
+  write_file(new_delivery / earlier_deliveries_file,
+             file_checksum(old_delivery / "KTB.pic") + " KTB.pic\n");
+  std::ostringstream notices;
+  upgrade_home(home, new_delivery, notices);
+  EXPECT_EQ(read_file(home / "ktb.PIC"), "title 2");
+  EXPECT_FALSE(fs::exists(home / "KTB.pic"));
+  EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, mended");
+}
+
 TEST(FileChecksum, DiffersWithTheBytes) {
   const fs::path dir = testing::fresh_test_directory();
   write_file(dir / "a", "tarnwick");
