@@ -182,7 +182,8 @@ std::string chosen_frontend(const Options& options) {
 
 int run(const Options& options) {
   const std::string frontend = chosen_frontend(options);
-  tw::prepare_home(home_directory(options), tw::delivered_directory());  // the first run fills it
+  // The first run fills the home; a newer version brings an older home up to its delivery.
+  tw::prepare_home(home_directory(options), tw::delivered_directory());
   if (frontend == "headless") return run_headless(options);
   if (frontend == "window") {
     std::unique_ptr<tw::WindowHost> host;
