@@ -1,11 +1,24 @@
-# Installs the Debian packages the build, the program and the tests need. Sourced by run and test.
-TARNWICK_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libcairo2-dev \
-libpng-dev zlib1g-dev libcli11-dev libgtest-dev console-data fonts-dejavu-core fonts-dejavu-extra \
-xvfb xauth xdotool tmux poppler-utils clang libclang-rt-14-dev"
+# The Debian packages Tarnwick needs, in two sets. Sourced by run, test, bench and package.
+#
+#   run:  building the program and running it (compiler and build tools, the libraries' headers,
+#         console-data, whose PC console fonts are built into the program, and the DejaVu fonts
+#         the PDF preview of a printout is set in);
+#   test: the run set and what the test suite adds (GoogleTest; Xvfb, xauth and xdotool for the
+#         window tests; tmux for the terminal tests; poppler-utils to read PDFs; clang and its
+#         sanitizer and fuzzer runtimes for scripts/test and scripts/fuzz).
+TARNWICK_RUN_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libcairo2-dev \
+libpng-dev zlib1g-dev libcli11-dev console-data fonts-dejavu-core fonts-dejavu-extra"
+TARNWICK_TEST_PACKAGES="libgtest-dev xvfb xauth xdotool tmux poppler-utils clang libclang-rt-14-dev"
+# Both sets: what scripts/test and scripts/bench install.
+TARNWICK_PACKAGES="$TARNWICK_RUN_PACKAGES $TARNWICK_TEST_PACKAGES"
 
+# tarnwick_install_deps [run]: installs the missing packages of the run set, or (without an
+# argument) of both sets. Not root, it prints the apt-get line to run and stops.
 tarnwick_install_deps() {
+  local wanted=$TARNWICK_PACKAGES
+  [ "${1:-}" = run ] && wanted=$TARNWICK_RUN_PACKAGES
   local missing=()
-  for p in $TARNWICK_PACKAGES; do
+  for p in $wanted; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

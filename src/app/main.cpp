@@ -20,6 +20,7 @@
 #include "host/raster.h"
 #include "host/screen_dump.h"
 #include "host/home_directory.h"
+#include "host/installed_data.h"
 #include "host/sound_switch.h"
 #include "shell/program.h"
 
@@ -181,7 +182,8 @@ std::string chosen_frontend(const Options& options) {
 
 int run(const Options& options) {
   const std::string frontend = chosen_frontend(options);
-  tw::prepare_home(home_directory(options), TARNWICK_DELIVERED_DIR);  // the first run fills it
+  // The first run fills the home; a newer version brings an older home up to its delivery.
+  tw::prepare_home(home_directory(options), tw::delivered_directory());
   if (frontend == "headless") return run_headless(options);
   if (frontend == "window") {
     std::unique_ptr<tw::WindowHost> host;

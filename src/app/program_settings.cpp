@@ -58,8 +58,16 @@ std::shared_ptr<PrinterSink> make_printer_sink(const std::filesystem::path& home
   std::shared_ptr<PrinterSink> printer;
   if (printer_command)
     printer = std::make_shared<CommandPrinterSink>(*printer_command);
-  else
-    printer = std::make_shared<FilePrinterSink>(home / "prints", write_preview_beside);
+  else {
+    // Each job is kept with a PDF beside it, titled as the printout; the user is shown the PDF.
+    auto files = std::make_shared<FilePrinterSink>(home / "prints");
+    files->on_titled_job_finished(
+        [](const std::filesystem::path& job_file, const std::string& title) {
+          write_titled_preview_beside(job_file, title);
+        });
+    files->show_files_as(home, ".pdf");
+    printer = files;
+  }
   if (!stream_file) return printer;
   return std::make_shared<TeePrinterSink>(std::vector<std::shared_ptr<PrinterSink>>{
       std::make_shared<StreamPrinterSink>(*stream_file), printer});

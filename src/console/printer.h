@@ -9,6 +9,15 @@
 
 namespace tw {
 
+// Where a finished print job went, for the user to find it: a file (its path as the user should
+// read it) or a command (its name).
+struct PrintDestination {
+  enum class Kind { unknown, file, command };
+  Kind kind = Kind::unknown;
+  std::string name;
+  friend bool operator==(const PrintDestination&, const PrintDestination&) = default;
+};
+
 class PrinterSink {
  public:
   virtual ~PrinterSink() = default;
@@ -18,6 +27,8 @@ class PrinterSink {
   // Drops a job that an error cut short, so that it is not taken for a whole one. Sinks that keep
   // nothing of a job until it ends may leave this as end_job.
   virtual void abort_job() { end_job(); }
+  // Where the last finished job went; unknown for sinks that cannot tell.
+  virtual PrintDestination last_destination() const { return {}; }
 };
 
 class PrinterPort {
@@ -33,6 +44,9 @@ class PrinterPort {
   // Ends a job that an error interrupted, without waiting for more of it: the sink drops it.
   void abort_job();
   bool in_job() const { return in_job_; }
+  PrintDestination last_destination() const {
+    return sink_ ? sink_->last_destination() : PrintDestination{};
+  }
 
  private:
   std::shared_ptr<PrinterSink> sink_;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
 #include "console/files.h"
+#include "host/home_upgrade.h"
 #include "toolkit/configuration.h"
 
 namespace tw {
@@ -41,8 +43,22 @@ fs::path default_home() {
 }
 
 void prepare_home(const fs::path& home, const fs::path& delivered_dir) {
+  prepare_home(home, delivered_dir, std::cerr);
+}
+
+void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostream& notices) {
   std::error_code ec;
-  if (fs::exists(home, ec) && !is_empty_directory(home)) return;
+  if (fs::exists(home, ec) && !is_empty_directory(home)) {
+    // A home that holds files runs as it is without a delivery; with one, it receives what is new.
+    if (!fs::is_directory(delivered_dir, ec)) return;
+    try {
+      upgrade_home(home, delivered_dir, notices);
+    } catch (const std::exception& error) {
+      // A home the user may not write (a read-only lab copy, say) still runs as it is.
+      notices << "tarnwick: the home directory was not upgraded: " << error.what() << '\n';
+    }
+    return;
+  }
   if (!fs::is_directory(delivered_dir, ec)) {
     throw std::runtime_error("the delivered program files are missing: " + delivered_dir.string());
   }
@@ -57,6 +73,8 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir) {
   try {
     fs::copy(delivered_dir, staging, fs::copy_options::recursive);
     fs::remove(staging / ".stamp", ec);  // the build's marker, no program file
+    fs::remove(staging / earlier_deliveries_file, ec);
+    write_manifest(manifest_of_delivery(delivered_dir), staging / delivery_manifest_file);
     fs::rename(staging, target, ec);  // replaces an empty home directory too
     if (ec) {                           // e.g. the home is a mount point: fill it in place
       fs::copy(staging, target, fs::copy_options::recursive);

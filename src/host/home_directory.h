@@ -4,6 +4,7 @@
 // a DOS program.
 
 #include <filesystem>
+#include <ostream>
 
 namespace tw {
 
@@ -13,10 +14,14 @@ namespace tw {
 std::filesystem::path default_home();
 
 // On the first run, when `home` does not exist or is empty: creates it and copies the delivered
-// tree into it (program files at the top, study data in "data"). The shipped configuration names
-// the data directory "DATA\", which resolves to that folder below the home directory. A home that
-// holds anything is left alone. Throws std::runtime_error when the delivered tree is missing or the
-// copy fails.
+// tree into it (program files at the top, study data in "data") with the manifest of what it
+// received. The shipped configuration names the data directory "DATA\", which resolves to that
+// folder below the home directory. A home that holds files is upgraded to the delivery
+// (upgrade_home: new files added, files as delivered replaced, changed ones kept and named on
+// `notices`, by default stderr). Throws std::runtime_error when the delivered tree is missing for a
+// new home or a copy fails.
 void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir);
+void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir,
+                  std::ostream& notices);
 
 }  // namespace tw

@@ -217,12 +217,17 @@ std::vector<PrintedPage> lay_out_printout(std::string_view printer_bytes) {
 
 #ifndef __EMSCRIPTEN__
 void render_print_preview(std::string_view printer_bytes, const std::filesystem::path& pdf_path) {
+  render_titled_print_preview(printer_bytes, pdf_path, pdf_path.stem().string());
+}
+
+void render_titled_print_preview(std::string_view printer_bytes,
+                                 const std::filesystem::path& pdf_path, const std::string& title) {
   const std::vector<PrintedPage> pages = lay_out_printout(printer_bytes);
   std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
       cairo_pdf_surface_create(pdf_path.c_str(), page_width_pt, page_height_pt));
   check(cairo_surface_status(surface.get()), pdf_path);
   cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                 pdf_path.stem().string().c_str());
+                                 cp437_to_utf8(title).c_str());
   std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
   for (const PrintedPage& page : pages) {
     cairo_set_source_rgb(cr.get(), 0, 0, 0);
@@ -236,13 +241,17 @@ void render_print_preview(std::string_view printer_bytes, const std::filesystem:
 }
 
 void write_preview_beside(const std::filesystem::path& job_file) {
+  write_titled_preview_beside(job_file, job_file.stem().string());
+}
+
+void write_titled_preview_beside(const std::filesystem::path& job_file, const std::string& title) {
   std::ifstream in(job_file, std::ios::binary);
   if (!in) raise_error(error_code::device_fault, "cannot read " + job_file.string());
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) raise_error(error_code::device_fault, "cannot read " + job_file.string());
   std::filesystem::path pdf_path = job_file;
   pdf_path.replace_extension(".pdf");
-  render_print_preview(bytes, pdf_path);
+  render_titled_print_preview(bytes, pdf_path, title);
 }
 
 #endif

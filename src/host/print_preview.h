@@ -37,9 +37,14 @@ std::vector<PrintedPage> lay_out_printout(std::string_view printer_bytes);
 
 // Writes the preview PDF of a job. A PDF that cannot be written raises 25 (device fault).
 void render_print_preview(std::string_view printer_bytes, const std::filesystem::path& pdf_path);
+// The same, the PDF's title being `title` (code page 437) instead of the file's name.
+void render_titled_print_preview(std::string_view printer_bytes,
+                                 const std::filesystem::path& pdf_path, const std::string& title);
 
 // Renders the job file `job_file` to a PDF beside it with the same name and ".pdf"; fits
 // FilePrinterSink's job-finished callback. An unreadable job file raises 25.
 void write_preview_beside(const std::filesystem::path& job_file);
+// The same, with the printout's title as the PDF's title.
+void write_titled_preview_beside(const std::filesystem::path& job_file, const std::string& title);
 
 }  // namespace tw

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -29,13 +31,34 @@ void write_all(std::FILE* file, std::string_view bytes, const std::string& what)
     device_fault("cannot write " + what + ": " + std::strerror(errno));
 }
 
-std::string time_stamp(std::chrono::system_clock::time_point when) {
-  const std::time_t t = std::chrono::system_clock::to_time_t(when);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
+// The title's characters that are safe in a file name on any file system, blanks for the others.
+std::string file_safe(std::string_view text) {
+  std::string safe;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool refused = byte < 32 || byte >= 127 || std::string_view("/\\:*?\"<>|").find(c) !=
+                                                          std::string_view::npos;
+    const char kept = refused ? ' ' : c;
+    if (kept == ' ' && (safe.empty() || safe.back() == ' ')) continue;
+    safe += kept;
+  }
+  return safe;
+}
+
+// Without blanks and dots at either end (a leading dot hides a file, a trailing one is refused).
+std::string trimmed(std::string text) {
+  const auto inner = [](char c) { return c != ' ' && c != '.'; };
+  const auto first = std::find_if(text.begin(), text.end(), inner);
+  const auto last = std::find_if(text.rbegin(), text.rend(), inner).base();
+  return first < last ? std::string(first, last) : std::string();
+}
+
+bool starts_with_program_name(std::string_view title) {
+  constexpr std::string_view program = "tarnwick";
+  if (title.size() < program.size()) return false;
+  for (std::size_t i = 0; i < program.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(title[i])) != program[i]) return false;
+  return true;
 }
 
 // The first line of what a command wrote to its error output.
@@ -60,6 +83,19 @@ std::string sanitised_job_name(std::string_view job_name) {
   return name.empty() ? "print" : name;
 }
 
+std::string print_file_name(std::string_view title, std::chrono::system_clock::time_point when) {
+  constexpr std::size_t longest = 36;
+  std::string name = trimmed(file_safe(title));
+  if (!starts_with_program_name(name)) name = name.empty() ? "Tarnwick" : "Tarnwick - " + name;
+  name = trimmed(name.substr(0, longest));
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, " %Y-%m-%d %H-%M", &local);
+  return name + stamp;
+}
+
 // ---------------------------------------------------------------- a file per job
 
 FilePrinterSink::FilePrinterSink(std::filesystem::path folder, JobFinished on_job_finished,
@@ -81,14 +117,15 @@ void FilePrinterSink::begin_job(const std::string& job_name) {
   std::filesystem::create_directories(folder_, ec);
   if (ec) device_fault("cannot create " + folder_.string() + ": " + ec.message());
 
-  const std::string base = sanitised_job_name(job_name) + "-" + time_stamp(clock_());
+  const std::string base = print_file_name(job_name, clock_());
   for (int copy = 1; copy < 1000; ++copy) {
-    const std::string suffix = copy == 1 ? "" : "-" + std::to_string(copy);
+    const std::string suffix = copy == 1 ? "" : " (" + std::to_string(copy) + ")";
     const std::filesystem::path path = folder_ / (base + suffix + ".prn");
     // "x": create the file only if it does not exist, so an earlier job is never overwritten.
     if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {
       file_ = file;
       job_file_ = path;
+      job_title_ = job_name;
       return;
     }
     if (errno != EEXIST)
@@ -125,6 +162,21 @@ void FilePrinterSink::end_job() {
     device_fault("cannot write " + job_file_.string());
   }
   if (on_job_finished_) on_job_finished_(job_file_);
+  if (on_titled_job_finished_) on_titled_job_finished_(job_file_, job_title_);
+  finished_one_ = true;
+}
+
+void FilePrinterSink::show_files_as(std::filesystem::path shown_from, std::string extension) {
+  shown_from_ = std::move(shown_from);
+  shown_extension_ = std::move(extension);
+}
+
+PrintDestination FilePrinterSink::last_destination() const {
+  if (!finished_one_ || file_) return {};
+  std::filesystem::path shown = job_file_;
+  shown.replace_extension(shown_extension_);
+  const std::filesystem::path from = shown_from_.empty() ? folder_.parent_path() : shown_from_;
+  return {PrintDestination::Kind::file, shown.lexically_relative(from).generic_string()};
 }
 
 // ---------------------------------------------------------------- a command per job
@@ -208,6 +260,15 @@ void CommandPrinterSink::end_job() {
   std::fclose(job);
   if (errors) std::fclose(errors);
   if (!failure.empty()) device_fault(failure);
+  printed_one_ = true;
+}
+
+PrintDestination CommandPrinterSink::last_destination() const {
+  if (!printed_one_) return {};
+  const auto start = command_.find_first_not_of(" \t");
+  const auto end = command_.find_first_of(" \t", start);
+  const std::string word = start == std::string::npos ? "" : command_.substr(start, end - start);
+  return {PrintDestination::Kind::command, std::filesystem::path(word).filename().string()};
 }
 
 // ---------------------------------------------------------------- one stream for all jobs
@@ -249,6 +310,15 @@ void TeePrinterSink::abort_job() {
     }
   }
   if (first_failure) std::rethrow_exception(first_failure);
+}
+
+PrintDestination TeePrinterSink::last_destination() const {
+  PrintDestination known;
+  for (const auto& sink : sinks_) {
+    const PrintDestination destination = sink->last_destination();
+    if (destination.kind != PrintDestination::Kind::unknown) known = destination;
+  }
+  return known;
 }
 
 // ---------------------------------------------------------------- memory, for tests

@@ -20,9 +20,16 @@ namespace tw {
 // '_'. Never empty, at most 40 characters.
 std::string sanitised_job_name(std::string_view job_name);
 
-// Each job becomes a file "<job>-YYYYMMDD-HHMMSS.prn" (local time) in `folder`, created on demand;
-// a second job in the same second gets "-2", "-3", ... before the extension. No file is
-// overwritten.
+// The name of a printout's file, without extension: "Tarnwick - " and the title (the title alone
+// when it starts with the program's name), then the local time "YYYY-MM-DD HH-MM". Characters that
+// some file systems refuse or that would change the path (/ \ : * ? " < > |, control characters,
+// bytes above 127) become blanks; runs of blanks are one, and blanks and dots leave the ends. The
+// part before the time is at most 36 characters, so that "Saved in" and the path fit one row.
+std::string print_file_name(std::string_view title, std::chrono::system_clock::time_point when);
+
+// Each job becomes a file named by print_file_name with ".prn" in `folder`, created on demand; a
+// second job of the same title in the same minute gets " (2)", " (3)", ... before the extension.
+// No file is overwritten.
 class FilePrinterSink : public PrinterSink {
  public:
   using JobFinished = std::function<void(const std::filesystem::path& job_file)>;
@@ -40,6 +47,17 @@ class FilePrinterSink : public PrinterSink {
   void end_job() override;
   // Removes the file of a job cut short; a write that fails removes it too.
   void abort_job() override;
+  // The last finished job's file, relative to the folder show_files_as named and with its
+  // extension (by default relative to the folder's parent, as the job file).
+  PrintDestination last_destination() const override;
+
+  // How last_destination names a job's file: relative to `shown_from`, with `extension` (the
+  // preview PDF beside the job file, say).
+  void show_files_as(std::filesystem::path shown_from, std::string extension);
+  // Called after the job-finished callback, with the job's title as begin_job received it.
+  using TitledJobFinished =
+      std::function<void(const std::filesystem::path& job_file, const std::string& title)>;
+  void on_titled_job_finished(TitledJobFinished callback) { on_titled_job_finished_ = std::move(callback); }
 
   const std::filesystem::path& folder() const { return folder_; }
   // The file of the job being printed, or of the last one finished.
@@ -53,6 +71,11 @@ class FilePrinterSink : public PrinterSink {
   Clock clock_;
   std::filesystem::path job_file_;
   std::FILE* file_ = nullptr;
+  std::string job_title_;
+  TitledJobFinished on_titled_job_finished_;
+  std::filesystem::path shown_from_;
+  std::string shown_extension_ = ".prn";
+  bool finished_one_ = false;
 };
 
 // Each job is collected and then fed to the standard input of `command`, run by /bin/sh -c (it is
@@ -70,12 +93,15 @@ class CommandPrinterSink : public PrinterSink {
   void end_job() override;
   // The job is discarded: the command never sees half a job.
   void abort_job() override { discard_job(); }
+  // The command's name (its first word, without a folder) once a job has gone to it.
+  PrintDestination last_destination() const override;
 
  private:
   void discard_job();
 
   std::string command_;
   std::FILE* job_ = nullptr;  // an anonymous temporary file holding the job's bytes
+  bool printed_one_ = false;
 };
 
 // Appends every byte of every job to one file (the headless runs' printer).
@@ -141,6 +167,8 @@ class TeePrinterSink : public PrinterSink {
   }
   // Every sink drops its part, even when one of them fails; the first failure is raised.
   void abort_job() override;
+  // The last sink's that knows one.
+  PrintDestination last_destination() const override;
 
  private:
   std::vector<std::shared_ptr<PrinterSink>> sinks_;

@@ -117,7 +117,7 @@ void print_notes(Session& session, const std::string& path, const std::string& t
   const Printout printout =
       lay_out_notes(read_print_buffer(session, path), printer_codes(session.config.printer_type),
                     print_heading(session), title);
-  printout.send(session.console, "notes");
+  printout.send(session.console, title);  // the printout is named after what it holds
   show_printing_finished(session, 62, "Any key to Return to the last Menu.");
 }
 

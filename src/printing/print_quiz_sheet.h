@@ -21,9 +21,10 @@ struct QuizSheetStyle {
   std::string_view job_name;  // each sheet is a print job of its own
 };
 
-inline constexpr QuizSheetStyle question_sheet{17, "TARNWICK - SHORT ANSWER QUIZ", 9, "quiz"};
+inline constexpr QuizSheetStyle question_sheet{17, "TARNWICK - SHORT ANSWER QUIZ", 9,
+                                               "Tarnwick - Short answer quiz"};
 inline constexpr QuizSheetStyle answer_sheet{15, "TARNWICK - SHORT ANSWER QUIZ ANSWERS", 11,
-                                             "quiz-answers"};
+                                             "Tarnwick - Short answer quiz answers"};
 
 // The lines of one question or answer as the sheet prints them: cut with split_line at 60
 // columns, each padded to 60. Raises 9 past 20 lines.

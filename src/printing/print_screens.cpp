@@ -1,5 +1,7 @@
 #include "printing/print_screens.h"
 
+#include <algorithm>
+
 #include "console/console.h"
 #include "printing/printout.h"
 #include "toolkit/frames.h"
@@ -16,8 +18,19 @@ constexpr int magenta = 5;
 constexpr int light_grey = 7;
 constexpr int white = 15;
 constexpr int blinking_white = 31;
+constexpr int destination_row = 21;  // below the finished window and its shadow
 
 }  // namespace
+
+std::string destination_text(const PrintDestination& destination) {
+  std::string text;
+  if (destination.kind == PrintDestination::Kind::file) text = "Saved in " + destination.name;
+  if (destination.kind == PrintDestination::Kind::command) text = "Sent to " + destination.name;
+  if (text.empty()) return text;
+  constexpr std::size_t widest = 78;  // a blank either side on the 80 columns
+  if (text.size() > widest) text = text.substr(0, widest - 3) + "...";
+  return " " + text + " ";
+}
 
 std::string print_heading(const Session& session) {
   return "Versello Computer Programmes - " + session.config.title;
@@ -61,6 +74,11 @@ void show_printing_finished(Session& session, int right_column, const std::strin
                         .background = magenta});
   console.put_text_at(15, 25, "Finished Printing");
   console.put_text_at(16, 25, return_text);
+  const std::string destination = destination_text(console.printer().last_destination());
+  if (!destination.empty()) {
+    console.set_colour(white, blue);
+    console.put_text_at(destination_row, std::max(1, centring_offset(destination) + 1), destination);
+  }
   wait_key(session);
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "console/printer.h"
 #include "toolkit/session.h"
 
 namespace tw {
@@ -21,7 +22,12 @@ bool confirm_printing(Session& session, const std::string& window_title,
 void show_printing_now(Session& session);
 
 // The finished window over columns 23 to `right_column` with "Finished Printing" and
-// `return_text`; waits for a key.
+// `return_text`, and below it, on the patterned screen, where the printout went (destination_text
+// of the printer's last destination, centred on row 21 in white on blue); waits for a key.
 void show_printing_finished(Session& session, int right_column, const std::string& return_text);
+
+// " Saved in <path> " for a file, " Sent to <command> " for a command, nothing when the printer
+// cannot tell; cut to fit the 80 columns.
+std::string destination_text(const PrintDestination& destination);
 
 }  // namespace tw

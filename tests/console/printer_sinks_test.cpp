@@ -70,14 +70,15 @@ TEST_F(PrinterSinkTest, FileSinkWritesEachJobToItsOwnFileAndReportsIt) {
   FilePrinterSink sink(
       dir / "prints", [&](const fs::path& p) { finished.push_back(p); }, fixed_time);
   for (int job = 0; job < 3; ++job) {
-    sink.begin_job(job < 2 ? "notes" : "../quiz");
+    sink.begin_job(job < 2 ? "Tarnwick - Introduction" : "../quiz");
     sink.write(all_bytes);
     sink.write("job " + std::to_string(job));
     sink.end_job();
   }
-  const std::vector<fs::path> expected = {dir / "prints" / "notes-20261220-193012.prn",
-                                          dir / "prints" / "notes-20261220-193012-2.prn",
-                                          dir / "prints" / "___quiz-20261220-193012.prn"};
+  const std::vector<fs::path> expected = {
+      dir / "prints" / "Tarnwick - Introduction 2026-12-20 19-30.prn",
+      dir / "prints" / "Tarnwick - Introduction 2026-12-20 19-30 (2).prn",
+      dir / "prints" / "Tarnwick - quiz 2026-12-20 19-30.prn"};
   EXPECT_EQ(finished, expected);
   for (int job = 0; job < 3; ++job)
     EXPECT_EQ(read_file(expected[job]), all_bytes + "job " + std::to_string(job));
@@ -91,7 +92,53 @@ TEST_F(PrinterSinkTest, FileSinkThroughThePrinterPort) {
   port.write("\x0c", false);
   port.end_job();
   EXPECT_EQ(read_file(sink->last_job_file()), "Hello\r\n\x0c");
-  EXPECT_EQ(sink->last_job_file().filename(), "print-20261220-193012.prn");
+  EXPECT_EQ(sink->last_job_file().filename(), "Tarnwick - print 2026-12-20 19-30.prn");
+}
+
+TEST_F(PrinterSinkTest, PrintFileNamesSayWhatWasPrintedAndAreSafe) {
+  const struct {
+    std::string title;
+    std::string name;
+  } cases[] = {
+      {"Tarnwick - Introduction", "Tarnwick - Introduction 2026-12-20 19-30"},
+      {"TARNWICK - COMPETITION", "TARNWICK - COMPETITION 2026-12-20 19-30"},
+      {"SUMMARY OF CHAPTER 1", "Tarnwick - SUMMARY OF CHAPTER 1 2026-12-20 19-30"},
+      {"a/b\\c:d*e?f\"g<h>i|j", "Tarnwick - a b c d e f g h i j 2026-12-20 19-30"},
+      {"../../etc/passwd", "Tarnwick - etc passwd 2026-12-20 19-30"},
+      {"  .hidden.  ", "Tarnwick - hidden 2026-12-20 19-30"},
+      {"tab\tand\nnewline \x82t\xE9", "Tarnwick - tab and newline t 2026-12-20 19-30"},
+      {"", "Tarnwick 2026-12-20 19-30"},
+      {"///", "Tarnwick 2026-12-20 19-30"},
+      // At most 36 characters before the time, with no blank left at the cut.
+      {"Tarnwick - Short answer quiz answers and more",
+       "Tarnwick - Short answer quiz answers 2026-12-20 19-30"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(print_file_name(c.title, fixed_time()), c.name) << c.title;
+}
+
+TEST_F(PrinterSinkTest, EachSinkSaysWhereTheLastFinishedJobWent) {
+  auto files = std::make_shared<FilePrinterSink>(dir / "prints", nullptr, fixed_time);
+  EXPECT_EQ(files->last_destination(), PrintDestination{});  // nothing printed yet
+  files->begin_job("Tarnwick - Introduction");
+  files->write("text");
+  EXPECT_EQ(files->last_destination(), PrintDestination{});  // not finished
+  files->end_job();
+  EXPECT_EQ(files->last_destination(),
+            (PrintDestination{PrintDestination::Kind::file,
+                              "prints/Tarnwick - Introduction 2026-12-20 19-30.prn"}));
+  files->show_files_as(dir, ".pdf");
+  EXPECT_EQ(files->last_destination().name, "prints/Tarnwick - Introduction 2026-12-20 19-30.pdf");
+
+  CommandPrinterSink command("  /usr/bin/true -o raw");
+  EXPECT_EQ(command.last_destination(), PrintDestination{});
+  command.begin_job("notes");
+  command.write("text");
+  command.end_job();
+  EXPECT_EQ(command.last_destination(), (PrintDestination{PrintDestination::Kind::command, "true"}));
+
+  // Beside a stream file, which cannot tell, the file sink's answer stands.
+  TeePrinterSink tee({std::make_shared<StreamPrinterSink>(dir / "stream.prn"), files});
+  EXPECT_EQ(tee.last_destination().kind, PrintDestination::Kind::file);
 }
 
 TEST_F(PrinterSinkTest, FileSinkThatCannotCreateItsFolderRaisesDeviceFault) {

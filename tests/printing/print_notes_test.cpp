@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_settings.h"
 #include "printing_fixture.h"
 
 namespace tw {
@@ -82,7 +83,7 @@ TEST_F(PrintNotesTest, OnePagePrintsHeaderItemsAndBannerForEachPrinterType) {
     print("x{Enter}");
     const ExpectedNotes expected{codes};
     ASSERT_EQ(printer->jobs().size(), job + 1);
-    EXPECT_EQ(printer->jobs()[job].name, "notes");
+    EXPECT_EQ(printer->jobs()[job].name, title);
     EXPECT_TRUE(printer->jobs()[job].finished);
     EXPECT_EQ(printer->jobs()[job].bytes,
               expected.page_header(1) + expected.italic_item({"  THE OPENING"}) +
@@ -179,6 +180,41 @@ TEST_F(PrintNotesTest, ScreensAskConfirmShowPrintingAndFinish) {
   EXPECT_EQ(text_of(done, 15, 25, 17), "Finished Printing");
   EXPECT_EQ(text_of(done, 16, 25, 35), "Any key to Return to the last Menu.");
   EXPECT_EQ(attribute_of(done, 15, 25), text_attribute(15, 5));
+}
+
+namespace fs = std::filesystem;
+
+// Below the finished window, on a row the printing screens leave to the pattern, the user learns
+// where the printout went: the PDF in the home's prints folder, or the printer command.
+TEST_F(PrintNotesTest, TheFinishedScreenSaysWhereThePrintoutWent) {
+  write_notes(one_page);
+  const auto centred = [](const std::string& text) {
+    const int column = (80 - static_cast<int>(text.size())) / 2 + 1;
+    return std::string(column - 1, '\xB1') + text +
+           std::string(80 - (column - 1) - text.size(), '\xB1');
+  };
+
+  console.printer().set_sink(make_printer_sink(dir, std::nullopt, std::nullopt));
+  print("x{Enter}");
+  fs::path pdf;
+  for (const auto& entry : fs::directory_iterator(dir / "prints"))
+    if (entry.path().extension() == ".pdf") pdf = entry.path();
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(pdf.stem().string().rfind("Tarnwick - " + title + " 20", 0), 0u) << pdf;
+  const std::string saved = " Saved in prints/" + pdf.filename().string() + " ";
+  EXPECT_EQ(text_of(screens_at_keys.back(), 21, 1, 80), centred(saved));
+  EXPECT_EQ(attribute_of(screens_at_keys.back(), 21, 41), text_attribute(15, 1));
+  // The PDF's own title is the printout's.
+  EXPECT_NE(testing::read_file(pdf).find("/Title (" + title + ")"), std::string::npos);
+
+  console.printer().set_sink(make_printer_sink(dir, "cat >/dev/null", std::nullopt));
+  print("x{Enter}");
+  EXPECT_EQ(text_of(screens_at_keys.back(), 21, 1, 80), centred(" Sent to cat "));
+
+  // A printer that cannot tell leaves the row to the pattern.
+  console.printer().set_sink(printer);
+  print("x{Enter}");
+  EXPECT_EQ(text_of(screens_at_keys.back(), 21, 1, 80), std::string(80, '\xB1'));
 }
 
 TEST_F(PrintNotesTest, APrinterFaultRaisesItsErrorAndLeavesTheJobForTheHandler) {

@@ -161,8 +161,8 @@ TEST_F(PrintQuizTest, PrintsBothSheetsOfOneDrawForEachPrinterType) {
     ASSERT_EQ(printer->jobs().size(), first + 2);
     const auto& questions = printer->jobs()[first];
     const auto& answers = printer->jobs()[first + 1];
-    EXPECT_EQ(questions.name, "quiz");
-    EXPECT_EQ(answers.name, "quiz-answers");
+    EXPECT_EQ(questions.name, "Tarnwick - Short answer quiz");
+    EXPECT_EQ(answers.name, "Tarnwick - Short answer quiz answers");
     EXPECT_TRUE(questions.finished);
     EXPECT_TRUE(answers.finished);
 
@@ -255,8 +255,9 @@ TEST_F(PrintQuizTest, EscAtAConfirmationLeavesThePrintQuiz) {
     std::vector<std::string> jobs_printed;
   };
   const std::vector<Case> cases = {
-      {print_item + "{Esc}", {}},         // at the first: nothing printed
-      {print_item + "x{Esc}", {"quiz"}},  // at the second: the questions, no answers
+      {print_item + "{Esc}", {}},  // at the first: nothing printed
+      // at the second: the questions, no answers
+      {print_item + "x{Esc}", {"Tarnwick - Short answer quiz"}},
   };
   write_bank(numbered_bank(30));
   for (const Case& c : cases) {
@@ -393,14 +394,15 @@ TEST_F(PrintQuizTest, APrinterFaultAtEitherSheetRaisesItsError) {
 }
 
 // The names of the files in `folder`, sorted, with the time stamps cut off:
-// "quiz-20260101-120000.prn" is "quiz.prn".
+// "Tarnwick - Short answer quiz 2026-01-01 12-00.prn" is "Tarnwick - Short answer quiz.prn".
 std::vector<std::string> print_files(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   if (!std::filesystem::exists(folder)) return names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     const std::string name = entry.path().filename().string();
-    const std::size_t stamp = name.rfind('-', name.rfind('-') - 1);
-    names.push_back(name.substr(0, stamp) + entry.path().extension().string());
+    const std::string stem = entry.path().stem().string();
+    constexpr std::size_t stamp = std::string_view(" 2026-01-01 12-00").size();
+    names.push_back(stem.substr(0, stem.size() - stamp) + entry.path().extension().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -412,7 +414,9 @@ TEST_F(PrintQuizTest, EachSheetIsAPrintJobWithItsOwnPreview) {
   run(print_item + "xx" + games_menu_item);
   EXPECT_EQ(
       print_files(dir / "prints"),
-      (std::vector<std::string>{"quiz-answers.pdf", "quiz-answers.prn", "quiz.pdf", "quiz.prn"}));
+      (std::vector<std::string>{
+          "Tarnwick - Short answer quiz answers.pdf", "Tarnwick - Short answer quiz answers.prn",
+          "Tarnwick - Short answer quiz.pdf", "Tarnwick - Short answer quiz.prn"}));
   for (const auto& entry : std::filesystem::directory_iterator(dir / "prints"))
     if (entry.path().extension() == ".prn")
       EXPECT_EQ(lay_out_printout(read_file_bytes(entry.path())).size(), 1u) << entry.path();
@@ -433,7 +437,8 @@ TEST_F(PrintQuizTest, AFaultLeavesNoHalfPrintedJobInThePrintFolder) {
   keys(print_item + "xx");
   EXPECT_EQ(error_code_of([&] { print_quiz(session); }), error_code::out_of_paper);
   console.printer().abort_job();
-  EXPECT_EQ(print_files(folder), (std::vector<std::string>{"quiz.pdf", "quiz.prn"}));
+  EXPECT_EQ(print_files(folder), (std::vector<std::string>{"Tarnwick - Short answer quiz.pdf",
+                                                           "Tarnwick - Short answer quiz.prn"}));
 }
 
 TEST_F(PrintQuizTest, AFaultLeavesNoHalfPrintedJobForThePrinterCommand) {

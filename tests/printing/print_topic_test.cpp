@@ -71,7 +71,7 @@ TEST_F(PrintTopicTest, PrintsHeadingSubHeadingsAndParagraphsForEachPrinterType) 
     const std::size_t job = printer->jobs().size();
     print("x{Enter}");
     ASSERT_EQ(printer->jobs().size(), job + 1);
-    EXPECT_EQ(printer->jobs()[job].name, "topic");
+    EXPECT_EQ(printer->jobs()[job].name, "Tarnwick - TOPIC 1");
     EXPECT_TRUE(printer->jobs()[job].finished);
     EXPECT_EQ(printer->jobs()[job].bytes, ExpectedTopic{codes}.all());
   }

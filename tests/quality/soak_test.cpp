@@ -28,6 +28,7 @@
 
 #include "../frontends/process_helpers.h"
 #include "console/console.h"
+#include "host/home_upgrade.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
@@ -63,6 +64,8 @@ fs::path delivered_dir() { return TARNWICK_DELIVERED_DIR; }
 void fill_home(const fs::path& home) {
   fs::copy(delivered_dir(), home, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::remove(home / ".stamp");
+  // The record of what the home received, as the program's first fill writes it.
+  tw::write_manifest(tw::manifest_of_delivery(delivered_dir()), home / tw::delivery_manifest_file);
 }
 
 std::vector<fs::path> files_below(const fs::path& dir) {

@@ -50,13 +50,22 @@ TEST_F(HomeDirectoryTest, AnEmptyHomeIsFilled) {
   EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "notes");
 }
 
-TEST_F(HomeDirectoryTest, AHomeWithFilesIsNeverOverwritten) {
+TEST_F(HomeDirectoryTest, AHomeWithFilesKeepsItsOwnAndReceivesTheMissingOnes) {
   fs::create_directories(home);
   write_file(home / "CONFIG.KTB", "mine");
-  prepare_home(home, delivered);
+  std::ostringstream notices;
+  prepare_home(home, delivered, notices);
   EXPECT_EQ(read_file(home / "CONFIG.KTB"), "mine");
-  EXPECT_FALSE(fs::exists(home / "KTB.pic"));
-  EXPECT_FALSE(fs::exists(home / "data"));
+  EXPECT_EQ(read_file(home / "KTB.pic"), "picture");
+  EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "notes");
+  EXPECT_NE(notices.str().find("CONFIG.KTB"), std::string::npos);
+}
+
+TEST_F(HomeDirectoryTest, AHomeWithFilesRunsWithoutADelivery) {
+  fs::create_directories(home);
+  write_file(home / "CONFIG.KTB", "mine");
+  prepare_home(home, root / "nowhere");
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "mine");
 }
 
 TEST_F(HomeDirectoryTest, MissingDeliveredTreeIsAnError) {

@@ -1,0 +1,228 @@
+// Upgrading a home directory to a newer delivery, keeping what the user changed.
+#include "host/home_upgrade.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "console/files.h"
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* journal_file = "journal";
+constexpr const char* staged_files_folder = "files";
+constexpr const char* staged_manifest_file = "manifest";
+
+[[noreturn]] void fail(const std::string& what, const fs::path& path, const std::string& why) {
+  throw std::runtime_error("cannot " + what + " " + path.string() + (why.empty() ? "" : ": " + why));
+}
+
+void write_text_atomically(const fs::path& file, const std::string& text) {
+  const fs::path temporary = file.string() + ".writing-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) fail("write", temporary, "");
+  }
+  std::error_code ec;
+  fs::rename(temporary, file, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    fail("write", file, ec.message());
+  }
+}
+
+std::vector<std::string> read_lines(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) fail("read", file, "");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// "<checksum> <name>" lines, as the manifest and the earlier-deliveries list hold them.
+std::multimap<std::string, std::string> read_checksum_lines(const fs::path& file) {
+  std::multimap<std::string, std::string> entries;
+  for (const std::string& line : read_lines(file)) {
+    if (line[0] == '#') continue;
+    const auto blank = line.find(' ');
+    if (blank != 16 || blank + 1 >= line.size())
+      throw std::runtime_error(file.string() + ": not a checksum and a name: " + line);
+    entries.emplace(line.substr(blank + 1), line.substr(0, blank));
+  }
+  return entries;
+}
+
+// Moves the journalled staged files into place, then the new manifest: the second half of an
+// upgrade, run again in full by the next start when a kill stopped it.
+void complete_journalled_upgrade(const fs::path& home, const std::function<void()>& before_each_rename) {
+  const fs::path staging = home / upgrade_staging_folder;
+  std::error_code ec;
+  if (!fs::exists(staging / journal_file, ec)) {
+    fs::remove_all(staging, ec);  // a plan that never got its journal: start it again
+    return;
+  }
+  for (const std::string& name : read_lines(staging / journal_file)) {
+    const fs::path staged = staging / staged_files_folder / name;
+    if (!fs::exists(staged, ec)) continue;  // moved before the kill
+    if (before_each_rename) before_each_rename();
+    const fs::path target = home / name;
+    fs::create_directories(target.parent_path(), ec);
+    fs::rename(staged, target, ec);
+    if (ec) fail("replace", target, ec.message());
+  }
+  fs::rename(staging / staged_manifest_file, home / delivery_manifest_file, ec);
+  if (ec && fs::exists(staging / staged_manifest_file))
+    fail("write", home / delivery_manifest_file, ec.message());
+  fs::remove_all(staging, ec);
+}
+
+// Where the delivered file `name` lies in the home, found regardless of case as the program finds
+// it; spelled as delivered below a folder the home lacks.
+fs::path place_in_home(const FileSystem& home_files, const fs::path& home, const std::string& name) {
+  try {
+    return home_files.resolve(name);
+  } catch (const std::exception&) {
+    return home / name;
+  }
+}
+
+std::string joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+std::string file_checksum(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) fail("read", file, "");
+  std::uint64_t hash = 14695981039346656037ull;
+  char buffer[16384];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    for (std::streamsize i = 0; i < in.gcount(); ++i) {
+      hash ^= static_cast<unsigned char>(buffer[i]);
+      hash *= 1099511628211ull;
+    }
+  }
+  if (in.bad()) fail("read", file, "");
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+DeliveryManifest manifest_of_delivery(const fs::path& delivered_dir) {
+  DeliveryManifest manifest;
+  for (const auto& entry : fs::recursive_directory_iterator(delivered_dir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().lexically_relative(delivered_dir).generic_string();
+    if (name == ".stamp" || name == earlier_deliveries_file) continue;
+    manifest[name] = file_checksum(entry.path());
+  }
+  return manifest;
+}
+
+void write_manifest(const DeliveryManifest& manifest, const fs::path& file) {
+  std::string text;
+  for (const auto& [name, checksum] : manifest) text += checksum + " " + name + "\n";
+  write_text_atomically(file, text);
+}
+
+DeliveryManifest read_manifest(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return {};
+  DeliveryManifest manifest;
+  for (const auto& [name, checksum] : read_checksum_lines(file)) manifest[name] = checksum;
+  return manifest;
+}
+
+UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, std::ostream& notices,
+                           const std::function<void()>& before_each_rename) {
+  complete_journalled_upgrade(home, before_each_rename);
+  const DeliveryManifest delivery = manifest_of_delivery(delivered_dir);
+  const fs::path manifest_path = home / delivery_manifest_file;
+  std::error_code ec;
+  const bool has_manifest = fs::exists(manifest_path, ec);
+  const DeliveryManifest received = read_manifest(manifest_path);
+  UpgradeResult result;
+  if (has_manifest && received == delivery) return result;  // the usual start: nothing new
+
+  // A home from before the manifest: what it holds counts as received when it matches a known
+  // delivery, this one or an earlier one.
+  std::multimap<std::string, std::string> earlier;
+  if (!has_manifest && fs::exists(delivered_dir / earlier_deliveries_file, ec))
+    earlier = read_checksum_lines(delivered_dir / earlier_deliveries_file);
+
+  DeliveryManifest next = received;  // names no longer delivered stay recorded, their files stay
+  // Delivered file -> its place in the home, spelled as the home spells it (names match
+  // regardless of case, as the program finds them).
+  std::vector<std::pair<std::string, std::string>> to_move;
+  const FileSystem home_files(home);
+  for (const auto& [name, checksum] : delivery) {
+    next[name] = checksum;
+    const fs::path in_home = place_in_home(home_files, home, name);
+    const std::string place = in_home.lexically_relative(home).generic_string();
+    const auto was = received.find(name);
+    if (!fs::exists(in_home, ec)) {
+      // A file the manifest says the home received was removed on purpose: it stays away. Without
+      // a manifest there is no telling a removed file from one the home never had: it is added.
+      if (was == received.end()) {
+        result.added.push_back(name);
+        to_move.emplace_back(name, place);
+      }
+      continue;
+    }
+    if (was != received.end() && was->second == checksum) continue;  // nothing new for it
+    const std::string present = file_checksum(in_home);
+    if (present == checksum) continue;  // already the new one
+    bool as_delivered = was != received.end() && was->second == present;
+    if (!has_manifest) {
+      const auto [first, last] = earlier.equal_range(name);
+      for (auto it = first; it != last; ++it) as_delivered = as_delivered || it->second == present;
+    }
+    if (as_delivered) {
+      result.replaced.push_back(name);
+      to_move.emplace_back(name, place);
+    } else {
+      result.kept.push_back(name);
+    }
+  }
+
+  // Stage the new files and the manifest, then write the journal: from then on the upgrade is
+  // decided, and a start after a kill completes it.
+  const fs::path staging = home / upgrade_staging_folder;
+  fs::remove_all(staging, ec);
+  std::string journal;
+  try {
+    for (const auto& [name, place] : to_move) {
+      const fs::path staged = staging / staged_files_folder / place;
+      fs::create_directories(staged.parent_path());
+      fs::copy_file(delivered_dir / name, staged, fs::copy_options::overwrite_existing);
+      journal += place + "\n";
+    }
+    fs::create_directories(staging);
+  } catch (const fs::filesystem_error& error) {
+    fs::remove_all(staging, ec);
+    throw std::runtime_error(std::string("cannot upgrade the home directory: ") + error.what());
+  }
+  write_manifest(next, staging / staged_manifest_file);
+  write_text_atomically(staging / journal_file, journal);
+  if (!result.kept.empty()) {
+    notices << "tarnwick: this version delivers new copies of files changed in " << home.string()
+            << "; your copies were kept: " << joined(result.kept) << '\n';
+  }
+  complete_journalled_upgrade(home, before_each_rename);
+  return result;
+}
+
+}  // namespace tw

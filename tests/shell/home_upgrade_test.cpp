@@ -1,0 +1,187 @@
+// A home made by an older delivery meets a newer one: what is replaced, added and kept, and an
+// upgrade cut short that the next start completes.
+#include "host/home_upgrade.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "host/home_directory.h"
+#include "support/files.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::read_file;
+using testing::write_file;
+
+struct Delivery {
+  std::map<std::string, std::string> files;  // name -> bytes
+};
+
+void write_delivery(const fs::path& dir, const Delivery& delivery) {
+  fs::remove_all(dir);
+  for (const auto& [name, bytes] : delivery.files) write_file(dir / name, bytes);
+  write_file(dir / ".stamp", "");
+}
+
+struct HomeUpgradeTest : ::testing::Test {
+  fs::path root = testing::fresh_test_directory();
+  fs::path old_delivery = root / "old";
+  fs::path new_delivery = root / "new";
+  fs::path home = root / "home";
+
+  // Version 1 fills the home; the user changes CONFIG.KTB and the program screen.pic.
+  void SetUp() override {
+    write_delivery(old_delivery, {{{"CONFIG.KTB", "config 1"},
+                                   {"screen.pic", "template 1"},
+                                   {"KTB.pic", "title 1"},
+                                   {"data/CH1.PLT", "chapter one, first text"},
+                                   {"data/INTRO.NTS", "introduction"}}});
+    write_delivery(new_delivery, {{{"CONFIG.KTB", "config 2"},
+                                   {"screen.pic", "template 2"},
+                                   {"KTB.pic", "title 1"},
+                                   {"data/CH1.PLT", "chapter one, mended"},
+                                   {"data/INTRO.NTS", "introduction"},
+                                   {"data/BORDATA.DTA", "board game"}}});
+    prepare_home(home, old_delivery);
+    write_file(home / "CONFIG.KTB", "config 1 in the user's colours");
+    write_file(home / "screen.pic", "template 1 redrawn");
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  void expect_upgraded_home() {
+    EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, mended");  // replaced
+    EXPECT_EQ(read_file(home / "data" / "BORDATA.DTA"), "board game");       // added
+    EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config 1 in the user's colours");  // kept
+    EXPECT_EQ(read_file(home / "screen.pic"), "template 1 redrawn");             // kept
+    EXPECT_EQ(read_file(home / "KTB.pic"), "title 1");
+    EXPECT_FALSE(fs::exists(home / upgrade_staging_folder));
+    EXPECT_EQ(read_manifest(home / delivery_manifest_file), manifest_of_delivery(new_delivery));
+  }
+};
+
+TEST_F(HomeUpgradeTest, AFreshHomeRecordsWhatItReceived) {
+  EXPECT_EQ(read_manifest(home / delivery_manifest_file), manifest_of_delivery(old_delivery));
+  EXPECT_EQ(manifest_of_delivery(old_delivery).count(".stamp"), 0u);
+}
+
+TEST_F(HomeUpgradeTest, UnchangedFilesAreReplacedNewOnesAddedChangedOnesKeptAndNamedOnce) {
+  std::ostringstream notices;
+  const UpgradeResult result = upgrade_home(home, new_delivery, notices);
+  EXPECT_EQ(result.replaced, std::vector<std::string>{"data/CH1.PLT"});
+  EXPECT_EQ(result.added, std::vector<std::string>{"data/BORDATA.DTA"});
+  EXPECT_EQ(result.kept, (std::vector<std::string>{"CONFIG.KTB", "screen.pic"}));
+  expect_upgraded_home();
+  EXPECT_NE(notices.str().find("your copies were kept: CONFIG.KTB, screen.pic"), std::string::npos)
+      << notices.str();
+
+  // The next start of the same version has nothing to say and changes nothing.
+  std::ostringstream again;
+  const UpgradeResult second = upgrade_home(home, new_delivery, again);
+  EXPECT_TRUE(second.replaced.empty() && second.added.empty() && second.kept.empty());
+  EXPECT_EQ(again.str(), "");
+  expect_upgraded_home();
+}
+
+TEST_F(HomeUpgradeTest, AnUpgradeKilledBetweenRenamesIsCompletedAtTheNextStart) {
+  struct Killed {};
+  int renames = 0;
+  std::ostringstream notices;
+  EXPECT_THROW(upgrade_home(home, new_delivery, notices,
+                            [&] {
+                              if (++renames == 2) throw Killed{};
+                            }),
+               Killed);
+  // Half done: one file in place, the other staged, the old manifest still there.
+  EXPECT_TRUE(fs::exists(home / upgrade_staging_folder));
+  EXPECT_EQ(read_manifest(home / delivery_manifest_file), manifest_of_delivery(old_delivery));
+
+  std::ostringstream next_start;
+  prepare_home(home, new_delivery, next_start);
+  expect_upgraded_home();
+}
+
+TEST_F(HomeUpgradeTest, AnUpgradeKilledBeforeItsJournalIsPlannedAgain) {
+  // Staged files without a journal: the plan was never decided.
+  write_file(home / upgrade_staging_folder / "files" / "data" / "CH1.PLT", "half a cop");
+  std::ostringstream notices;
+  upgrade_home(home, new_delivery, notices);
+  expect_upgraded_home();
+}
+
+TEST_F(HomeUpgradeTest, ADeliveredFileTheUserRemovedStaysAway) {
+  fs::remove(home / "data" / "INTRO.NTS");
+  std::ostringstream notices;
+  upgrade_home(home, new_delivery, notices);
+  EXPECT_FALSE(fs::exists(home / "data" / "INTRO.NTS"));
+  EXPECT_EQ(read_file(home / "data" / "BORDATA.DTA"), "board game");
+}
+
+TEST_F(HomeUpgradeTest, AHomeThatCannotBeUpgradedStartsAsItIs) {
+  // A damaged manifest stops the upgrade as a read-only home would: the start goes on.
+  write_file(home / delivery_manifest_file, "not a manifest\n");
+  std::ostringstream notices;
+  EXPECT_NO_THROW(prepare_home(home, new_delivery, notices));
+  EXPECT_NE(notices.str().find("the home directory was not upgraded"), std::string::npos);
+  EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, first text");
+}
+
+// A home from before the manifest: files matching this or an earlier delivery count as unchanged.
+TEST_F(HomeUpgradeTest, AHomeWithoutManifestTrustsFilesMatchingAKnownDelivery) {
+  fs::remove(home / delivery_manifest_file);
+  // The earlier delivery's checksums, as a release appends them.
+  std::string earlier;
+  for (const auto& [name, checksum] : manifest_of_delivery(old_delivery))
+    earlier += checksum + " " + name + "\n";
+  write_file(new_delivery / earlier_deliveries_file, "# version 1\n" + earlier);
+  // Without a manifest a missing file may never have been delivered to this home: it comes.
+  fs::remove(home / "data" / "INTRO.NTS");
+  std::ostringstream notices;
+  const UpgradeResult result = upgrade_home(home, new_delivery, notices);
+  EXPECT_EQ(result.added, (std::vector<std::string>{"data/BORDATA.DTA", "data/INTRO.NTS"}));
+  EXPECT_EQ(result.replaced, std::vector<std::string>{"data/CH1.PLT"});
+  EXPECT_EQ(result.kept, (std::vector<std::string>{"CONFIG.KTB", "screen.pic"}));
+  expect_upgraded_home();
+  EXPECT_FALSE(fs::exists(home / earlier_deliveries_file));
+}
+
+TEST_F(HomeUpgradeTest, AHomeWithoutManifestAndNoEarlierListKeepsEveryDifferingFile) {
+  fs::remove(home / delivery_manifest_file);
+  std::ostringstream notices;
+  const UpgradeResult result = upgrade_home(home, new_delivery, notices);
+  EXPECT_EQ(result.added, std::vector<std::string>{"data/BORDATA.DTA"});
+  EXPECT_EQ(result.kept, (std::vector<std::string>{"CONFIG.KTB", "data/CH1.PLT", "screen.pic"}));
+  EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, first text");
+}
+
+// Names match regardless of case, as the program finds its files; a missing folder is made.
+TEST_F(HomeUpgradeTest, FilesAreFoundAsTheHomeSpellsThem) {
+  fs::remove(home / delivery_manifest_file);
+  fs::rename(home / "KTB.pic", home / "ktb.PIC");
+  fs::remove_all(home / "data");
+  write_file(new_delivery / "KTB.pic", "title 2");
+  write_file(new_delivery / earlier_deliveries_file,
+             file_checksum(old_delivery / "KTB.pic") + " KTB.pic\n");
+  std::ostringstream notices;
+  upgrade_home(home, new_delivery, notices);
+  EXPECT_EQ(read_file(home / "ktb.PIC"), "title 2");
+  EXPECT_FALSE(fs::exists(home / "KTB.pic"));
+  EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, mended");
+}
+
+TEST(FileChecksum, DiffersWithTheBytes) {
+  const fs::path dir = testing::fresh_test_directory();
+  write_file(dir / "a", "tarnwick");
+  write_file(dir / "b", "tarnwicK");
+  write_file(dir / "empty", "");
+  EXPECT_NE(file_checksum(dir / "a"), file_checksum(dir / "b"));
+  EXPECT_EQ(file_checksum(dir / "empty"), "cbf29ce484222325");  // the FNV-1a offset basis
+  EXPECT_THROW(file_checksum(dir / "missing"), std::runtime_error);
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tw
