@@ -17,6 +17,13 @@ std::filesystem::path default_home();
 // the data directory "DATA\", which resolves to that folder below the home directory. A home that
 // holds anything is left alone. Throws std::runtime_error when the delivered tree is missing or the
 // copy fails.
+// Removes first what killed runs left behind (remove_dead_leftovers).
 void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir);
+
+// Removes the leftovers of runs that were killed, and only those of processes that are gone: the
+// hidden temporary files of atomic writes (".<name>.<pid>.<n>.tmp") in the home, its prints and
+// data folders, and the staging folder of an interrupted first run (".<home>.filling-<pid>")
+// beside the home. Nothing else is touched; a failure to remove one is passed over.
+void remove_dead_leftovers(const std::filesystem::path& home);
 
 }  // namespace tw

@@ -92,6 +92,24 @@ TEST(ErrorNumbers, EachGoesToItsCode) {
   }
 }
 
+// A full disk while the program replaces one of its own files is Disk full, and the file it had
+// stays whole.
+TEST(FullDisk, ReplacingAProgramFileIsDiskFullAndKeepsTheOldFile) {
+  const fs::path home = testing::fresh_test_directory();
+  FileSystem files(home);
+  for (const char* name : {"CONFIG.KTB", "screen.pic", "clues"}) {
+    files.write_file(name, "the old file");
+    int code = 0;
+    {
+      FileSizeLimit full_disk(4);
+      code = error_code_of([&] { files.write_file(name, std::string(1000, 'n')); });
+    }
+    EXPECT_EQ(code, error_code::disk_full) << name;
+    EXPECT_EQ(read_file(home / name), "the old file") << name;
+  }
+  fs::remove_all(home);
+}
+
 struct PrintFaultsTest : ::testing::Test {
   fs::path dir = testing::fresh_test_directory();
   fs::path prints = dir / "prints";
