@@ -286,6 +286,10 @@ ItemReader open_items(const FileSystem& files, std::string_view dos_name) {
   return ItemReader(files.read_file(dos_name));
 }
 
+ItemReader open_items(const FileSystem& files, std::string_view dos_name, std::size_t largest_bytes) {
+  return ItemReader(files.read_file(dos_name, largest_bytes));
+}
+
 std::string format_real(float value) {
   if (!std::isfinite(value)) raise_error(error_code::overflow, "real to write");
   double exact = value;

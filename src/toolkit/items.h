@@ -46,6 +46,9 @@ class ItemReader {
 // Reads a whole file into an ItemReader. Raises 53 when the file does not exist, 76 when its
 // directory does not.
 ItemReader open_items(const FileSystem& files, std::string_view dos_name);
+// The same for a file that is refused (6, overflow) when larger than `largest_bytes`, before it is
+// read.
+ItemReader open_items(const FileSystem& files, std::string_view dos_name, std::size_t largest_bytes);
 
 // One item of a line to write. Build integers and reals with their own types:
 // Item{std::int16_t{3}}, Item{2.5f}.
