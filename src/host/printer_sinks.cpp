@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,11 +139,20 @@ bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool repl
       fail(errno, "cannot name " + final_path.string());
   } else {
     // A hard link never replaces a file of that name; the temporary name then goes.
-    if (::link(temp_.c_str(), final_path.c_str()) != 0) {
-      if (errno == EEXIST) return false;
+    if (::link(temp_.c_str(), final_path.c_str()) == 0) {
+      ::unlink(temp_.c_str());
+    } else if (errno == EEXIST) {
+      return false;
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+      // A file system without hard links (a FAT stick): look, then rename. Only this program
+      // names files in its print folder, so nothing comes between the two.
+      struct stat existing {};
+      if (::lstat(final_path.c_str(), &existing) == 0) return false;
+      if (::rename(temp_.c_str(), final_path.c_str()) != 0)
+        fail(errno, "cannot name " + final_path.string());
+    } else {
       fail(errno, "cannot name " + final_path.string());
     }
-    ::unlink(temp_.c_str());
   }
   done_ = true;
   // Make the new name durable too; a failure here no longer risks the file's contents.

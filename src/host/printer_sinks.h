@@ -55,7 +55,8 @@ std::string sanitised_job_name(std::string_view job_name);
 
 // Each job becomes a file "<job>-YYYYMMDD-HHMMSS.prn" (local time) in `folder`, created on demand;
 // a second job in the same second gets "-2", "-3", ... before the extension. No file is
-// overwritten.
+// overwritten. The job is written under a temporary name and gets its name when whole (end_job):
+// a kill or a full disk leaves no job file that looks whole and is not.
 class FilePrinterSink : public PrinterSink {
  public:
   using JobFinished = std::function<void(const std::filesystem::path& job_file)>;
@@ -69,7 +70,9 @@ class FilePrinterSink : public PrinterSink {
 
   void begin_job(const std::string& job_name) override;
   void write(std::string_view bytes) override;
-  // Closes the file and then calls the job-finished callback with its path.
+  // Flushes the file to disk, names it and then calls the job-finished callback with its path; a
+  // failure leaves no file (61 when the disk is full, else 25). A callback's failure leaves the
+  // whole job file in place and is raised.
   void end_job() override;
   // Removes the file of a job cut short; a write that fails removes it too.
   void abort_job() override;
