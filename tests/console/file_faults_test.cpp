@@ -16,6 +16,7 @@
 #include "console/files.h"
 #include "host/print_preview.h"
 #include "host/printer_sinks.h"
+#include "toolkit/items.h"
 #include "support/error_helpers.h"
 #include "support/files.h"
 
@@ -107,6 +108,18 @@ TEST(FullDisk, ReplacingAProgramFileIsDiskFullAndKeepsTheOldFile) {
     EXPECT_EQ(code, error_code::disk_full) << name;
     EXPECT_EQ(read_file(home / name), "the old file") << name;
   }
+  fs::remove_all(home);
+}
+
+// Every file of items (CONFIG.KTB, the games' data files) is refused unread past its limit.
+TEST(SizeLimits, AFileOfItemsFarTooLargeIsRefusedUnread) {
+  const fs::path home = testing::fresh_test_directory();
+  FileSystem files(home);
+  testing::write_file(home / "CONFIG.KTB", "\"T\",0,5,7,0,3,\"Epson\",\"A:\"\r\n");
+  fs::resize_file(home / "CONFIG.KTB", largest_item_file_bytes);
+  EXPECT_EQ(open_items(files, "CONFIG.KTB").read_string(), "T");  // the limit itself is taken
+  fs::resize_file(home / "CONFIG.KTB", std::uintmax_t{3} << 30);
+  EXPECT_EQ(error_code_of([&] { open_items(files, "CONFIG.KTB"); }), error_code::overflow);
   fs::remove_all(home);
 }
 
