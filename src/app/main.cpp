@@ -99,7 +99,7 @@ void show_settings_fault(tw::Console& console, const std::string& fault) {
   for (char c : fault) printable += (c >= 32 && c < 127) ? c : '?';
   for (std::size_t row = 0; row < 6 && row * 78 < printable.size(); ++row)
     write_at(4 + static_cast<int>(row), printable.substr(row * 78, 78));
-  write_at(11, "Mend or remove that line, then start the program again.");
+  write_at(11, "Mend the file named above (or remove it), then start the program again.");
   write_at(13, "Press any key to end.");
   console.read_key();
 }

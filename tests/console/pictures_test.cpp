@@ -99,11 +99,9 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
 }
 
 TEST_F(PicturesTest, SavingPastTheEndOfVideoMemoryIsRefused) {
-  for (const auto& [offset, length] : {std::pair<std::size_t, std::size_t>{1, video_memory_bytes},
-                                       {video_memory_bytes + 1, 0}}) {
-    // (Copies: clang 14 cannot capture a structured binding.)
-    const std::size_t at = offset, bytes = length;
-    EXPECT_EQ(testing::error_code_of([&] { console->save_picture("out.pic", at, bytes); }),
+  for (auto [offset, length] : {std::pair<std::size_t, std::size_t>{1, video_memory_bytes},
+                                {video_memory_bytes + 1, 0}}) {
+    EXPECT_EQ(testing::error_code_of([&] { console->save_picture("out.pic", offset, length); }),
               error_code::illegal_function_call)
         << offset << "+" << length;
   }
