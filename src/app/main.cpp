@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/program_settings.h"
 #include "app/wall_clock.h"
@@ -59,19 +60,67 @@ std::filesystem::path home_directory(const Options& options) {
   return options.home.empty() ? tw::default_home() : std::filesystem::path(options.home);
 }
 
-// The program's files: the home directory, and the drive letters its drives.txt maps.
-tw::FileSystem program_files(const Options& options) {
-  tw::FileSystem files(home_directory(options));
-  files.load_drive_map(files.home() / tw::FileSystem::drive_map_file);
-  return files;
+// The settings files of the home (tarnwick.ini, drives.txt) as read at start; a damaged one is
+// kept as its fault, shown in the frontend and on stderr before the program stops.
+struct StartSettings {
+  tw::ProgramFileSettings program;
+  tw::FileSystem files{"."};
+  std::string fault;
+};
+
+StartSettings read_start_settings(const Options& options) {
+  StartSettings start;
+  const std::filesystem::path home = home_directory(options);
+  start.files = tw::FileSystem(home);
+  try {
+    start.program = tw::read_program_settings(home / tw::program_settings_file);
+    start.files.load_drive_map(home / tw::FileSystem::drive_map_file);
+  } catch (const tw::RuntimeError& error) {
+    start.fault = error.what();
+    const std::string prefix = "error " + std::to_string(error.code()) + ": ";
+    if (start.fault.rfind(prefix, 0) == 0) start.fault.erase(0, prefix.size());
+  } catch (const std::exception& error) {
+    start.fault = error.what();
+  }
+  return start;
+}
+
+// Shows a damaged settings file on the console's screen until a key is pressed (a user who
+// started the window from a desktop sees no stderr).
+void show_settings_fault(tw::Console& console, const std::string& fault) {
+  console.set_mode(tw::ScreenMode::text80);
+  console.set_colour(15, 0);
+  console.clear_screen();
+  const auto write_at = [&](int row, const std::string& text) {
+    console.locate(row, 2, false);
+    console.put_text(text.substr(0, 78));
+  };
+  write_at(2, "Tarnwick cannot start: a settings file is damaged.");
+  std::string printable;
+  for (char c : fault) printable += (c >= 32 && c < 127) ? c : '?';
+  for (std::size_t row = 0; row < 6 && row * 78 < printable.size(); ++row)
+    write_at(4 + static_cast<int>(row), printable.substr(row * 78, 78));
+  write_at(11, "Mend the file named above (or remove it), then start the program again.");
+  write_at(13, "Press any key to end.");
+  console.read_key();
 }
 
 // Runs the program on `host` to its end: QUIT, or a frontend ending the session (the window closed,
-// a headless script used up). Both are a normal end.
-void run_session(const Options& options, tw::Console& console) {
+// a headless script used up). Both are a normal end. A damaged settings file ends it at once,
+// shown on the screen and on stderr: exit status 1.
+int run_session(const Options& options, tw::Console& console, const StartSettings& start,
+                bool real_time) {
   if (options.seed) console.set_fixed_seed(*options.seed);
   const std::filesystem::path home = console.files().home();
-  tw::ProgramFileSettings file_settings = tw::read_program_settings(home / tw::program_settings_file);
+  if (!start.fault.empty()) {
+    try {
+      show_settings_fault(console, start.fault);
+    } catch (const tw::SessionEnded&) {
+    }
+    if (!options.screenshot.empty()) tw::write_png(tw::rasterize(console), options.screenshot);
+    return 1;
+  }
+  tw::ProgramFileSettings file_settings = start.program;
   if (!options.printer_command.empty()) file_settings.printer_command = options.printer_command;
   if (!options.support_telephone.empty()) file_settings.support_telephone = options.support_telephone;
   std::optional<std::filesystem::path> printer_stream;
@@ -80,7 +129,16 @@ void run_session(const Options& options, tw::Console& console) {
     std::filesystem::remove(options.printer);
     printer_stream = options.printer;
   }
-  console.printer().set_sink(tw::make_printer_sink(home, file_settings.printer_command, printer_stream));
+  // A printer command runs while the window or terminal stays alive; a headless run just waits.
+  tw::CommandPrinterSink::WhileWaiting while_waiting;
+  if (real_time) {
+    while_waiting = [&console](std::chrono::milliseconds wait) {
+      console.host().wait_until(console, console.now_us() + wait.count() * 1000, false);
+    };
+  }
+  console.printer().set_sink(tw::make_printer_sink(home, file_settings.printer_command,
+                                                   printer_stream, file_settings.printer_time_limit,
+                                                   std::move(while_waiting)));
   tw::ProgramSettings settings;
   settings.support_telephone = file_settings.support_telephone;
   try {
@@ -88,30 +146,56 @@ void run_session(const Options& options, tw::Console& console) {
   } catch (const tw::SessionEnded&) {
   }
   if (!options.screenshot.empty()) tw::write_png(tw::rasterize(console), options.screenshot);
+  return 0;
 }
 
 // Whether the speaker starts muted: --mute, or "mute = yes" in tarnwick.ini.
-bool starts_muted(const Options& options) {
-  return options.mute ||
-         tw::read_program_settings(home_directory(options) / tw::program_settings_file).mute;
+bool starts_muted(const Options& options, const StartSettings& start) {
+  return options.mute || start.program.mute;
 }
 
-int run_headless(const Options& options) {
+// The longest key file taken: far more keys than any session types.
+constexpr std::uintmax_t largest_key_file_bytes = 1024 * 1024;
+
+std::string read_key_file(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::is_regular_file(status))
+    throw UsageError("--keys-file " + path + ": not a regular file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > largest_key_file_bytes)
+    throw UsageError("--keys-file " + path + ": larger than 1 MiB");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("--keys-file " + path + ": cannot be read");
+  std::string script(static_cast<std::size_t>(size) + 1, '\0');
+  in.read(script.data(), static_cast<std::streamsize>(script.size()));
+  script.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad() || script.size() > largest_key_file_bytes)
+    throw UsageError("--keys-file " + path + ": cannot be read whole");
+  return script;
+}
+
+std::vector<tw::ScriptStep> key_script(const Options& options) {
   std::string script = options.keys;
   if (!options.keys_file.empty()) {
-    std::ifstream in(options.keys_file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read key file " + options.keys_file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    script = text.str();
+    script = read_key_file(options.keys_file);
     // A key file may end with a newline; it is not a key.
     while (!script.empty() && (script.back() == '\n' || script.back() == '\r')) script.pop_back();
   }
-  tw::HeadlessHost host(tw::parse_key_script(script));
+  try {
+    return tw::parse_key_script(script);
+  } catch (const std::invalid_argument& error) {
+    throw UsageError(std::string(options.keys_file.empty() ? "--keys: " : "--keys-file: ") +
+                     error.what());
+  }
+}
+
+int run_headless(const Options& options, const StartSettings& start) {
+  tw::HeadlessHost host(key_script(options));
   std::ofstream sound_out;
   std::unique_ptr<tw::SoundLog> sound_log;
   // Muted, the log receives no tones; the run's timing is the same.
-  tw::SoundSwitch sound_switch(nullptr, starts_muted(options));
+  tw::SoundSwitch sound_switch(nullptr, starts_muted(options, start));
   if (!options.sound_log.empty()) {
     sound_out.open(options.sound_log, std::ios::binary);
     if (!sound_out) throw std::runtime_error("cannot write " + options.sound_log);
@@ -119,33 +203,34 @@ int run_headless(const Options& options) {
     sound_switch.set_output(sound_log.get());
     host.set_sound_sink(&sound_switch);
   }
-  tw::Console console(host, program_files(options));
-  run_session(options, console);
+  tw::Console console(host, start.files);
+  const int status = run_session(options, console, start, false);
   if (sound_log) {
     sound_out.close();
     if (!sound_out) throw std::runtime_error("cannot write " + options.sound_log);
   }
   if (!options.dump.empty()) write_text_file(options.dump, tw::dump_text(console));
   if (!options.dump_cells.empty()) write_text_file(options.dump_cells, tw::dump_cells(console));
-  return 0;
+  return status;
 }
 
-int run_window(const Options& options, tw::WindowHost& host) {
-  host.set_muted(starts_muted(options));
-  tw::Console console(host, program_files(options));
+int run_window(const Options& options, const StartSettings& start, tw::WindowHost& host) {
+  host.set_muted(starts_muted(options, start));
+  tw::Console console(host, start.files);
   tw::set_wall_clock(console);
-  run_session(options, console);
-  return 0;
+  return run_session(options, console, start, true);
 }
 
-int run_terminal(const Options& options) {
-  const bool muted = starts_muted(options);  // a fault in the settings shows before the screen goes
-  tw::TerminalHost host;  // gives the terminal back however the run ends
-  host.set_muted(muted);
-  tw::Console console(host, program_files(options));
-  tw::set_wall_clock(console);
-  run_session(options, console);
-  return 0;
+int run_terminal(const Options& options, const StartSettings& start) {
+  int status = 0;
+  {
+    tw::TerminalHost host;  // gives the terminal back however the run ends
+    host.set_muted(starts_muted(options, start));
+    tw::Console console(host, start.files);
+    tw::set_wall_clock(console);
+    status = run_session(options, console, start, true);
+  }
+  return status;
 }
 
 bool display_named() {
@@ -180,11 +265,34 @@ std::string chosen_frontend(const Options& options) {
   return display_named() ? "window" : "terminal";
 }
 
+// A --home that is given must name a directory, or a place where one can be made.
+void check_home_option(const Options& options, bool home_given) {
+  if (!home_given) return;
+  if (options.home.empty()) throw UsageError("--home needs a directory");
+  std::error_code ec;
+  const auto status = std::filesystem::status(options.home, ec);
+  if (status.type() != std::filesystem::file_type::not_found &&
+      !std::filesystem::is_directory(status))
+    throw UsageError("--home " + options.home + ": not a directory");
+}
+
+int run_frontend(const Options& options, const StartSettings& start, const std::string& frontend);
+
+// Runs the chosen frontend; a damaged settings file is told on stderr too, once the frontend has
+// given the terminal back.
 int run(const Options& options) {
   const std::string frontend = chosen_frontend(options);
+  if (frontend == "headless") key_script(options);  // a bad script is a usage mistake: say so first
   // The first run fills the home; a newer version brings an older home up to its delivery.
   tw::prepare_home(home_directory(options), tw::delivered_directory());
-  if (frontend == "headless") return run_headless(options);
+  const StartSettings start = read_start_settings(options);
+  const int status = run_frontend(options, start, frontend);
+  if (!start.fault.empty()) std::cerr << "tarnwick: " << start.fault << '\n';
+  return status;
+}
+
+int run_frontend(const Options& options, const StartSettings& start, const std::string& frontend) {
+  if (frontend == "headless") return run_headless(options, start);
   if (frontend == "window") {
     std::unique_ptr<tw::WindowHost> host;
     try {
@@ -193,9 +301,9 @@ int run(const Options& options) {
       // Asked for by name, the window must open; chosen by default, the terminal stands in.
       if (!options.frontend.empty()) throw;
     }
-    if (host) return run_window(options, *host);
+    if (host) return run_window(options, start, *host);
   }
-  return run_terminal(options);
+  return run_terminal(options, start);
 }
 
 }  // namespace
@@ -226,8 +334,19 @@ int main(int argc, char** argv) {
   app.add_flag("--mute", options.mute,
                "start with the speaker silenced (F11 in the window or terminal turns it on); "
                "tunes keep their time");
-  CLI11_PARSE(app, argc, argv);
   try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // --help and --version end here with status 0; every usage mistake with one line and 2.
+    if (error.get_exit_code() == 0) return app.exit(error);
+    std::string message = error.what();
+    for (char& c : message)
+      if (c == '\n') c = ' ';
+    std::cerr << "tarnwick: " << message << " (see --help)\n";
+    return 2;
+  }
+  try {
+    check_home_option(options, app.count("--home") > 0);
     return run(options);
   } catch (const UsageError& e) {
     std::cerr << "tarnwick: " << e.what() << '\n';

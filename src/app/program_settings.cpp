@@ -1,10 +1,10 @@
 #include "app/program_settings.h"
 
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
-#include "host/printer_sinks.h"
 #include "host/print_preview.h"
 
 namespace tw {
@@ -20,8 +20,15 @@ std::string trimmed(const std::string& text) {
 
 ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
   ProgramFileSettings settings;
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return settings;
+  // A settings file that is there but cannot be read is reported, never passed over: it may hold
+  // the printer command.
+  if (ec || !std::filesystem::is_regular_file(status))
+    throw std::runtime_error(file.string() + ": not a readable file");
   std::ifstream in(file);
-  if (!in) return settings;
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::string text = trimmed(line);
@@ -45,6 +52,19 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
       else
         throw std::runtime_error(file.string() + ":" + std::to_string(number) +
                                  ": mute is yes or no, not '" + value + "'");
+    } else if (key == "printer_time_limit") {
+      std::size_t used = 0;
+      long seconds = 0;
+      try {
+        seconds = std::stol(value, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used == 0 || used != value.size() || seconds < 1 || seconds > 3600)
+        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                                 ": printer_time_limit is a number of seconds from 1 to 3600, not '" +
+                                 value + "'");
+      settings.printer_time_limit = std::chrono::seconds(seconds);
     } else
       throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": unknown setting '" +
                                key + "'");
@@ -54,10 +74,13 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
 
 std::shared_ptr<PrinterSink> make_printer_sink(const std::filesystem::path& home,
                                                const std::optional<std::string>& printer_command,
-                                               const std::optional<std::filesystem::path>& stream_file) {
+                                               const std::optional<std::filesystem::path>& stream_file,
+                                               std::chrono::milliseconds time_limit,
+                                               CommandPrinterSink::WhileWaiting while_waiting) {
   std::shared_ptr<PrinterSink> printer;
   if (printer_command)
-    printer = std::make_shared<CommandPrinterSink>(*printer_command);
+    printer = std::make_shared<CommandPrinterSink>(*printer_command, time_limit,
+                                                   std::move(while_waiting));
   else {
     // Each job is kept with a PDF beside it, titled as the printout; the user is shown the PDF.
     auto files = std::make_shared<FilePrinterSink>(home / "prints");

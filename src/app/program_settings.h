@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/printer.h"
+#include "host/printer_sinks.h"
 
 namespace tw {
 
@@ -21,17 +22,23 @@ struct ProgramFileSettings {
   std::optional<std::string> printer_command;
   // "mute = yes": the speaker starts silenced (F11 in the window and the terminal turns it on).
   bool mute = false;
+  // "printer_time_limit = 60": the seconds a printer command may take over a job (1 to 3600).
+  std::chrono::seconds printer_time_limit = default_printer_time_limit;
 };
 
-// Reads `key = value` lines ('#' and ';' start comments). A missing file gives no settings; an
-// unknown key, a line without '=' or a mute value other than yes/no/on/off/true/false/1/0 throws
-// std::runtime_error naming the line.
+// Reads `key = value` lines ('#' and ';' start comments). A missing file gives no settings; a file
+// that exists but cannot be read, an unknown key, a line without '=', a mute value other than
+// yes/no/on/off/true/false/1/0 or a time limit that is no whole number of seconds from 1 to 3600
+// throws std::runtime_error naming the file (and the line).
 ProgramFileSettings read_program_settings(const std::filesystem::path& file);
 
 // The printer sink for a run: the user's command when one is set, else a file and a PDF preview
-// per job in home/prints; with `stream_file` every byte also goes to that one file.
-std::shared_ptr<PrinterSink> make_printer_sink(const std::filesystem::path& home,
-                                               const std::optional<std::string>& printer_command,
-                                               const std::optional<std::filesystem::path>& stream_file);
+// per job in home/prints; with `stream_file` every byte also goes to that one file. The command
+// gets `time_limit` and `while_waiting` (see CommandPrinterSink).
+std::shared_ptr<PrinterSink> make_printer_sink(
+    const std::filesystem::path& home, const std::optional<std::string>& printer_command,
+    const std::optional<std::filesystem::path>& stream_file,
+    std::chrono::milliseconds time_limit = default_printer_time_limit,
+    CommandPrinterSink::WhileWaiting while_waiting = {});
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tw {
 
@@ -15,10 +16,15 @@ inline constexpr int type_mismatch = 13;
 inline constexpr int string_too_long = 15;
 inline constexpr int device_fault = 25;
 inline constexpr int out_of_paper = 27;
+inline constexpr int out_of_memory = 7;
 inline constexpr int internal_error = 51;
+inline constexpr int device_io_error = 57;
 inline constexpr int file_not_found = 53;
+inline constexpr int bad_file_mode = 54;  // a file that is not of the kind expected (no picture)
+inline constexpr int disk_full = 61;
 inline constexpr int input_past_end = 62;
 inline constexpr int bad_file_name = 64;
+inline constexpr int too_many_files = 67;
 inline constexpr int permission_denied = 70;  // shown as the write-protect message
 inline constexpr int disk_not_ready = 71;
 inline constexpr int path_file_access = 75;
@@ -27,17 +33,26 @@ inline constexpr int path_not_found = 76;
 
 class RuntimeError : public std::runtime_error {
  public:
-  RuntimeError(int code, const std::string& detail)
+  RuntimeError(int code, const std::string& detail, std::string note = {})
       : std::runtime_error("error " + std::to_string(code) + (detail.empty() ? "" : ": " + detail)),
-        code_(code) {}
+        code_(code),
+        note_(std::move(note)) {}
   int code() const { return code_; }
+  // Words for the user beside the error's own message (a printer command's error output, say);
+  // empty for most errors.
+  const std::string& note() const { return note_; }
 
  private:
   int code_;
+  std::string note_;
 };
 
 [[noreturn]] inline void raise_error(int code, const std::string& detail = {}) {
   throw RuntimeError(code, detail);
+}
+// With words for the user, shown with the error's message.
+[[noreturn]] inline void raise_error(int code, const std::string& detail, const std::string& note) {
+  throw RuntimeError(code, detail, note);
 }
 
 // Thrown by a frontend when the session is over without QUIT: the window was closed, or a headless

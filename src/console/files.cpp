@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <fstream>
 #include <optional>
@@ -79,18 +80,6 @@ bool is_existing_directory(const fs::path& path) {
   return fs::is_directory(path, ec);
 }
 
-// The run-time error for a failed write, create or rename.
-int write_error_code(int error_number) {
-  switch (error_number) {
-    case EACCES: case EROFS: case EPERM:
-      return error_code::permission_denied;
-    case ENOENT: case ENOTDIR:
-      return error_code::path_not_found;
-    default:
-      return error_code::path_file_access;
-  }
-}
-
 std::string trim(std::string_view text) {
   const char* blanks = " \t\r\n";
   auto first = text.find_first_not_of(blanks);
@@ -100,6 +89,63 @@ std::string trim(std::string_view text) {
 }
 
 }  // namespace
+
+// Where each error number a file operation can meet goes:
+//   ENOENT                    53 reading (the file), 76 writing (its directory is missing)
+//   ENOTDIR, ELOOP            76 path not found (a component is no directory / loops)
+//   EACCES, EPERM             75 reading (access refused), 70 writing (write protect)
+//   EROFS                     70 write protect (a read-only disk)
+//   ENOSPC, EDQUOT, EFBIG     61 disk full (no room, over the quota, over the largest file size)
+//   ENAMETOOLONG              64 bad file name
+//   ENXIO, ENODEV, ENOMEDIUM  71 disk not ready (the device or its medium is gone)
+//   EIO                       57 device I/O error
+//   EMFILE, ENFILE            67 too many files
+//   ENOMEM                    7 out of memory
+//   EISDIR, EBUSY, ETXTBSY, EINVAL, EEXIST and anything else: 75 path/file access error
+namespace {
+int common_error_code(int error_number) {
+  switch (error_number) {
+    case ENOTDIR: case ELOOP:
+      return error_code::path_not_found;
+    case ENOSPC: case EDQUOT: case EFBIG:
+      return error_code::disk_full;
+    case ENAMETOOLONG:
+      return error_code::bad_file_name;
+    case ENXIO: case ENODEV: case ENOMEDIUM:
+      return error_code::disk_not_ready;
+    case EIO:
+      return error_code::device_io_error;
+    case EMFILE: case ENFILE:
+      return error_code::too_many_files;
+    case ENOMEM:
+      return error_code::out_of_memory;
+    default:
+      return error_code::path_file_access;
+  }
+}
+}  // namespace
+
+int read_error_code(int error_number) {
+  switch (error_number) {
+    case ENOENT:
+      return error_code::file_not_found;
+    case EACCES: case EPERM:
+      return error_code::path_file_access;
+    default:
+      return common_error_code(error_number);
+  }
+}
+
+int write_error_code(int error_number) {
+  switch (error_number) {
+    case EACCES: case EROFS: case EPERM:
+      return error_code::permission_denied;
+    case ENOENT:
+      return error_code::path_not_found;
+    default:
+      return common_error_code(error_number);
+  }
+}
 
 FileSystem::FileSystem(fs::path home) : home_(home.empty() ? fs::path(".") : std::move(home)) {}
 
@@ -190,18 +236,24 @@ fs::path FileSystem::resolve(std::string_view dos_name) const {
 }
 
 std::string FileSystem::read_file(std::string_view dos_name) const {
+  return read_file(dos_name, std::string::npos);
+}
+
+std::string FileSystem::read_file(std::string_view dos_name, std::size_t largest_bytes) const {
   const std::string name(dos_name);
   fs::path path = resolve(dos_name);
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) raise_error(error_code::file_not_found, name);
-    if (errno == ENOTDIR) raise_error(error_code::path_not_found, name);
-    raise_error(error_code::path_file_access, name);
+    raise_error(read_error_code(errno), name);
   }
   // A directory, a device or a pipe is no data file (and reading a pipe could wait for ever).
   if (!S_ISREG(info.st_mode)) raise_error(error_code::path_file_access, name);
+  // A file far larger than its format holds is refused before it fills memory.
+  if (static_cast<std::uintmax_t>(info.st_size) > largest_bytes)
+    raise_error(error_code::overflow, name + " is larger than such a file can be");
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raise_error(error_code::path_file_access, name);
+  if (fd < 0) raise_error(read_error_code(errno), name);
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
   char buffer[65536];
@@ -209,10 +261,16 @@ std::string FileSystem::read_file(std::string_view dos_name) const {
     ssize_t count = ::read(fd, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
+      const int error_number = errno;
       ::close(fd);
-      raise_error(error_code::path_file_access, name);
+      raise_error(read_error_code(error_number), name);
     }
     if (count == 0) break;
+    // A file that grew while being read is held to the same limit.
+    if (bytes.size() + static_cast<std::size_t>(count) > largest_bytes) {
+      ::close(fd);
+      raise_error(error_code::overflow, name + " is larger than such a file can be");
+    }
     bytes.append(buffer, static_cast<std::size_t>(count));
   }
   ::close(fd);

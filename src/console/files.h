@@ -22,6 +22,12 @@
 
 namespace tw {
 
+// The run-time error for a host error number (errno) met while reading a file, and while writing,
+// creating or renaming one. The two differ where the same number means another thing to the user:
+// a refused read is an access error (75), a refused write the write-protect error (70).
+int read_error_code(int error_number);
+int write_error_code(int error_number);
+
 class FileSystem {
  public:
   // The optional settings file in the home directory that maps drive letters to host directories,
@@ -46,12 +52,14 @@ class FileSystem {
   std::filesystem::path resolve(std::string_view dos_name) const;
 
   // The whole file as bytes. Raises 53 when it does not exist, 76 when its directory does not,
-  // 75 when it cannot be read (a directory, no permission, a read error).
+  // 75 when it cannot be read (a directory, no permission), others as read_error_code. With
+  // `largest_bytes`, a file longer than that raises 6 (overflow) before any of it is read.
   std::string read_file(std::string_view dos_name) const;
+  std::string read_file(std::string_view dos_name, std::size_t largest_bytes) const;
   // Replaces the file with `bytes` atomically: a temporary file beside it, written, flushed to disk
   // and renamed over the target, so a crash or a full disk leaves the previous file whole. Raises 70
   // when writing is refused (read-only file, directory or disk), 76 when the directory does not
-  // exist, 75 on any other failure.
+  // exist, 61 when the disk is full, others as write_error_code.
   void write_file(std::string_view dos_name, std::string_view bytes) const;
   // Whether the file exists; false also when its directory does not. Raises 64 and 71 as resolve.
   bool exists(std::string_view dos_name) const;

@@ -23,10 +23,11 @@ void append_le16(std::string& out, std::size_t value) {
 }  // namespace
 
 std::string Console::read_picture_data(std::string_view file_name) {
-  std::string bytes = files_.read_file(file_name);
-  // A file too short for its header or for the length it declares is not a picture.
+  // No picture is larger than the video memory it is loaded into.
+  std::string bytes = files_.read_file(file_name, header_bytes + video_memory_bytes);
+  // A file too short for its header, or without the picture mark, is a file of another kind.
   if (bytes.size() < header_bytes || static_cast<std::uint8_t>(bytes[0]) != 0xFD)
-    raise_error(error_code::bad_file_name, "not a picture file: " + std::string(file_name));
+    raise_error(error_code::bad_file_mode, "not a picture file: " + std::string(file_name));
   const std::size_t length = read_le16(bytes, 5);
   if (bytes.size() < header_bytes + length)
     raise_error(error_code::input_past_end, "picture shorter than its header says");

@@ -1,8 +1,11 @@
 // Finding and filling the program's home directory.
 #include "host/home_directory.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -28,7 +31,65 @@ bool is_empty_directory(const fs::path& path) {
   return fs::is_directory(path, ec) && fs::is_empty(path, ec) && !ec;
 }
 
+bool all_digits(const std::string& name, std::size_t start, std::size_t end) {
+  if (start >= end || end > name.size()) return false;
+  for (std::size_t i = start; i < end; ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
+// The process id written in a leftover's name from `pid_start` to `pid_end`, when it is one.
+std::optional<pid_t> pid_in_name(const std::string& name, std::size_t pid_start, std::size_t pid_end) {
+  if (pid_start >= pid_end || pid_end > name.size()) return std::nullopt;
+  pid_t pid = 0;
+  for (std::size_t i = pid_start; i < pid_end; ++i) {
+    if (name[i] < '0' || name[i] > '9' || pid > 100000000) return std::nullopt;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+bool process_is_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// ".<name>.<pid>.<n>.tmp": the process id of a temporary file of an atomic write.
+std::optional<pid_t> temporary_file_pid(const std::string& name) {
+  const std::string suffix = ".tmp";
+  if (name.size() < 8 || name[0] != '.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::nullopt;
+  const std::size_t counter_dot = name.rfind('.', name.size() - suffix.size() - 1);
+  if (counter_dot == std::string::npos || counter_dot == 0) return std::nullopt;
+  if (!all_digits(name, counter_dot + 1, name.size() - suffix.size())) return std::nullopt;
+  const std::size_t pid_dot = name.rfind('.', counter_dot - 1);
+  if (pid_dot == std::string::npos || pid_dot == 0) return std::nullopt;
+  return pid_in_name(name, pid_dot + 1, counter_dot);
+}
+
+void remove_dead_temporary_files(const fs::path& folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::optional<pid_t> pid = temporary_file_pid(it->path().filename().string());
+    std::error_code ignored;
+    if (pid && it->is_regular_file(ignored) && process_is_gone(*pid)) fs::remove(it->path(), ignored);
+  }
+}
+
 }  // namespace
+
+void remove_dead_leftovers(const fs::path& home) {
+  for (const char* folder : {"", "prints", "data"}) remove_dead_temporary_files(home / folder);
+  fs::path target = fs::absolute(home).lexically_normal();
+  if (!target.has_filename()) target = target.parent_path();
+  const std::string staging_start = "." + target.filename().string() + ".filling-";
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(staging_start, 0) != 0) continue;
+    const std::optional<pid_t> pid = pid_in_name(name, staging_start.size(), name.size());
+    std::error_code ignored;
+    if (pid && it->is_directory(ignored) && !it->is_symlink(ignored) && process_is_gone(*pid))
+      fs::remove_all(it->path(), ignored);
+  }
+}
 
 fs::path default_home() {
   fs::path current = fs::current_path();
@@ -47,6 +108,7 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir) {
 }
 
 void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostream& notices) {
+  remove_dead_leftovers(home);
   std::error_code ec;
   if (fs::exists(home, ec) && !is_empty_directory(home)) {
     // A home that holds files runs as it is without a delivery; with one, it receives what is new.

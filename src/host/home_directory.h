@@ -20,8 +20,15 @@ std::filesystem::path default_home();
 // (upgrade_home: new files added, files as delivered replaced, changed ones kept and named on
 // `notices`, by default stderr). Throws std::runtime_error when the delivered tree is missing for a
 // new home or a copy fails.
+// Removes first what killed runs left behind (remove_dead_leftovers).
 void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir);
 void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir,
                   std::ostream& notices);
+
+// Removes the leftovers of runs that were killed, and only those of processes that are gone: the
+// hidden temporary files of atomic writes (".<name>.<pid>.<n>.tmp") in the home, its prints and
+// data folders, and the staging folder of an interrupted first run (".<home>.filling-<pid>")
+// beside the home. Nothing else is touched; a failure to remove one is passed over.
+void remove_dead_leftovers(const std::filesystem::path& home);
 
 }  // namespace tw

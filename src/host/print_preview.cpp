@@ -15,6 +15,7 @@
 
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "host/printer_sinks.h"
 
 namespace tw {
 
@@ -216,28 +217,51 @@ std::vector<PrintedPage> lay_out_printout(std::string_view printer_bytes) {
 }
 
 #ifndef __EMSCRIPTEN__
+namespace {
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+std::string print_preview_pdf(std::string_view printer_bytes, const std::string& title) {
+  const std::vector<PrintedPage> pages = lay_out_printout(printer_bytes);
+  std::string pdf;
+  const std::filesystem::path what = title;
+  {
+    std::unique_ptr<cairo_surface_t, CairoDeleter> surface(cairo_pdf_surface_create_for_stream(
+        append_to_string, &pdf, page_width_pt, page_height_pt));
+    check(cairo_surface_status(surface.get()), what);
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
+    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
+    for (const PrintedPage& page : pages) {
+      cairo_set_source_rgb(cr.get(), 0, 0, 0);
+      for (const PrintedRun& run : page.runs) draw_run(cr.get(), run);
+      cairo_show_page(cr.get());
+    }
+    check(cairo_status(cr.get()), what);
+    cr.reset();
+    cairo_surface_flush(surface.get());
+    cairo_surface_finish(surface.get());
+    // The status after finishing covers every byte handed to the stream.
+    check(cairo_surface_status(surface.get()), what);
+  }
+  return pdf;
+}
+
 void render_print_preview(std::string_view printer_bytes, const std::filesystem::path& pdf_path) {
   render_titled_print_preview(printer_bytes, pdf_path, pdf_path.stem().string());
 }
 
 void render_titled_print_preview(std::string_view printer_bytes,
                                  const std::filesystem::path& pdf_path, const std::string& title) {
-  const std::vector<PrintedPage> pages = lay_out_printout(printer_bytes);
-  std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
-      cairo_pdf_surface_create(pdf_path.c_str(), page_width_pt, page_height_pt));
-  check(cairo_surface_status(surface.get()), pdf_path);
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE,
-                                 cp437_to_utf8(title).c_str());
-  std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));
-  for (const PrintedPage& page : pages) {
-    cairo_set_source_rgb(cr.get(), 0, 0, 0);
-    for (const PrintedRun& run : page.runs) draw_run(cr.get(), run);
-    cairo_show_page(cr.get());
-  }
-  check(cairo_status(cr.get()), pdf_path);
-  cr.reset();
-  cairo_surface_finish(surface.get());
-  check(cairo_surface_status(surface.get()), pdf_path);
+  const std::string pdf = print_preview_pdf(printer_bytes, cp437_to_utf8(title));
+  // Written under a temporary name and renamed when whole: a kill or a full disk leaves the
+  // previous PDF or none, never a cut one.
+  AtomicOutputFile file(pdf_path.parent_path().empty() ? "." : pdf_path.parent_path(),
+                        pdf_path.filename().string());
+  file.write(pdf);
+  file.commit(pdf_path, true);
 }
 
 void write_preview_beside(const std::filesystem::path& job_file) {

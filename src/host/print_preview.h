@@ -35,7 +35,12 @@ struct PrintedPage {
 // last eject is not counted.
 std::vector<PrintedPage> lay_out_printout(std::string_view printer_bytes);
 
-// Writes the preview PDF of a job. A PDF that cannot be written raises 25 (device fault).
+// The preview PDF of a job, in memory; `title` goes into its metadata. A PDF that cannot be made
+// raises 25 (device fault).
+std::string print_preview_pdf(std::string_view printer_bytes, const std::string& title);
+
+// Writes the preview PDF of a job, atomically (see AtomicOutputFile). A PDF that cannot be written
+// raises 61 (disk full) or 25 (device fault), and no part of it is left.
 void render_print_preview(std::string_view printer_bytes, const std::filesystem::path& pdf_path);
 // The same, the PDF's title being `title` (code page 437) instead of the file's name.
 void render_titled_print_preview(std::string_view printer_bytes,

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -28,7 +30,7 @@ namespace {
 void write_all(std::FILE* file, std::string_view bytes, const std::string& what) {
   if (bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-    device_fault("cannot write " + what + ": " + std::strerror(errno));
+    raise_print_file_error(errno, "cannot write " + what);
 }
 
 // The title's characters that are safe in a file name on any file system, blanks for the others.
@@ -61,27 +63,33 @@ bool starts_with_program_name(std::string_view title) {
   return true;
 }
 
-// The first line of what a command wrote to its error output.
-std::string first_line(std::FILE* file) {
+// The first two lines of what a command wrote to its error output, joined by " / ", each cut to
+// 200 characters; the user sees them with the fault ("lp: printer not found").
+std::string first_lines(std::FILE* file) {
+  std::string text;
   std::string line;
+  int lines = 0;
+  std::fflush(file);
   std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF && c != '\n' && line.size() < 200;)
-    line += static_cast<char>(c);
-  return line;
+  const auto end_line = [&] {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (!line.empty()) {
+      text += (text.empty() ? "" : " / ") + line;
+      ++lines;
+    }
+    line.clear();
+  };
+  for (int c; lines < 2 && (c = std::fgetc(file)) != EOF;) {
+    if (c == '\n')
+      end_line();
+    else if (line.size() < 200)  // shown on the console's screen: printable ASCII only
+      line += (c >= 32 && c < 127) ? static_cast<char>(c) : (c == '\t' ? ' ' : '?');
+  }
+  if (lines < 2) end_line();
+  return text;
 }
 
 }  // namespace
-
-std::string sanitised_job_name(std::string_view job_name) {
-  constexpr std::size_t longest = 40;
-  std::string name;
-  for (char c : job_name.substr(0, longest)) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '_' || c == '-';
-    name += kept ? c : '_';
-  }
-  return name.empty() ? "print" : name;
-}
 
 std::string print_file_name(std::string_view title, std::chrono::system_clock::time_point when) {
   constexpr std::size_t longest = 36;
@@ -96,6 +104,91 @@ std::string print_file_name(std::string_view title, std::chrono::system_clock::t
   return name + stamp;
 }
 
+// ---------------------------------------------------------------- a file written whole or not at all
+
+void raise_print_file_error(int error_number, const std::string& what) {
+  const bool full = error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG;
+  raise_error(full ? error_code::disk_full : error_code::device_fault,
+              what + ": " + std::strerror(error_number));
+}
+
+AtomicOutputFile::AtomicOutputFile(const std::filesystem::path& folder, const std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+    temp_ = folder / ("." + name + "." + std::to_string(::getpid()) + "." +
+                      std::to_string(counter++) + ".tmp");
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) raise_print_file_error(errno, "cannot create " + temp_.string());
+}
+
+AtomicOutputFile::~AtomicOutputFile() { discard(); }
+
+void AtomicOutputFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!done_) ::unlink(temp_.c_str());
+  done_ = true;
+}
+
+void AtomicOutputFile::fail(int error_number, const std::string& what) {
+  discard();
+  raise_print_file_error(error_number, what);
+}
+
+void AtomicOutputFile::write(std::string_view bytes) {
+  if (fd_ < 0) raise_error(error_code::device_fault, "the printout's file is closed");
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd_, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) fail(errno, "cannot write " + temp_.string());
+    written += static_cast<std::size_t>(count);
+  }
+}
+
+void AtomicOutputFile::finish() {
+  if (fd_ < 0) return;
+  if (::fsync(fd_) != 0 && errno != EINVAL) fail(errno, "cannot write " + temp_.string());
+  const int closing = ::close(fd_);
+  fd_ = -1;
+  if (closing != 0) fail(errno, "cannot write " + temp_.string());
+}
+
+bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool replace) {
+  finish();
+  if (done_) raise_error(error_code::device_fault, "the printout's file is gone");
+  if (replace) {
+    if (::rename(temp_.c_str(), final_path.c_str()) != 0)
+      fail(errno, "cannot name " + final_path.string());
+  } else {
+    // A hard link never replaces a file of that name; the temporary name then goes.
+    if (::link(temp_.c_str(), final_path.c_str()) == 0) {
+      ::unlink(temp_.c_str());
+    } else if (errno == EEXIST) {
+      return false;
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
+      // A file system without hard links (a FAT stick): look, then rename. Only this program
+      // names files in its print folder, so nothing comes between the two.
+      struct stat existing {};
+      if (::lstat(final_path.c_str(), &existing) == 0) return false;
+      if (::rename(temp_.c_str(), final_path.c_str()) != 0)
+        fail(errno, "cannot name " + final_path.string());
+    } else {
+      fail(errno, "cannot name " + final_path.string());
+    }
+  }
+  done_ = true;
+  // Make the new name durable too; a failure here no longer risks the file's contents.
+  const int directory_fd = ::open(final_path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory_fd >= 0) {
+    ::fsync(directory_fd);
+    ::close(directory_fd);
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------- a file per job
 
 FilePrinterSink::FilePrinterSink(std::filesystem::path folder, JobFinished on_job_finished,
@@ -104,63 +197,44 @@ FilePrinterSink::FilePrinterSink(std::filesystem::path folder, JobFinished on_jo
       on_job_finished_(std::move(on_job_finished)),
       clock_(std::move(clock)) {}
 
-FilePrinterSink::~FilePrinterSink() { close_quietly(); }
-
-void FilePrinterSink::close_quietly() {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
-}
+FilePrinterSink::~FilePrinterSink() = default;
 
 void FilePrinterSink::begin_job(const std::string& job_name) {
   if (file_) end_job();
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  if (ec) device_fault("cannot create " + folder_.string() + ": " + ec.message());
-
-  const std::string base = print_file_name(job_name, clock_());
-  for (int copy = 1; copy < 1000; ++copy) {
-    const std::string suffix = copy == 1 ? "" : " (" + std::to_string(copy) + ")";
-    const std::filesystem::path path = folder_ / (base + suffix + ".prn");
-    // "x": create the file only if it does not exist, so an earlier job is never overwritten.
-    if (std::FILE* file = std::fopen(path.c_str(), "wbx")) {
-      file_ = file;
-      job_file_ = path;
-      job_title_ = job_name;
-      return;
-    }
-    if (errno != EEXIST)
-      device_fault("cannot create " + path.string() + ": " + std::strerror(errno));
-  }
-  device_fault("too many print jobs named " + base);
+  if (ec) raise_print_file_error(ec.value(), "cannot create " + folder_.string());
+  job_base_ = print_file_name(job_name, clock_());
+  job_title_ = job_name;
+  // The job is written under a temporary name and named when whole (end_job).
+  file_ = std::make_unique<AtomicOutputFile>(folder_, job_base_ + ".prn");
 }
 
 void FilePrinterSink::write(std::string_view bytes) {
   if (!file_) begin_job("print");
   try {
-    write_all(file_, bytes, job_file_.string());
+    file_->write(bytes);
   } catch (...) {
     abort_job();  // the job is lost; a later end_job has nothing to finish
     throw;
   }
 }
 
-void FilePrinterSink::abort_job() {
-  if (!file_) return;
-  close_quietly();
-  std::error_code ignored;  // a file that cannot be removed is no worse than the error itself
-  std::filesystem::remove(job_file_, ignored);
-}
+void FilePrinterSink::abort_job() { file_.reset(); }
 
 void FilePrinterSink::end_job() {
   if (!file_) return;
-  std::FILE* file = file_;
-  file_ = nullptr;
-  const bool failed = std::fflush(file) != 0 || std::ferror(file);
-  if (std::fclose(file) != 0 || failed) {
-    std::error_code ignored;  // the job is not whole: leave no file that looks as if it were
-    std::filesystem::remove(job_file_, ignored);
-    device_fault("cannot write " + job_file_.string());
+  const std::unique_ptr<AtomicOutputFile> file = std::move(file_);
+  file->finish();  // a job not whole on disk raises here and leaves no file
+  bool named = false;
+  for (int copy = 1; copy < 1000 && !named; ++copy) {
+    // A second job of the same title in the same minute gets " (2)", " (3)", ...; no earlier job
+    // is overwritten.
+    const std::string suffix = copy == 1 ? "" : " (" + std::to_string(copy) + ")";
+    job_file_ = folder_ / (job_base_ + suffix + ".prn");
+    named = file->commit(job_file_, false);
   }
+  if (!named) device_fault("too many print jobs named " + job_base_);
   if (on_job_finished_) on_job_finished_(job_file_);
   if (on_titled_job_finished_) on_titled_job_finished_(job_file_, job_title_);
   finished_one_ = true;
@@ -181,7 +255,11 @@ PrintDestination FilePrinterSink::last_destination() const {
 
 // ---------------------------------------------------------------- a command per job
 
-CommandPrinterSink::CommandPrinterSink(std::string command) : command_(std::move(command)) {}
+CommandPrinterSink::CommandPrinterSink(std::string command, std::chrono::milliseconds time_limit,
+                                       WhileWaiting while_waiting)
+    : command_(std::move(command)),
+      time_limit_(time_limit),
+      while_waiting_(std::move(while_waiting)) {}
 
 CommandPrinterSink::~CommandPrinterSink() { discard_job(); }
 
@@ -194,7 +272,7 @@ void CommandPrinterSink::begin_job(const std::string&) {
   discard_job();
   if (command_.empty()) device_fault("no printer command");
   job_ = std::tmpfile();
-  if (!job_) device_fault(std::string("cannot hold the print job: ") + std::strerror(errno));
+  if (!job_) raise_print_file_error(errno, "cannot hold the print job");
 }
 
 void CommandPrinterSink::write(std::string_view bytes) {
@@ -207,59 +285,103 @@ void CommandPrinterSink::write(std::string_view bytes) {
   }
 }
 
+namespace {
+
+// Stops the command and everything it started (its own process group) and collects it.
+void stop_command(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Restores the SIGCHLD disposition it found when it goes.
+class DefaultChildSignal {
+ public:
+  // An ignored SIGCHLD (inherited from whatever started the program) would make the system reap
+  // the command itself, and its exit status would be lost: wait for it with the default.
+  DefaultChildSignal() {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    sigaction(SIGCHLD, &default_action, &saved_);
+  }
+  ~DefaultChildSignal() { sigaction(SIGCHLD, &saved_, nullptr); }
+  DefaultChildSignal(const DefaultChildSignal&) = delete;
+  DefaultChildSignal& operator=(const DefaultChildSignal&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+};
+
+}  // namespace
+
 void CommandPrinterSink::end_job() {
   if (!job_) return;
   // The job goes to the command from a file rather than a pipe, so a command that stops reading
   // early cannot break the program with SIGPIPE.
-  std::FILE* job = job_;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> job(job_, std::fclose);
   job_ = nullptr;
-  std::FILE* errors = std::tmpfile();
-  const bool job_ok =
-      std::fflush(job) == 0 && !std::ferror(job) && std::fseek(job, 0, SEEK_SET) == 0;
-  std::string failure;
-  if (!job_ok || !errors) {
-    failure = "cannot hold the print job";
-  } else {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fileno(job), STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
-    for (int fd : {fileno(job), fileno(errors)})
-      if (fd > STDERR_FILENO) posix_spawn_file_actions_addclose(&actions, fd);
-    std::string sh = "sh", dash_c = "-c";
-    char* argv[] = {sh.data(), dash_c.data(), command_.data(), nullptr};
-    // An ignored SIGCHLD (inherited from whatever started the program) would make the system
-    // reap the command itself, and its exit status would be lost: wait for it with the default.
-    struct sigaction default_action {};
-    struct sigaction saved_action {};
-    default_action.sa_handler = SIG_DFL;
-    sigemptyset(&default_action.sa_mask);
-    sigaction(SIGCHLD, &default_action, &saved_action);
-    pid_t pid = 0;
-    const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    pid_t waited = -1;
-    if (spawn_error == 0) {
-      while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
-      }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> errors(std::tmpfile(), std::fclose);
+  if (std::fflush(job.get()) != 0 || std::ferror(job.get()))
+    raise_print_file_error(errno, "cannot hold the print job");
+  if (!errors || std::fseek(job.get(), 0, SEEK_SET) != 0) device_fault("cannot hold the print job");
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fileno(job.get()), STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fileno(errors.get()), STDERR_FILENO);
+  for (int fd : {fileno(job.get()), fileno(errors.get())})
+    if (fd > STDERR_FILENO) posix_spawn_file_actions_addclose(&actions, fd);
+  // A process group of its own, so that a command past its time is stopped with all it started.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  std::string sh = "sh", dash_c = "-c";
+  char* argv[] = {sh.data(), dash_c.data(), command_.data(), nullptr};
+  DefaultChildSignal child_signal;
+  pid_t pid = 0;
+  const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (spawn_error != 0)
+    device_fault(std::string("cannot start the printer command: ") + std::strerror(spawn_error));
+
+  const auto started = std::chrono::steady_clock::now();
+  constexpr std::chrono::milliseconds poll_interval{50};
+  int status = 0;
+  for (;;) {
+    const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+    if (waited == pid) break;
+    if (waited < 0 && errno != EINTR) {
+      const int wait_error = errno;
+      stop_command(pid);
+      device_fault(std::string("cannot learn how the printer command ended: ") +
+                   std::strerror(wait_error));
     }
-    const int wait_error = errno;
-    sigaction(SIGCHLD, &saved_action, nullptr);
-    if (spawn_error != 0) {
-      failure = std::string("cannot start the printer command: ") + std::strerror(spawn_error);
-    } else if (waited != pid) {
-      failure = std::string("cannot learn how the printer command ended: ") +
-                std::strerror(wait_error);
-    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      const std::string said = first_line(errors);
-      failure = "printer command failed" + (said.empty() ? "" : ": " + said);
+    if (std::chrono::steady_clock::now() - started >= time_limit_) {
+      stop_command(pid);
+      const std::string said = first_lines(errors.get());
+      raise_error(error_code::device_fault, "printer command took too long" +
+                  (said.empty() ? "" : ": " + said), said);
+    }
+    try {
+      if (while_waiting_)
+        while_waiting_(poll_interval);
+      else
+        ::usleep(static_cast<useconds_t>(poll_interval.count() * 1000));
+    } catch (...) {
+      stop_command(pid);  // the session ends: the command goes with it
+      throw;
     }
   }
-  std::fclose(job);
-  if (errors) std::fclose(errors);
-  if (!failure.empty()) device_fault(failure);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const std::string said = first_lines(errors.get());
+    raise_error(error_code::device_fault,
+                "printer command failed" + (said.empty() ? "" : ": " + said), said);
+  }
   printed_one_ = true;
 }
 

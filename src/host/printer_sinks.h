@@ -1,7 +1,8 @@
 #pragma once
 // Where printer jobs go: a file per job, a command the user configured, one stream file for
 // headless runs, or a test's memory. Every sink raises error 25 (device fault) when its output
-// fails; the test sink can also run out of paper (27).
+// fails, 61 (disk full) when a file of it finds no room; the test sink can also run out of paper
+// (27).
 
 #include <chrono>
 #include <cstdio>
@@ -16,9 +17,37 @@
 
 namespace tw {
 
-// The job name as it may appear in a file name: letters, digits, '_' and '-'; anything else becomes
-// '_'. Never empty, at most 40 characters.
-std::string sanitised_job_name(std::string_view job_name);
+// A file written under a hidden temporary name in its folder (".<name>.<pid>.<n>.tmp") and given
+// its final name only when it is whole and on disk, so that a kill or a full disk never leaves a
+// file that looks whole and is not. Failures raise 61 (disk full) or 25.
+class AtomicOutputFile {
+ public:
+  // `name` is the file's name (or the start of it) for the temporary one.
+  AtomicOutputFile(const std::filesystem::path& folder, const std::string& name);
+  // Removes the temporary file when it was not committed.
+  ~AtomicOutputFile();
+  AtomicOutputFile(const AtomicOutputFile&) = delete;
+  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+
+  void write(std::string_view bytes);
+  // Flushes the file to disk and closes it; raises when that fails (the file is then removed).
+  void finish();
+  // After finish: gives the file the name `final_path`. Without `replace`, a file of that name is
+  // kept and false returned (nothing changes; try another name).
+  bool commit(const std::filesystem::path& final_path, bool replace);
+  // Removes the temporary file.
+  void discard();
+
+ private:
+  [[noreturn]] void fail(int error_number, const std::string& what);
+
+  std::filesystem::path temp_;
+  int fd_ = -1;
+  bool done_ = false;
+};
+
+// The error for a failed write of a printout's file: 61 when the disk is full, else 25.
+[[noreturn]] void raise_print_file_error(int error_number, const std::string& what);
 
 // The name of a printout's file, without extension: "Tarnwick - " and the title (the title alone
 // when it starts with the program's name), then the local time "YYYY-MM-DD HH-MM". Characters that
@@ -29,7 +58,8 @@ std::string print_file_name(std::string_view title, std::chrono::system_clock::t
 
 // Each job becomes a file named by print_file_name with ".prn" in `folder`, created on demand; a
 // second job of the same title in the same minute gets " (2)", " (3)", ... before the extension.
-// No file is overwritten.
+// No file is overwritten. The job is written under a temporary name and gets its name when whole
+// (end_job): a kill or a full disk leaves no job file that looks whole and is not.
 class FilePrinterSink : public PrinterSink {
  public:
   using JobFinished = std::function<void(const std::filesystem::path& job_file)>;
@@ -43,7 +73,9 @@ class FilePrinterSink : public PrinterSink {
 
   void begin_job(const std::string& job_name) override;
   void write(std::string_view bytes) override;
-  // Closes the file and then calls the job-finished callback with its path.
+  // Flushes the file to disk, names it and then calls the job-finished callback with its path; a
+  // failure leaves no file (61 when the disk is full, else 25). A callback's failure leaves the
+  // whole job file in place and is raised.
   void end_job() override;
   // Removes the file of a job cut short; a write that fails removes it too.
   void abort_job() override;
@@ -57,20 +89,21 @@ class FilePrinterSink : public PrinterSink {
   // Called after the job-finished callback, with the job's title as begin_job received it.
   using TitledJobFinished =
       std::function<void(const std::filesystem::path& job_file, const std::string& title)>;
-  void on_titled_job_finished(TitledJobFinished callback) { on_titled_job_finished_ = std::move(callback); }
+  void on_titled_job_finished(TitledJobFinished callback) {
+    on_titled_job_finished_ = std::move(callback);
+  }
 
   const std::filesystem::path& folder() const { return folder_; }
-  // The file of the job being printed, or of the last one finished.
+  // The file of the last job finished (a job being printed has only its temporary name).
   const std::filesystem::path& last_job_file() const { return job_file_; }
 
  private:
-  void close_quietly();
-
   std::filesystem::path folder_;
   JobFinished on_job_finished_;
   Clock clock_;
   std::filesystem::path job_file_;
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<AtomicOutputFile> file_;  // the job being printed, under its temporary name
+  std::string job_base_;                    // the job's file name before the copy number
   std::string job_title_;
   TitledJobFinished on_titled_job_finished_;
   std::filesystem::path shown_from_;
@@ -78,12 +111,23 @@ class FilePrinterSink : public PrinterSink {
   bool finished_one_ = false;
 };
 
+// How long a printer command may take over a job before it is stopped: counted from its start
+// (the whole job is there for it at once, in a file).
+inline constexpr std::chrono::seconds default_printer_time_limit{30};
+
 // Each job is collected and then fed to the standard input of `command`, run by /bin/sh -c (it is
 // the user's own configured command, e.g. "lp -o raw"). Its output is discarded; a command that
-// cannot start or exits non-zero raises 25, with the first line of its error output as detail.
+// cannot start, exits non-zero or is still running after `time_limit` (it is then stopped) raises
+// 25, with the first two lines of its error output as the error's note for the user. While the
+// command runs, `while_waiting` is called with a short time to spend (a frontend keeps its
+// window alive there; it may throw to end the session, and the command is stopped); without it
+// the sink sleeps.
 class CommandPrinterSink : public PrinterSink {
  public:
-  explicit CommandPrinterSink(std::string command);
+  using WhileWaiting = std::function<void(std::chrono::milliseconds)>;
+  explicit CommandPrinterSink(std::string command,
+                              std::chrono::milliseconds time_limit = default_printer_time_limit,
+                              WhileWaiting while_waiting = {});
   ~CommandPrinterSink() override;
   CommandPrinterSink(const CommandPrinterSink&) = delete;
   CommandPrinterSink& operator=(const CommandPrinterSink&) = delete;
@@ -100,6 +144,8 @@ class CommandPrinterSink : public PrinterSink {
   void discard_job();
 
   std::string command_;
+  std::chrono::milliseconds time_limit_;
+  WhileWaiting while_waiting_;
   std::FILE* job_ = nullptr;  // an anonymous temporary file holding the job's bytes
   bool printed_one_ = false;
 };

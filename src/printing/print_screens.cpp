@@ -43,8 +43,11 @@ bool confirm_printing(Session& session, const std::string& window_title,
   console.set_colour(light_grey, blue);
   fill_screen(session, 0, "\xB1");
   console.set_colour(white, blue);
-  const std::string heading = print_heading(session);
-  console.put_text_at(3, centring_offset(heading), " " + heading + " ");
+  // Centred with a blank each side; a heading too long to centre starts at column 1 and runs as
+  // far as the row allows.
+  const std::string heading = " " + print_heading(session) + " ";
+  const int column = std::max(1, centring_offset(heading.substr(1, heading.size() - 2)));
+  console.put_text_at(3, column, heading.substr(0, static_cast<std::size_t>(81 - column)));
 
   draw_window(session, {.box = {.top = 6, .left = 12, .bottom = 14, .right = 68},
                         .foreground = blue,

@@ -47,7 +47,9 @@ void abandon_printer_job(Console& console) {
 
 }  // namespace
 
-void report_error(Session& session, int code) {
+void report_error(Session& session, int code) { report_error(session, code, std::string()); }
+
+void report_error(Session& session, int code, const std::string& note) {
   Console& console = session.console;
   abandon_printer_job(console);
 
@@ -67,6 +69,14 @@ void report_error(Session& session, int code) {
   const auto lines = error_message_lines(code, session.support_telephone);
   for (int i = 0; i < 3; ++i) write_at(8 + i, 18, lines[static_cast<std::size_t>(i)]);
   write_at(12, 24, " Press any key to return to Main Menu ");
+  if (!note.empty()) {
+    // Two rows of 78 characters below the box, in white on black.
+    console.set_colour(15, 0);
+    constexpr std::size_t row_width = 78;
+    for (std::size_t row = 0; row < 2 && row * row_width < note.size(); ++row)
+      write_at(14 + static_cast<int>(row), 2, note.substr(row * row_width, row_width));
+    console.set_colour(14, 4);
+  }
   wait_key(session);
 }
 

@@ -21,5 +21,8 @@ std::array<std::string, 3> error_message_lines(int code, const std::string& supp
 // Abandons any printer job, returns the display to 80-column text on page 0, shows the error box
 // for `code` and waits for a key, which is dropped. The caller continues at the main menu.
 void report_error(Session& session, int code);
+// The same, with `note` (what a printer command said, say) in white below the box, rows 14 and
+// 15, each cut to the screen's width; an empty note shows nothing.
+void report_error(Session& session, int code, const std::string& note);
 
 }  // namespace tw

@@ -45,7 +45,7 @@ void run_program(Console& console, const ProgramSettings& settings) {
       main_menu(session);
       return;
     } catch (const RuntimeError& error) {
-      report_error(session, error.code());
+      report_error(session, error.code(), error.note());
     } catch (const std::exception&) {
       report_error(session, unexpected_failure_code);
     }

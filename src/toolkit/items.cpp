@@ -283,7 +283,11 @@ float ItemReader::read_real() {
 }
 
 ItemReader open_items(const FileSystem& files, std::string_view dos_name) {
-  return ItemReader(files.read_file(dos_name));
+  return ItemReader(files.read_file(dos_name, largest_item_file_bytes));
+}
+
+ItemReader open_items(const FileSystem& files, std::string_view dos_name, std::size_t largest_bytes) {
+  return ItemReader(files.read_file(dos_name, largest_bytes));
 }
 
 std::string format_real(float value) {

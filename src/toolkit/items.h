@@ -43,9 +43,16 @@ class ItemReader {
   std::size_t position_ = 0;
 };
 
+// Far larger than any file of items the program reads (its largest data file holds some 12 KB):
+// a larger one is refused before it is read.
+inline constexpr std::size_t largest_item_file_bytes = 4 * 1024 * 1024;
+
 // Reads a whole file into an ItemReader. Raises 53 when the file does not exist, 76 when its
-// directory does not.
+// directory does not, 6 (overflow) when it is larger than largest_item_file_bytes.
 ItemReader open_items(const FileSystem& files, std::string_view dos_name);
+// The same for a file that is refused (6, overflow) when larger than `largest_bytes`, before it is
+// read.
+ItemReader open_items(const FileSystem& files, std::string_view dos_name, std::size_t largest_bytes);
 
 // One item of a line to write. Build integers and reals with their own types:
 // Item{std::int16_t{3}}, Item{2.5f}.

@@ -23,7 +23,7 @@ int read_count(ItemReader& reader, int capacity, const std::string& what, const 
 }  // namespace
 
 int read_notes_file(Session& session, const std::string& path) {
-  ItemReader reader = open_items(session.console.files(), path);
+  ItemReader reader = open_items(session.console.files(), path, largest_notes_file_bytes);
   PageStore& store = session.pages;
   const int page_count = read_count(reader, PageStore::max_pages, "page count", path);
   for (int page = 0; page < page_count; ++page) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -36,16 +37,89 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
   EXPECT_GT(read_file(dir / "a.sound").size(), 0u);
 }
 
-TEST(HeadlessRun, BadArgumentsEndWithAMessageAndNonZeroStatus) {
-  const fs::path home = tw::testing::fresh_test_directory();
-  const std::string bad[] = {
-      "--headless --home " + home.string() + " --keys '{NoSuchKey}'",
-      "--frontend nowhere",
-      "--frontend terminal --keys x",
-      "--no-such-option",
+struct RunResult {
+  int status;
+  std::string errors;  // what the run wrote to stderr
+};
+
+RunResult run_capturing(const std::string& arguments, const fs::path& dir) {
+  const fs::path errors = dir / "stderr.txt";
+  const std::string command = std::string(TARNWICK_BINARY) + " " + arguments + " >/dev/null 2>'" +
+                              errors.string() + "' </dev/null";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(errors)};
+}
+
+// Every usage mistake ends the run at once with status 2 and one line saying what is wrong.
+TEST(HeadlessRun, UsageMistakesExitTwoWithOneLine) {
+  const fs::path dir = tw::testing::fresh_test_directory();
+  const fs::path home = dir / "home";
+  tw::testing::write_file(dir / "a-file", "x");
+  tw::testing::write_file(dir / "keys-big", std::string(2 * 1024 * 1024, 'x'));
+  fs::create_directories(dir / "keys-dir");
+  const std::string headless = "--headless --home " + home.string() + " ";
+  struct Case {
+    std::string arguments;
+    std::string said;  // part of the one line
   };
-  for (const auto& arguments : bad) EXPECT_NE(run(arguments), 0) << arguments;
+  const Case cases[] = {
+      {headless + "--keys '{NoSuchKey}'", "unknown key"},
+      {"--frontend nowhere", "--frontend"},
+      {"--frontend terminal --keys x", "--keys"},
+      {"--no-such-option", "--no-such-option"},
+      {headless + "--seed many", "--seed"},
+      {headless + "--keys-file " + (dir / "keys-dir").string(), "not a regular file"},
+      {headless + "--keys-file /dev/zero", "not a regular file"},
+      {headless + "--keys-file " + (dir / "keys-big").string(), "larger than"},
+      {headless + "--keys-file " + (dir / "no-such-file").string(), "not a regular file"},
+      {"--headless --keys x --home ''", "--home"},
+      {"--headless --keys x --home " + (dir / "a-file").string(), "not a directory"},
+      {"--headless --keys x --home /dev/null", "not a directory"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = run_capturing(c.arguments, dir);
+    EXPECT_EQ(result.status, 2) << c.arguments << ": " << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
+        << c.arguments << ": " << result.errors;
+    EXPECT_NE(result.errors.find(c.said), std::string::npos) << c.arguments << ": " << result.errors;
+  }
+  EXPECT_FALSE(fs::exists(home)) << "a usage mistake filled the home";
   EXPECT_EQ(run("--version"), 0);
+}
+
+// A damaged or unreadable settings file stops the program, shown on its screen (where a user
+// who started the window sees it) and on stderr, naming the file and the line.
+TEST(HeadlessRun, ADamagedSettingsFileIsShownOnTheScreenAndOnStderr) {
+  const fs::path dir = tw::testing::fresh_test_directory();
+  struct Case {
+    const char* file;
+    std::string content;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"tarnwick.ini", "# printing\nprinter_command lp\n", "tarnwick.ini:2"},
+      {"tarnwick.ini", "printer_time_limit = forever\n", "tarnwick.ini:1"},
+      {"drives.txt", "A: floppy\nB floppy\n", "drives.txt line 2"},
+      {"tarnwick.ini", "", "tarnwick.ini: not a readable file"},  // a directory of that name
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path home = dir / ("home" + std::to_string(++n));
+    ASSERT_EQ(run("--headless --home " + home.string() + " --keys x"), 0);  // fills the home
+    fs::remove(home / c.file);
+    if (c.content.empty())
+      fs::create_directories(home / c.file);
+    else
+      tw::testing::write_file(home / c.file, c.content);
+    const fs::path dump = dir / "screen.txt";
+    const RunResult result =
+        run_capturing("--headless --home " + home.string() + " --keys x --dump " + dump.string(), dir);
+    EXPECT_EQ(result.status, 1) << c.said;
+    EXPECT_NE(result.errors.find(c.said), std::string::npos) << result.errors;
+    const std::string screen = read_file(dump);
+    EXPECT_NE(screen.find("a settings file is damaged"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.said), std::string::npos) << screen;
+  }
 }
 
 }  // namespace

@@ -45,6 +45,40 @@ TEST(ProgramSettings, MuteIsYesOrNo) {
   }
 }
 
+TEST(ProgramSettings, PrinterTimeLimitIsSecondsFromOneToAnHour) {
+  const auto dir = testing::fresh_test_directory();
+  struct Case {
+    const char* line;
+    long seconds;  // 0: refused
+  };
+  const Case cases[] = {{"", 30},
+                        {"printer_time_limit = 5\n", 5},
+                        {"printer_time_limit = 3600\n", 3600},
+                        {"printer_time_limit = 0\n", 0},
+                        {"printer_time_limit = 3601\n", 0},
+                        {"printer_time_limit = -4\n", 0},
+                        {"printer_time_limit = 5s\n", 0},
+                        {"printer_time_limit =\n", 0},
+                        {"printer_time_limit = 99999999999999999999\n", 0}};
+  for (const Case& c : cases) {
+    write_file(dir / "tarnwick.ini", c.line);
+    if (c.seconds == 0) {
+      EXPECT_THROW(read_program_settings(dir / "tarnwick.ini"), std::runtime_error) << c.line;
+      continue;
+    }
+    EXPECT_EQ(read_program_settings(dir / "tarnwick.ini").printer_time_limit.count(), c.seconds)
+        << c.line;
+  }
+}
+
+// A settings file that is there but cannot be read is refused, never taken for no settings.
+TEST(ProgramSettings, AFileThatCannotBeReadIsRefused) {
+  const auto dir = testing::fresh_test_directory();
+  std::filesystem::create_directories(dir / "tarnwick.ini");
+  EXPECT_THROW(read_program_settings(dir / "tarnwick.ini"), std::runtime_error);
+  EXPECT_THROW(read_program_settings("/dev/null"), std::runtime_error);
+}
+
 TEST(ProgramSettings, StreamFileAndPrintFolderBothGetEveryJob) {
   const auto dir = testing::fresh_test_directory();
   auto sink = make_printer_sink(dir, std::nullopt, dir / "printer.out");

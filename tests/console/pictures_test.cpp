@@ -74,9 +74,11 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
     int error;
   };
   const Case cases[] = {
-      {"short.pic", "\xFD\x00\xB8", 0, error_code::bad_file_name},           // no whole header
-      {"other.pic", std::string(7 + 16, 'x'), 0, error_code::bad_file_name},  // not 0xFD
+      {"short.pic", "\xFD\x00\xB8", 0, error_code::bad_file_mode},           // no whole header
+      {"other.pic", std::string(7 + 16, 'x'), 0, error_code::bad_file_mode},  // not 0xFD
       {"cut.pic", picture(100, 'c').substr(0, 50), 0, error_code::input_past_end},
+      {"empty.pic", "", 0, error_code::bad_file_mode},
+      {"large.pic", picture(video_memory_bytes, 'l') + "x", 0, error_code::overflow},
       {"whole.pic", picture(video_memory_bytes, 'w'), 1, error_code::illegal_function_call},
       {"page.pic", picture(text_cells_bytes, 'p'), 3 * text_page_bytes + 97,
        error_code::illegal_function_call},

@@ -52,19 +52,6 @@ const std::string all_bytes = [] {
   return bytes;
 }();
 
-TEST(SanitisedJobName, KeepsOnlyFileNameSafeCharacters) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"notes", "notes"},
-      {"quiz_answers-2", "quiz_answers-2"},
-      {"../../etc/passwd", "______etc_passwd"},
-      {"Essay topic 1", "Essay_topic_1"},
-      {"", "print"},
-      {"\x82t\xE9", "_t_"},
-      {std::string(60, 'a'), std::string(40, 'a')},
-  };
-  for (const auto& [name, expected] : cases) EXPECT_EQ(sanitised_job_name(name), expected) << name;
-}
-
 TEST_F(PrinterSinkTest, FileSinkWritesEachJobToItsOwnFileAndReportsIt) {
   std::vector<fs::path> finished;
   FilePrinterSink sink(

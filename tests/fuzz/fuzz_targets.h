@@ -278,7 +278,7 @@ inline void check_picture(std::string_view input) {
       try {
         console.load_picture("FUZZ.PIC", offset);
       } catch (const RuntimeError& error) {
-        expect_code(error, {error_code::bad_file_name, error_code::input_past_end,
+        expect_code(error, {error_code::bad_file_mode, error_code::input_past_end, error_code::overflow,
                             error_code::illegal_function_call});
         if (memory != before) defect("a failed picture load changed video memory");
         continue;
@@ -314,7 +314,7 @@ inline void check_reveal(std::string_view input) {
     try {
       reveal_screen_image(session, "MatchScr.BAS", effect);
     } catch (const RuntimeError& error) {
-      expect_code(error, {error_code::bad_file_name, error_code::input_past_end,
+      expect_code(error, {error_code::bad_file_mode, error_code::input_past_end, error_code::overflow,
                           error_code::illegal_function_call});
       if (memory != before) defect("a failed reveal changed video memory");
       continue;

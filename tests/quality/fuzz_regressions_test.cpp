@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "../fuzz/fuzz_targets.h"
+#include "../fuzz/loader_targets.h"
+#include "../fuzz/settings_target.h"
 #include "support/error_helpers.h"
 
 namespace tw {
@@ -27,6 +29,20 @@ const Target targets[] = {
     {"notes_file", fuzz::check_notes_file},
     {"picture", fuzz::check_picture},
     {"reveal", fuzz::check_reveal},
+    {"ranch_descriptions", fuzz::check_ranch_descriptions},
+    {"print_topic", fuzz::check_print_topic},
+    {"print_notes", fuzz::check_print_notes},
+    {"program_settings", fuzz::check_program_settings},
+    {"drive_map", fuzz::check_drive_map},
+    {"key_script", fuzz::check_key_script},
+    {"hangman", fuzz::check_hangman},
+    {"board", fuzz::check_board},
+    {"missing_words", fuzz::check_missing_words},
+    {"quotation_quiz", fuzz::check_quotation_quiz},
+    {"clues", fuzz::check_clues},
+    {"plot_swap", fuzz::check_plot_swap},
+    {"match_maker", fuzz::check_match_maker},
+    {"printed_quiz", fuzz::check_printed_quiz},
 };
 
 TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {

@@ -60,6 +60,10 @@ TEST_F(ErrorHandlerTest, ShowsTheBoxForEveryCode) {
        "01632 960 123 for help."},
       {51, "Unexpected error.", "If it persists, note the error number and call",
        "01632 960 123 for help."},
+      {61, "Unexpected error.", "If it persists, note the error number and call",
+       "01632 960 123 for help."},
+      {54, "Unexpected error.", "If it persists, note the error number and call",
+       "01632 960 123 for help."},
   };
   for (const auto& c : cases) {
     report(c.code);
@@ -74,6 +78,21 @@ TEST_F(ErrorHandlerTest, ShowsTheBoxForEveryCode) {
     }
     EXPECT_TRUE(host.script_used_up()) << c.code;  // the key was read
   }
+}
+
+// What a failing printer command said is shown below the box, in white; a long note takes the
+// second row too and stops there.
+TEST_F(ErrorHandlerTest, ShowsTheNoteBelowTheBox) {
+  host.append_script(parse_key_script("x"));
+  report_error(session, error_code::device_fault, "lp: printer not found");
+  EXPECT_EQ(text(8, 18, 13), "Device fault.");
+  EXPECT_EQ(text(14, 2, 22), "lp: printer not found ");
+  EXPECT_EQ(attr(14, 2), 0x0F);
+  host.append_script(parse_key_script("x"));
+  report_error(session, error_code::device_fault, std::string(78, 'a') + std::string(100, 'b'));
+  EXPECT_EQ(text(14, 2, 78), std::string(78, 'a'));
+  EXPECT_EQ(text(15, 2, 78), std::string(78, 'b'));
+  EXPECT_EQ(text(16, 2, 78), std::string(78, ' '));
 }
 
 TEST_F(ErrorHandlerTest, DrawsTheBoxYellowOnRedOverABlankScreen) {

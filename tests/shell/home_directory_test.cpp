@@ -1,6 +1,7 @@
 #include "host/home_directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -42,6 +43,46 @@ TEST_F(HomeDirectoryTest, FirstRunCopiesTheDeliveredTree) {
   EXPECT_FALSE(fs::exists(home / ".stamp"));
   // Nothing is left beside the home.
   EXPECT_EQ(std::distance(fs::directory_iterator(home.parent_path()), fs::directory_iterator()), 1);
+}
+
+// The id of a process that has ended.
+pid_t dead_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+// At start the temporary files and staging folders of killed runs go, and only those: a live
+// process's, and files that merely look alike, stay.
+TEST_F(HomeDirectoryTest, LeftoversOfDeadRunsAreRemovedAtStart) {
+  prepare_home(home, delivered);
+  const std::string dead = std::to_string(dead_process());
+  const std::string live = std::to_string(::getpid());
+  struct Case {
+    fs::path path;
+    bool removed;
+  };
+  const Case cases[] = {
+      {home / (".CONFIG.KTB." + dead + ".0.tmp"), true},
+      {home / (".screen.pic." + dead + ".17.tmp"), true},
+      {home / "prints" / (".notes-20261220-193012.prn." + dead + ".3.tmp"), true},
+      {home / "data" / (".clues." + dead + ".1.tmp"), true},
+      {root / "users" / (".tarnwick.filling-" + dead) / "CONFIG.KTB", true},
+      {home / (".CONFIG.KTB." + live + ".0.tmp"), false},
+      {root / "users" / (".tarnwick.filling-" + live) / "CONFIG.KTB", false},
+      {home / ("CONFIG.KTB." + dead + ".0.tmp"), false},   // not hidden
+      {home / (".CONFIG.KTB." + dead + ".x.tmp"), false},  // no counter
+      {home / (".notes." + dead + ".0.txt"), false},       // no temporary file
+      {root / "users" / (".other.filling-" + dead) / "CONFIG.KTB", false},  // another home's
+      {home / "notes" / (".CONFIG.KTB." + dead + ".0.tmp"), false},  // a folder not looked in
+  };
+  for (const Case& c : cases) write_file(c.path, "left");
+  prepare_home(home, delivered);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(c.path), !c.removed) << c.path;
+  EXPECT_FALSE(fs::exists(root / "users" / (".tarnwick.filling-" + dead)));
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
 }
 
 TEST_F(HomeDirectoryTest, AnEmptyHomeIsFilled) {

@@ -80,6 +80,21 @@ TEST_F(NotesFileTest, FilesBeyondTheStoreOrCutShortRaise) {
   for (const Case& c : cases) EXPECT_EQ(error_of(c.bytes), c.code) << c.what;
 }
 
+// A file far larger than any notes file is refused before it is read (a sparse file of 2 GB
+// here: reading it would fill memory).
+TEST_F(NotesFileTest, AFileFarTooLargeIsRefusedUnread) {
+  const std::string full = testing::notes_file_text(Pages(17, std::vector<std::string>(21, "x")));
+  testing::write_file(dir / "data" / "HUGE.NTS", full);
+  std::filesystem::resize_file(dir / "data" / "HUGE.NTS", std::uintmax_t{2} << 30);
+  EXPECT_EQ(testing::error_code_of([&] { read_notes_file(session, "DATA\\HUGE.NTS"); }),
+            error_code::overflow);
+  testing::write_file(dir / "data" / "HUGE.NTS", full + std::string(largest_notes_file_bytes, ' '));
+  EXPECT_EQ(testing::error_code_of([&] { read_notes_file(session, "DATA\\HUGE.NTS"); }),
+            error_code::overflow);
+  std::filesystem::resize_file(dir / "data" / "HUGE.NTS", largest_notes_file_bytes);
+  EXPECT_EQ(read_notes_file(session, "DATA\\HUGE.NTS"), 17);  // the limit itself is taken
+}
+
 TEST_F(NotesFileTest, AMissingFileRaises53) {
   std::filesystem::create_directories(dir / "data");
   EXPECT_EQ(testing::error_code_of([&] { read_notes_file(session, "DATA\\NONE.NTS"); }),

@@ -527,7 +527,7 @@ TEST(MatchMakerGame, BadFilesRaiseTheirErrors) {
       {"a short data file", error_code::input_past_end},
       {"fourteen pairs", error_code::subscript_out_of_range},
       {"no board image", error_code::file_not_found},
-      {"a damaged board image", error_code::bad_file_name},
+      {"a damaged board image", error_code::bad_file_mode},
       {"a cut board image", error_code::input_past_end},
       {"a text of five lines", error_code::subscript_out_of_range},
   };

@@ -159,7 +159,7 @@ TEST(ClueSection, AClueFileThatCannotBeRewrittenIsAnErrorAndKeepsItsCount) {
     FileSizeLimit full_disk(16);
     code = error_code_of([&] { quiz.run(show_clue_section); });
   }
-  EXPECT_EQ(code, error_code::path_file_access);
+  EXPECT_EQ(code, error_code::disk_full);
   EXPECT_EQ(read_file(quiz.home / "clues"), before);
 }
 

@@ -1,0 +1,181 @@
+#pragma once
+// The fuzz targets of the loaders added after the first five (fuzz_targets.h): the ranch
+// descriptions, essay-topic and notes printing, the program's settings files, key scripts and
+// each game's data file. Each writes the input where its loader looks and runs the loader (and,
+// for printing and the ranch map, the screens around it). A run-time error is an accepted outcome
+// (the error handler shows it); a crash, a sanitizer report, a hang or an exception of another kind
+// is a defect. Each new loader adds its target here, an entry tests/fuzz/fuzz_<target>.cpp, a seed
+// corpus tests/fuzz/corpus/<target>/ and a row in tests/quality/fuzz_regressions_test.cpp.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "fuzz_targets.h"
+#include "games/board/board_data.h"
+#include "games/hangman/hangman_word_list.h"
+#include "games/match_maker/match_maker_deal.h"
+#include "games/missing_words/passage_file.h"
+#include "games/plot_swap/plot_swap_board.h"
+#include "games/quotation_quiz/clue_file.h"
+#include "games/quotation_quiz/quotation_records.h"
+#include "printing/print_notes.h"
+#include "printing/print_quiz_bank.h"
+#include "shell/ranch_map.h"
+
+namespace tw::fuzz {
+
+// A printer that takes every byte and keeps none.
+struct DiscardingPrinter : PrinterSink {
+  void begin_job(const std::string&) override {}
+  void write(std::string_view) override {}
+  void end_job() override {}
+};
+
+// A session on a home of the target's own, its data directory "DATA\", with `input` written as
+// data file `file_name` (a name under the home when `in_data` is false).
+struct LoaderRun {
+  HeadlessHost host;
+  Console console;
+  Session session;
+  LoaderRun(const WorkDirectory& work, std::string_view file_name, std::string_view input,
+            const std::string& keys = {}, bool in_data = true)
+      : host(parse_key_script(keys)), console(host, FileSystem(work.path())), session(console) {
+    write_bytes(in_data ? work.path() / "data" / std::string(file_name) : work.path() / std::string(file_name),
+                input);
+    session.config.data_directory = "DATA\\";
+    session.config.text_foreground = 14;
+    session.config.text_background = 1;
+    console.set_fixed_seed(1);
+    console.printer().set_sink(std::make_shared<DiscardingPrinter>());
+  }
+};
+
+// Runs `load`; any run-time error is an outcome, the end of the key script too.
+template <typename Load>
+void run_loader(Load load) {
+  try {
+    load();
+  } catch (const RuntimeError&) {
+  } catch (const SessionEnded&) {
+  }
+}
+
+inline void check_hangman(std::string_view input) {
+  static WorkDirectory work("hangman");
+  LoaderRun run(work, "HANGMAN.DTA", input);
+  run_loader([&] { hangman::read_word_list(run.session); });
+}
+
+inline void check_board(std::string_view input) {
+  static WorkDirectory work("board");
+  LoaderRun run(work, board::board_data_file, input);
+  run_loader([&] { board::read_board_data(run.session); });
+}
+
+inline void check_missing_words(std::string_view input) {
+  static WorkDirectory work("missing_words");
+  LoaderRun run(work, "FUZZ.DTA", input);
+  PassageGaps gaps;
+  run_loader([&] { read_passage_file(run.session, "FUZZ.DTA", gaps); });
+}
+
+inline void check_quotation_quiz(std::string_view input) {
+  static WorkDirectory work("quotation_quiz");
+  LoaderRun run(work, quotation_file_name, input);
+  run_loader([&] { read_quotations(run.session); });
+}
+
+inline void check_clues(std::string_view input) {
+  static WorkDirectory work("clues");
+  LoaderRun run(work, clue_file_name, input, {}, false);
+  run_loader([&] { read_clue_file(run.console.files()); });
+}
+
+inline void check_plot_swap(std::string_view input) {
+  static WorkDirectory work("plot_swap");
+  LoaderRun run(work, "FUZZ.DTA", input);
+  run_loader([&] { read_plot_events(run.session, "FUZZ.DTA"); });
+}
+
+inline void check_match_maker(std::string_view input) {
+  static WorkDirectory work("match_maker");
+  LoaderRun run(work, match_data_file, input);
+  run_loader([&] { read_match_pairs(run.session); });
+}
+
+inline void check_printed_quiz(std::string_view input) {
+  static WorkDirectory work("printed_quiz");
+  LoaderRun run(work, quiz_bank_file, input);
+  run_loader([&] { read_quiz_bank(run.session); });
+}
+
+// The input is a notes file printed as notes: the printer screen, a key, the printout.
+inline void check_print_notes(std::string_view input) {
+  static WorkDirectory work("print_notes");
+  LoaderRun run(work, "FUZZ.NTS", input, "x{Enter}{Enter}");
+  run_loader([&] { print_notes(run.session, "DATA\\FUZZ.NTS", "FUZZED NOTES"); });
+}
+
+// The input is an essay-topic file, printed as a topic.
+inline void check_print_topic(std::string_view input) {
+  static WorkDirectory work("print_topic");
+  LoaderRun run(work, "FUZZ.NTS", input, "x{Enter}{Enter}");
+  run_loader([&] { print_topic(run.session, "FUZZ.NTS"); });
+}
+
+// The input is the ranch map's descriptions, shown region by region.
+inline void check_ranch_descriptions(std::string_view input) {
+  static WorkDirectory work("ranch_descriptions");
+  static const bool picture_saved = [] {
+    HeadlessHost host;
+    Console console(host, FileSystem(work.path()));
+    console.set_mode(ScreenMode::graphics320);
+    console.draw_circle(160, 100, 50);
+    fs::create_directories(work.path() / "data");
+    console.save_picture("DATA\\FARM.PIC", 0, video_memory_bytes);
+    return true;
+  }();
+  (void)picture_saved;
+  LoaderRun run(work, "RANCH.NTS", input,
+                "{Enter}x{Right}{Right}{Enter}x{Down}{Down}{Down}{Enter}x{Left}{Enter}x{Esc}");
+  run_loader([&] { ranch_map(run.session); });
+}
+
+// The input is drives.txt: mappings read, each mapped drive resolved.
+inline void check_drive_map(std::string_view input) {
+  static WorkDirectory work("drive_map");
+  write_bytes(work.path() / "drives.txt", input);
+  FileSystem files(work.path());
+  run_loader([&] {
+    files.load_drive_map(work.path() / "drives.txt");
+    for (char drive = 'A'; drive <= 'Z'; ++drive) {
+      try {
+        files.exists(std::string(1, drive) + ":\\CONFIG.KTB");
+      } catch (const RuntimeError&) {
+      }
+    }
+  });
+}
+
+// The input is a key script: parsed (a bad one is the usage error std::invalid_argument), then
+// typed into a headless console until the session ends.
+inline void check_key_script(std::string_view input) {
+  static WorkDirectory work("key_script");
+  std::vector<ScriptStep> steps;
+  try {
+    steps = parse_key_script(input);
+  } catch (const std::invalid_argument&) {
+    return;
+  }
+  const std::size_t step_count = steps.size();
+  HeadlessHost host(std::move(steps));
+  Console console(host, FileSystem(work.path()));
+  try {
+    for (std::size_t key = 0; key <= step_count + 1; ++key) console.read_key();
+    defect("the key script did not end");
+  } catch (const SessionEnded&) {
+  }
+}
+
+}  // namespace tw::fuzz
