@@ -74,6 +74,9 @@ TEST_F(InstalledProgram, TheManualNamesEveryOption) {
 }
 
 TEST_F(InstalledProgram, HoldsNoPathOfTheBuildTree) {
+#ifdef TARNWICK_SANITIZED_BUILD
+  GTEST_SKIP() << "a sanitizer build keeps its source paths for its reports";
+#endif
   const std::string binary = read_file(moved / "bin" / "tarnwick");
   for (const std::string tree : {TARNWICK_BUILD_DIR, TARNWICK_SOURCE_DIR})
     EXPECT_EQ(binary.find(tree), std::string::npos) << tree;
