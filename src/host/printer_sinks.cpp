@@ -168,9 +168,10 @@ bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool repl
       ::unlink(temp_.c_str());
     } else if (errno == EEXIST) {
       return false;
-    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS) {
-      // A file system without hard links (a FAT stick): look, then rename. Only this program
-      // names files in its print folder, so nothing comes between the two.
+    } else if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS || errno == EMLINK) {
+      // A file system without hard links (a FAT stick, the browser's memory file system): look,
+      // then rename. Only this program names files in its print folder, so nothing comes between
+      // the two.
       struct stat existing {};
       if (::lstat(final_path.c_str(), &existing) == 0) return false;
       if (::rename(temp_.c_str(), final_path.c_str()) != 0)

@@ -179,7 +179,8 @@ async function main() {
         if (sheets.length === 0 || !sheets[0].includes('Introduction'))
           throw new Error('the printable page shows ' + sheets.length + ' sheets: ' + (sheets[0] || '').slice(0, 200));
         const download = await page.evaluate('document.querySelector("#printouts a[download]").download');
-        if (!/^notes-\d{8}-\d{6}\.prn$/.test(download)) throw new Error('the raw download is named ' + download);
+        if (!/^Tarnwick - Introduction \d{4}-\d\d-\d\d \d\d-\d\d\.prn$/.test(download))
+          throw new Error('the raw download is named ' + download);
         await page.evaluate('TarnwickPrint.close()');
       });
     }
