@@ -141,7 +141,7 @@ void WindowHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_k
     }
     if (now >= deadline_us) return;
     const TimeUs wake =
-        std::min({deadline_us, next_phase_change(console, now), title_reset_us_});
+        std::min({deadline_us, schedule_.next_phase_change(console, now), title_reset_us_});
     const TimeUs sleep_us = wake - now;
     if (sleep_us < precise_sleep_below_us) {
       std::this_thread::sleep_for(std::chrono::microseconds(sleep_us));
@@ -152,43 +152,10 @@ void WindowHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_k
   }
 }
 
-TimeUs WindowHost::next_phase_change(const Console& console, TimeUs now) {
-  TimeUs next = forever_us;
-  if (console.mode() != ScreenMode::text80) return next;
-  if (blink_checked_change_ != console.change_count()) {
-    blink_checked_change_ = console.change_count();
-    const auto& video = console.video_memory();
-    const std::size_t page = static_cast<std::size_t>(console.visual_page()) * text_page_bytes;
-    screen_blinks_ = false;
-    for (std::size_t at = page + 1; at < page + text_cells_bytes && !screen_blinks_; at += 2)
-      screen_blinks_ = (video[at] & 0x80) != 0;
-  }
-  if (screen_blinks_) next = std::min(next, (now / blink_half_period_us + 1) * blink_half_period_us);
-  if (console.display().cursor.visible)
-    next = std::min(next, (now / cursor_half_period_us + 1) * cursor_half_period_us);
-  return next;
-}
 
 void WindowHost::present_if_needed(Console& console) {
-  const TimeUs now = now_us();
-  const CursorState& cursor = console.display().cursor;
-  next_phase_change(console, now);  // refreshes screen_blinks_
-  const bool text = console.mode() == ScreenMode::text80;
-  const bool changed =
-      force_present_ || !presented_ || presented_change_ != console.change_count() ||
-      (text && screen_blinks_ && presented_blink_ != blink_on(now)) ||
-      (text && cursor.visible && presented_cursor_ != cursor_on(now)) ||
-      presented_cursor_visible_ != cursor.visible || presented_cursor_row_ != cursor.row ||
-      presented_cursor_column_ != cursor.column;
-  if (!changed) return;
-  presented_ = true;
+  if (!schedule_.take_present(console, now_us(), force_present_)) return;
   force_present_ = false;
-  presented_change_ = console.change_count();
-  presented_blink_ = blink_on(now);
-  presented_cursor_ = cursor_on(now);
-  presented_cursor_visible_ = cursor.visible;
-  presented_cursor_row_ = cursor.row;
-  presented_cursor_column_ = cursor.column;
   present(console);
 }
 
@@ -221,7 +188,8 @@ void WindowHost::update_layout() {
 void WindowHost::present(const Console& console) {
   if (layout_dirty_) update_layout();
   const TimeUs now = now_us();
-  const Image image = rasterize(console, blink_on(now), cursor_on(now));
+  const Image image =
+      rasterize(console, PresentSchedule::blink_on(now), PresentSchedule::cursor_on(now));
   SDL_UpdateTexture(screen_, nullptr, image.pixels.data(),
                     image.width * static_cast<int>(sizeof(std::uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -247,7 +215,9 @@ void WindowHost::save_screenshot(const Console& console) {
     const std::filesystem::path path = screenshot_dir_ / name;
     if (std::filesystem::exists(path, error)) continue;
     try {
-      write_png(rasterize(console, blink_on(now), cursor_on(now)), path);
+      write_png(
+          rasterize(console, PresentSchedule::blink_on(now), PresentSchedule::cursor_on(now)),
+          path);
       show_title_notice("screenshot saved in " + path.string());
     } catch (const std::exception& e) {
       show_title_notice(std::string("no screenshot: ") + e.what());

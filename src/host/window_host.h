@@ -10,11 +10,12 @@
 #include <optional>
 #include <string>
 
-#include "host/sdl_audio.h"
-#include "host/sound_switch.h"
 #include "console/host.h"
 #include "console/mouse.h"
 #include "console/video_memory.h"
+#include "host/present_schedule.h"
+#include "host/sdl_audio.h"
+#include "host/sound_switch.h"
 
 namespace tw {
 
@@ -22,9 +23,8 @@ struct CursorState;
 
 class WindowHost : public Host {
  public:
-  // Character blink runs at about 1.9 Hz, as on the PC's adapter; the cursor twice as fast.
-  static constexpr TimeUs blink_half_period_us = 266'667;
-  static constexpr TimeUs cursor_half_period_us = 133'333;
+  static constexpr TimeUs blink_half_period_us = PresentSchedule::blink_half_period_us;
+  static constexpr TimeUs cursor_half_period_us = PresentSchedule::cursor_half_period_us;
 
   // Opens the window; throws std::runtime_error when no window can be opened. F12 saves a
   // screenshot into `screenshot_dir`, F11 mutes and unmutes the speaker; both say so in the
@@ -52,10 +52,6 @@ class WindowHost : public Host {
   void save_screenshot(const Console& console);
   // A message in the window's title until a few seconds from now.
   void show_title_notice(const std::string& text);
-  bool blink_on(TimeUs now) const { return (now / blink_half_period_us) % 2 == 0; }
-  bool cursor_on(TimeUs now) const { return (now / cursor_half_period_us) % 2 == 0; }
-  // When the picture next changes by itself (a blink or cursor phase ends), or forever.
-  TimeUs next_phase_change(const Console& console, TimeUs now);
 
   std::filesystem::path screenshot_dir_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -71,16 +67,8 @@ class WindowHost : public Host {
   TimeUs title_reset_us_ = forever_us;
 
   // What was presented last, to present again only when something visible changed.
-  bool presented_ = false;
-  std::uint64_t presented_change_ = 0;
-  bool presented_blink_ = true;
-  bool presented_cursor_ = true;
-  int presented_cursor_row_ = 0, presented_cursor_column_ = 0;
-  bool presented_cursor_visible_ = false;
+  PresentSchedule schedule_;
   bool force_present_ = true;
-  // Whether the visible page has blinking characters, for the change count it was checked at.
-  std::optional<std::uint64_t> blink_checked_change_;
-  bool screen_blinks_ = false;
   TimeUs last_poll_present_us_ = 0;
 };
 

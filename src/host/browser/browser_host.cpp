@@ -141,52 +141,22 @@ void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_
     const TimeUs now = now_us();
     if (now >= deadline_us) break;
     const TimeUs wake =
-        std::min({deadline_us, next_phase_change(console, now), now + longest_sleep_us});
+        std::min({deadline_us, schedule_.next_phase_change(console, now), now + longest_sleep_us});
     tw_page_waiting_for_key(wake_on_key ? 1 : 0, static_cast<double>(keys_taken_));
     tw_sleep_ms(static_cast<double>(wake - now) / 1000.0);
   }
   tw_page_waiting_for_key(0, static_cast<double>(keys_taken_));
 }
 
-TimeUs BrowserHost::next_phase_change(const Console& console, TimeUs now) {
-  TimeUs next = forever_us;
-  if (console.mode() != ScreenMode::text80) return next;
-  if (blink_checked_change_ != console.change_count()) {
-    blink_checked_change_ = console.change_count();
-    const auto& video = console.video_memory();
-    const std::size_t page = static_cast<std::size_t>(console.visual_page()) * text_page_bytes;
-    screen_blinks_ = false;
-    for (std::size_t at = page + 1; at < page + text_cells_bytes && !screen_blinks_; at += 2)
-      screen_blinks_ = (video[at] & 0x80) != 0;
-  }
-  if (screen_blinks_)
-    next = std::min(next, (now / blink_half_period_us + 1) * blink_half_period_us);
-  if (console.display().cursor.visible)
-    next = std::min(next, (now / cursor_half_period_us + 1) * cursor_half_period_us);
-  return next;
-}
 
 void BrowserHost::present_if_needed(Console& console) {
-  const TimeUs now = now_us();
-  const CursorState& cursor = console.display().cursor;
-  next_phase_change(console, now);  // refreshes screen_blinks_
+  if (!schedule_.take_present(console, now_us())) return;
   const bool text = console.mode() == ScreenMode::text80;
-  const bool changed = !presented_ || presented_change_ != console.change_count() ||
-                       (text && screen_blinks_ && presented_blink_ != blink_on(now)) ||
-                       (text && cursor.visible && presented_cursor_ != cursor_on(now)) ||
-                       presented_cursor_visible_ != cursor.visible ||
-                       presented_cursor_row_ != cursor.row ||
-                       presented_cursor_column_ != cursor.column;
-  if (!changed) return;
-  presented_ = true;
-  presented_change_ = console.change_count();
-  presented_blink_ = blink_on(now);
-  presented_cursor_ = cursor_on(now);
-  presented_cursor_visible_ = cursor.visible;
-  presented_cursor_row_ = cursor.row;
-  presented_cursor_column_ = cursor.column;
+  const bool cursor_visible = console.display().cursor.visible;
+  const bool blink_phase = schedule_.presented_blink();
+  const bool cursor_phase = schedule_.presented_cursor();
 
-  const Image image = rasterize(console, presented_blink_, presented_cursor_);
+  const Image image = rasterize(console, blink_phase, cursor_phase);
   static std::vector<std::uint8_t> rgba;
   rgba.resize(image.pixels.size() * 4);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
@@ -198,8 +168,8 @@ void BrowserHost::present_if_needed(Console& console) {
   }
   // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
   // their visible phase, or none on the screen): the tests compare only such frames.
-  const bool like_still =
-      !text || ((!screen_blinks_ || presented_blink_) && (!cursor.visible || presented_cursor_));
+  const bool like_still = !text || ((!schedule_.screen_blinks() || blink_phase) &&
+                                     (!cursor_visible || cursor_phase));
   tw_page_present(rgba.data(), image.width, image.height, like_still ? 1 : 0);
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/host.h"
 #include "console/mouse.h"
+#include "host/present_schedule.h"
 #include "host/sound_switch.h"
 
 namespace tw {
@@ -23,10 +24,6 @@ class BrowserSpeaker : public SoundSink {
 
 class BrowserHost : public Host {
  public:
-  // The same phases as the window: characters blink at about 1.9 Hz, the cursor twice as fast.
-  static constexpr TimeUs blink_half_period_us = 266'667;
-  static constexpr TimeUs cursor_half_period_us = 133'333;
-
   BrowserHost();
 
   TimeUs now_us() override;
@@ -46,9 +43,6 @@ class BrowserHost : public Host {
  private:
   void move_pending_input(Console& console);
   void present_if_needed(Console& console);
-  bool blink_on(TimeUs now) const { return (now / blink_half_period_us) % 2 == 0; }
-  bool cursor_on(TimeUs now) const { return (now / cursor_half_period_us) % 2 == 0; }
-  TimeUs next_phase_change(const Console& console, TimeUs now);
   // Keeps the user's files when the program has taken input since the last time.
   void save_files_if_used();
 
@@ -60,15 +54,9 @@ class BrowserHost : public Host {
   bool input_since_save_ = false;
   std::uint64_t keys_taken_ = 0;  // and mouse events, handed to the console
 
-  // What was presented last, to draw again only when something visible changed.
-  bool presented_ = false;
-  std::uint64_t presented_change_ = 0;
-  bool presented_blink_ = true;
-  bool presented_cursor_ = true;
-  int presented_cursor_row_ = 0, presented_cursor_column_ = 0;
-  bool presented_cursor_visible_ = false;
-  std::optional<std::uint64_t> blink_checked_change_;
-  bool screen_blinks_ = false;
+  // What was presented last, to draw again only when something visible changed; the same
+  // phases as the window.
+  PresentSchedule schedule_;
   TimeUs last_poll_present_us_ = 0;
 };
 
