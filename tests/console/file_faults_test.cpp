@@ -17,6 +17,7 @@
 #include "host/print_preview.h"
 #include "host/printer_sinks.h"
 #include "toolkit/items.h"
+#include "support/file_size_limit.h"
 #include "support/error_helpers.h"
 #include "support/files.h"
 
@@ -27,19 +28,7 @@ namespace fs = std::filesystem;
 using testing::error_code_of;
 using testing::read_file;
 
-// A file-size limit makes every write past `bytes` fail with EFBIG, as a full disk fails with
-// ENOSPC, and for root too.
-struct FileSizeLimit {
-  rlimit saved{};
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
-};
+using testing::FileSizeLimit;
 
 // A printout of some length: numbered lines and a form feed.
 std::string job_bytes() {

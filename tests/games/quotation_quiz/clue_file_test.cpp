@@ -15,6 +15,7 @@
 #include "console/files.h"
 #include "games/quotation_quiz/quiz_screens.h"
 #include "quiz_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/error_helpers.h"
 #include "tools/data_builder_fixture.h"
 
@@ -137,18 +138,7 @@ TEST(ClueSection, BadClueFilesAreRunTimeErrorsAndStayAsTheyWere) {
   }
 }
 
-// A file-size limit makes every write past a few bytes fail, as a full disk would, even for root.
-struct FileSizeLimit {
-  rlimit saved{};
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit = saved;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved); }
-};
+using testing::FileSizeLimit;
 
 TEST(ClueSection, AClueFileThatCannotBeRewrittenIsAnErrorAndKeepsItsCount) {
   QuizHarness quiz;
