@@ -7,17 +7,13 @@
 
 #include "builders.h"
 #include "console/files.h"
+#include "source_lines.h"
 #include "toolkit/configuration.h"
 
 namespace tw::build {
 
 namespace {
 
-std::string trim(const std::string& text) {
-  auto first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
 
 // name -> value of every "name = value" line.
 std::map<std::string, std::string> read_settings(const std::filesystem::path& file) {

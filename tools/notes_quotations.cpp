@@ -5,6 +5,7 @@
 
 #include "builders.h"
 #include "notes_text.h"
+#include "source_lines.h"
 
 namespace tw::build {
 namespace {
@@ -18,12 +19,6 @@ constexpr int quote_width = 50, quote_lines = 5;
 constexpr int context_width = 52, context_lines = 4;
 constexpr std::size_t max_name_length = 48;
 
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
 
 int parse_number(const std::string& value, const std::string& where) {
   if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||

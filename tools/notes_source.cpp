@@ -7,6 +7,7 @@
 #include "builders.h"
 #include "notes_checks.h"
 #include "notes_text.h"
+#include "source_lines.h"
 #include "toolkit/menu.h"
 
 namespace tw::build {
@@ -20,12 +21,6 @@ struct Block {
   bool list_item = false;  // "- A point" or "1. A step"
 };
 
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  const auto last = s.find_last_not_of(" \t\r");
-  return s.substr(first, last - first + 1);
-}
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 

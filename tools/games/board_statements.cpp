@@ -4,6 +4,7 @@
 
 #include "builders.h"
 #include "games/board/board_rules.h"
+#include "source_lines.h"
 #include "toolkit/menu.h"
 
 namespace tw::build {
@@ -33,17 +34,7 @@ void check_text(const std::string& text, const std::string& where) {
 std::vector<BoardStatement> read_board_statements(std::string_view source,
                                                   const std::string& source_name) {
   std::vector<BoardStatement> statements;
-  std::size_t start = 0;
-  int number = 0;
-  while (start < source.size()) {
-    std::size_t end = source.find('\n', start);
-    if (end == std::string_view::npos) end = source.size();
-    std::string line(source.substr(start, end - start));
-    start = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line.front() == '#') continue;
-    const std::string where = source_name + ":" + std::to_string(number);
+  for (const auto& [line, where, number] : read_source_lines(source, source_name)) {
     if (line.size() < 2 || (line[0] != 'T' && line[0] != 'F') || line[1] != ' ')
       throw BuildError(where + ": a statement line is 'T ' or 'F ' and the statement");
     const std::string text = line.substr(2);

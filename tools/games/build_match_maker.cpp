@@ -19,6 +19,7 @@
 #include "notes_quotations.h"
 #include "notes_text.h"
 #include "picture_language.h"
+#include "source_lines.h"
 #include "toolkit/items.h"
 
 namespace tw::build {
@@ -32,11 +33,6 @@ struct SourcePair {
   std::string where;
 };
 
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string folded(std::string text) {
   std::string out;
@@ -62,15 +58,15 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (trimmed(line).empty() || line[0] == '#') continue;
+    if (trim(line).empty() || line[0] == '#') continue;
     const std::string where = source.string() + ":" + std::to_string(number);
     const std::size_t colon = line.find(':');
     const std::size_t bar = line.find('|');
     if (colon == std::string::npos || bar == std::string::npos || bar < colon)
       throw BuildError(where + ": expected 'kind: first text | second text'");
-    const std::string kind = trimmed(line.substr(0, colon));
-    std::string first = trimmed(line.substr(colon + 1, bar - colon - 1));
-    const std::string second = to_delivered_text(trimmed(line.substr(bar + 1)), where);
+    const std::string kind = trim(line.substr(0, colon));
+    std::string first = trim(line.substr(colon + 1, bar - colon - 1));
+    const std::string second = to_delivered_text(trim(line.substr(bar + 1)), where);
     if (kind == "quotation") {
       const Quotation* quotation = quotations.find(first);
       if (!quotation) throw BuildError(where + ": no quotation '" + first + "'");

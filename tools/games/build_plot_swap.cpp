@@ -11,6 +11,7 @@
 #include "games/plot_swap/plot_swap_board.h"
 #include "notes_text.h"
 #include "picture_language.h"
+#include "source_lines.h"
 #include "toolkit/items.h"
 
 namespace tw::build {
@@ -23,11 +24,6 @@ struct Level {
 
 const Level levels[] = {{"BEGSWAP.DTA", 16}, {"INTSWAP.DTA", 20}, {"ADVSWAP.DTA", 24}};
 
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string level_bytes(const std::filesystem::path& source, int minimum_events) {
   std::istringstream lines(read_source_text(source));
@@ -37,11 +33,11 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events)
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (trimmed(line).empty() || line[0] == '#') continue;
+    if (trim(line).empty() || line[0] == '#') continue;
     const std::string where = source.string() + ":" + std::to_string(number);
     const std::size_t bar = line.find('|');
     if (bar == std::string::npos) throw BuildError(where + ": expected 'chapter | event'");
-    const std::string chapter_text = trimmed(line.substr(0, bar));
+    const std::string chapter_text = trim(line.substr(0, bar));
     if (chapter_text.size() != 1 || chapter_text[0] < '1' || chapter_text[0] > '6')
       throw BuildError(where + ": chapter '" + chapter_text + "' is not 1-6");
     const int chapter = chapter_text[0] - '0';
@@ -49,7 +45,7 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events)
       throw BuildError(where + ": chapter " + chapter_text + " after chapter " +
                        std::to_string(last_chapter) + "; events go in story order");
     last_chapter = chapter;
-    const std::string text = to_delivered_text(trimmed(line.substr(bar + 1)), where);
+    const std::string text = to_delivered_text(trim(line.substr(bar + 1)), where);
     if (text.empty()) throw BuildError(where + ": empty event");
     const int lines_needed = wrapped_line_count(text, plot_swap_line_width);
     if (lines_needed > plot_swap_box_lines)

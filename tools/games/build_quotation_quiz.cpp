@@ -15,6 +15,7 @@
 #include "picture_language.h"
 #include "picture_ranch_map.h"
 #include "quotation_clues.h"
+#include "source_lines.h"
 
 namespace tw::build {
 
@@ -29,12 +30,6 @@ constexpr int first_choice_row = 16;
 // was " and the speaker between blanks: the name must end by column 80.
 constexpr std::size_t max_answer_name_length = 80 - (20 + 44) - 1;
 
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 struct OtherNames {
   std::vector<std::string> names;
   int line = 0;
@@ -42,14 +37,8 @@ struct OtherNames {
 
 // id -> the three names of its line.
 std::map<std::string, OtherNames> read_other_names(const std::filesystem::path& source) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw BuildError(source.string() + ": cannot read the wrong names");
   std::map<std::string, OtherNames> result;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    const std::string where = source.string() + ":" + std::to_string(number);
+  for (const auto& [line, where, number] : read_source_file_lines(source, "the wrong names")) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) throw BuildError(where + ": expected 'id: name, name, name'");
     const std::string id = trim(line.substr(0, colon));

@@ -9,6 +9,7 @@
 #include "console/video_memory.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "picture_language.h"
+#include "source_lines.h"
 
 namespace tw::build {
 namespace {
@@ -21,11 +22,6 @@ struct Source {
   std::vector<std::string> colours;     // 25 rows of 80 legend letters
 };
 
-std::string trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 Source read_source(const std::filesystem::path& path) {
   Source source;

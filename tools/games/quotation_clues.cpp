@@ -10,16 +10,11 @@
 #include "games/quotation_quiz/clue_file.h"
 #include "notes_text.h"
 #include "shell/ranch_regions.h"
+#include "source_lines.h"
 
 namespace tw::build {
 
 namespace {
-
-std::string trim(const std::string& s) {
-  const auto first = s.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
 
 std::vector<int> numbers(const std::string& value, const std::string& where) {
   std::istringstream in(value);
@@ -60,14 +55,8 @@ bool reachable(int position, int start, int step, int low, int high) {
 }  // namespace
 
 ClueSource read_clue_source(const std::filesystem::path& source) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw BuildError(source.string() + ": cannot read the clues");
   ClueSource result;
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    const std::string where = source.string() + ":" + std::to_string(number);
+  for (const auto& [line, where, number] : read_source_file_lines(source, "the clues")) {
     const auto colon = line.find(':');
     if (colon == std::string::npos) throw BuildError(where + ": expected 'field: value'");
     const std::string field = trim(line.substr(0, colon));

@@ -1,0 +1,39 @@
+#include "source_lines.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "builders.h"
+
+namespace tw::build {
+
+std::string trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
+
+std::vector<SourceLine> read_source_lines(std::string_view source, const std::string& source_name) {
+  std::vector<SourceLine> lines;
+  int number = 0;
+  for (std::size_t start = 0; start < source.size();) {
+    std::size_t end = source.find('\n', start);
+    if (end == std::string_view::npos) end = source.size();
+    const std::string line = trim(source.substr(start, end - start));
+    start = end + 1;
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    lines.push_back({line, source_name + ":" + std::to_string(number), number});
+  }
+  return lines;
+}
+
+std::vector<SourceLine> read_source_file_lines(const std::filesystem::path& path,
+                                               const std::string& what) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw BuildError(path.string() + ": cannot read " + what);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return read_source_lines(text, path.string());
+}
+
+}  // namespace tw::build

@@ -1,0 +1,27 @@
+#pragma once
+// The line-by-line sources under data/: blanks at either end of a line do not count, and blank
+// lines and lines starting with "#" are comments.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw::build {
+
+// `text` without the blanks, tabs and carriage returns at its ends.
+std::string trim(std::string_view text);
+
+struct SourceLine {
+  std::string text;   // trimmed
+  std::string where;  // "source name:line number"
+  int number = 0;     // the line number, from 1
+};
+
+// The lines of `source` that are neither blank nor comments, trimmed, each with its place.
+std::vector<SourceLine> read_source_lines(std::string_view source, const std::string& source_name);
+// The same of a file; throws BuildError "path: cannot read `what`" when it cannot be read.
+std::vector<SourceLine> read_source_file_lines(const std::filesystem::path& path,
+                                               const std::string& what);
+
+}  // namespace tw::build
