@@ -6,6 +6,7 @@
 
 #include "console/files.h"
 #include "printing/print_quiz_bank.h"
+#include "support/text.h"
 #include "toolkit/items.h"
 #include "tools/data_builder_fixture.h"
 
@@ -19,11 +20,7 @@ std::string questions(int count) {
   return text;
 }
 
-std::string repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using testing::repeat;
 
 struct PrintQuizBuilder : DataBuilderTest {
   std::filesystem::path quiz_source() const {

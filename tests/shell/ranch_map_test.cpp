@@ -15,6 +15,7 @@
 #include "support/files.h"
 #include "support/notes_files.h"
 #include "support/screen_recorder.h"
+#include "support/text.h"
 #include "toolkit/menu.h"
 
 namespace tw {
@@ -112,16 +113,12 @@ struct RanchMapTest : ::testing::Test {
   const Snapshot& last() const { return host.snapshots.back(); }
 };
 
-std::string repeated(const std::string& key, int times) {
-  std::string keys;
-  for (int i = 0; i < times; ++i) keys += key;
-  return keys;
-}
+using testing::repeat;
 
 TEST_F(RanchMapTest, OpeningShowsThePictureAsLoadedAndCapturesTheInvertedRectangle) {
   // Three steps right: the start rectangle is passed over once (lit) and the cursor lands clear
   // of it, at x 94.
-  run(repeated("{Right}", 3) + "{Esc}");
+  run(repeat("{Right}", 3) + "{Esc}");
   ASSERT_EQ(host.snapshots.size(), 4u);
   EXPECT_EQ(host.snapshots[0].mode, ScreenMode::graphics320);
   EXPECT_EQ(host.snapshots[0].video, farm);
@@ -141,18 +138,18 @@ struct MoveCase {
 
 TEST_F(RanchMapTest, MovesStepAndWrapAtTheEdgesWithArrowsAndLetterKeysOfEitherCase) {
   const std::vector<MoveCase> cases = {
-      {repeated("{Left}", 20), 2, 117},
-      {repeated("{Left}", 21), 202, 117},        // left from x 2
-      {repeated("k", 21), 202, 117},
-      {repeated("{Right}", 30), 202, 117},
-      {repeated("M", 31), 2, 117},               // right from x 202
-      {repeated("m", 31), 2, 117},
-      {repeated("{Up}", 58), 82, 1},
-      {repeated("{Up}", 59), 82, 187},           // up from y 1
-      {repeated("h", 59), 82, 187},
-      {repeated("{Down}", 35), 82, 187},
-      {repeated("P", 36), 82, 1},                // down from y 187
-      {repeated("p", 36), 82, 1},
+      {repeat("{Left}", 20), 2, 117},
+      {repeat("{Left}", 21), 202, 117},        // left from x 2
+      {repeat("k", 21), 202, 117},
+      {repeat("{Right}", 30), 202, 117},
+      {repeat("M", 31), 2, 117},               // right from x 202
+      {repeat("m", 31), 2, 117},
+      {repeat("{Up}", 58), 82, 1},
+      {repeat("{Up}", 59), 82, 187},           // up from y 1
+      {repeat("h", 59), 82, 187},
+      {repeat("{Down}", 35), 82, 187},
+      {repeat("P", 36), 82, 1},                // down from y 187
+      {repeat("p", 36), 82, 1},
       {"{Right}{Right}{Down}xq7{F1}", 90, 119},  // other keys do nothing
   };
   for (const MoveCase& c : cases) {
@@ -190,9 +187,9 @@ TEST_F(RanchMapTest, EnterDescribesTheRegionUnderTheCursorInThePanel) {
   for (const DescribeCase& c : cases) {
     SCOPED_TRACE("region " + std::to_string(c.region));
     host.snapshots.clear();
-    const std::string vertical = c.downs >= 0 ? repeated("{Down}", c.downs)
-                                              : repeated("{Up}", -c.downs);
-    run(repeated("{Right}", c.rights) + vertical + "{Enter}{Esc}");
+    const std::string vertical = c.downs >= 0 ? repeat("{Down}", c.downs)
+                                              : repeat("{Up}", -c.downs);
+    run(repeat("{Right}", c.rights) + vertical + "{Enter}{Esc}");
     const Snapshot& shown = last();
     // The description cut at 13 columns, line k at row k + 2.
     std::string text = description_of(c.region), rest;
@@ -207,7 +204,7 @@ TEST_F(RanchMapTest, EnterDescribesTheRegionUnderTheCursorInThePanel) {
 TEST_F(RanchMapTest, DescribingClearsThePanelAndAMissingDescriptionLeavesItEmpty) {
   write_descriptions({"One", "Two", "Three"});
   // Region 1 fills the panel; the fields (region 7, not in the file) then leave it blank.
-  run(repeated("{Right}", 4) + repeated("{Up}", 28) + "{Enter}" + repeated("{Down}", 28) +
+  run(repeat("{Right}", 4) + repeat("{Up}", 28) + "{Enter}" + repeat("{Down}", 28) +
       "{Enter}{Esc}");
   const Snapshot& before = host.snapshots[host.snapshots.size() - 30];
   EXPECT_EQ(panel_text(before, 3), "One           ");
@@ -235,7 +232,7 @@ TEST_F(RanchMapTest, SearchFindsTheTreasureWithinSixteenPixelsOfTheSpot) {
     SCOPED_TRACE(std::to_string(c.rights) + " right, " + std::to_string(c.downs) + " down");
     host.snapshots.clear();
     tones.frequencies.clear();
-    const std::string keys = repeated("{Right}", c.rights) + repeated("{Down}", c.downs) + "S";
+    const std::string keys = repeat("{Right}", c.rights) + repeat("{Down}", c.downs) + "S";
     const RanchMapEnd end = run(keys + "{Esc}");
     EXPECT_EQ(tones.count(40), 5);
     const Snapshot& after = last();
@@ -269,7 +266,7 @@ TEST_F(RanchMapTest, SearchPausesFiftyStepsPerSpeedAfterEachTone) {
 TEST_F(RanchMapTest, FromTheRightHandStripTheCursorMovesLeftBeforeASearch) {
   // After the search at x 198 the cursor stands at 38: 28 steps right then reach 150, where the
   // treasure is found; from 198 they would have wrapped to 110.
-  EXPECT_EQ(run(repeated("{Right}", 29) + "s" + repeated("{Right}", 28) + "{Down}s{Esc}"),
+  EXPECT_EQ(run(repeat("{Right}", 29) + "s" + repeat("{Right}", 28) + "{Down}s{Esc}"),
             RanchMapEnd::main_menu);
   EXPECT_EQ(last().video, treasure);
 }
@@ -277,7 +274,7 @@ TEST_F(RanchMapTest, FromTheRightHandStripTheCursorMovesLeftBeforeASearch) {
 TEST_F(RanchMapTest, TheTreasurePictureIsTheProgramsOwnFileNotTheDataDirectorys) {
   std::filesystem::remove(home / "treasure.PIC");
   testing::write_file(home / "DATA" / "treasure.PIC", "not used");
-  host.append_script(parse_key_script(repeated("{Right}", 17) + "{Down}S{Esc}"));
+  host.append_script(parse_key_script(repeat("{Right}", 17) + "{Down}S{Esc}"));
   EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 53)
       << "the treasure picture was found in the data directory";
 }
@@ -291,7 +288,7 @@ TEST_F(RanchMapTest, MoreDescriptionsThanTheMapHoldsAreARunTimeError) {
 
 TEST_F(RanchMapTest, ADescriptionLongerThanTheLineListIsARunTimeError) {
   std::vector<std::string> texts(7, "Short");
-  texts[6] = repeated("word ", 2 * 20 + 2);  // two words a line: 21 lines
+  texts[6] = repeat("word ", 2 * 20 + 2);  // two words a line: 21 lines
   write_descriptions(texts);
   host.append_script(parse_key_script("{Enter}"));
   EXPECT_EQ(testing::error_code_of([&] { ranch_map(session); }), 9);

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "support/text.h"
 #include "toolkit/items.h"
 #include "tools/data_builder_fixture.h"
 
@@ -23,11 +24,7 @@ using testing::read_file;
 using testing::write_file;
 using testing::BuildResult;
 
-std::string repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using testing::repeat;
 
 // A page of `items` one-line paragraphs.
 std::string page_of(int items) { return "@page\n" + repeat("A short line.\n\n", items); }

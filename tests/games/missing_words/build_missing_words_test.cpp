@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/text.h"
 #include "toolkit/items.h"
 #include "tools/data_builder_fixture.h"
 
@@ -17,11 +18,7 @@ using testing::BuildResult;
 using testing::read_file;
 using testing::write_file;
 
-std::string repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
+using testing::repeat;
 
 const std::string slot(9, '\xFF');
 
