@@ -1,11 +1,7 @@
 #include "games/game_services.h"
 
-#include <cmath>
-
 #include "console/console.h"
 #include "toolkit/menu.h"
-#include "toolkit/notes_viewer.h"
-#include "toolkit/submenu.h"
 #include "toolkit/text_colours.h"
 
 namespace tw {
@@ -13,10 +9,6 @@ namespace tw {
 void pause_speed(Session& session, int k) {
   const long steps = static_cast<long>(k) * session.config.speed_setting();
   if (steps > 0) session.console.delay_steps(steps);
-}
-
-int random_whole(Session& session, int n) {
-  return static_cast<int>(std::floor(session.console.random_unit() * n)) + 1;
 }
 
 void play_tune_if_sound(Session& session, std::string_view macro) {
@@ -45,22 +37,5 @@ void show_loading_message(Session& session, const LoadingMessage& message) {
   if (!message.second_line.empty()) console.put_text_at(8, 17, message.second_line);
 }
 
-GameMenuChoice run_game_menu(Session& session, const GameMenu& menu) {
-  std::vector<std::string> labels = menu.items;
-  labels.emplace_back(return_to_games_menu_label);
-  labels.emplace_back(return_to_main_menu_label);
-  const int item = choose_from_menu(session, menu.title, labels);
-  const std::string& label = labels.at(static_cast<std::size_t>(item - 1));
-  if (label == return_to_main_menu_label) {
-    session.games.back_to_main = true;
-    return {GameMenuAction::leave, item};
-  }
-  if (label == return_to_games_menu_label) return {GameMenuAction::leave, item};
-  if (label == instructions_label) {
-    view_notes(session, menu.instructions_file, menu.instructions_title);
-    return {GameMenuAction::instructions, item};
-  }
-  return {GameMenuAction::play, item};
-}
 
 }  // namespace tw

@@ -1,14 +1,17 @@
 #pragma once
 // What the games share: the sound and back-to-main flags (session.games), pauses scaled by the
 // speed setting, random whole numbers, the loading message, a game's own menu and the sound
-// indicator. A game module reads as its rules do: its menu, a loading step, a play loop and an
+// indicator. A game's own menu and random whole numbers live in the toolkit, since the printed
+// quiz of the games menu uses them too; this header brings them along. A game module reads as its rules do: its menu, a loading step, a play loop and an
 // end screen, each written with these.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "toolkit/game_menu.h"
 #include "toolkit/keys.h"
+#include "toolkit/random_whole.h"
 #include "toolkit/session.h"
 
 namespace tw {
@@ -18,8 +21,7 @@ namespace tw {
 // An animation pause of k x speed delay steps; at speed setting 0 it returns at once.
 void pause_speed(Session& session, int k);
 
-// A random whole number from 1 to n: floor(random_unit x n) + 1.
-int random_whole(Session& session, int n);
+// random_whole: toolkit/random_whole.h.
 
 // ---- sound
 
@@ -53,35 +55,5 @@ inline constexpr LoadingMessage quotation_loading{5, 15, 10, 65,
 
 // Clears the text screen, selects the text colours, draws the box and writes the text in it.
 void show_loading_message(Session& session, const LoadingMessage& message);
-
-// ---- a game's own menu
-
-inline constexpr std::string_view return_to_games_menu_label = "RETURN TO GAMES MENU";
-inline constexpr std::string_view return_to_main_menu_label = "RETURN TO MAIN MENU";
-inline constexpr std::string_view instructions_label = "INSTRUCTIONS";
-
-struct GameMenu {
-  std::string title;
-  // The items before the two RETURN items, which the menu adds itself; one of them may be
-  // "INSTRUCTIONS".
-  std::vector<std::string> items;
-  std::string instructions_file;   // in the data directory
-  std::string instructions_title;
-};
-
-enum class GameMenuAction {
-  play,          // an item of the game's own: `item` says which
-  instructions,  // the instructions have been shown; the game shows its menu again
-  leave,         // a RETURN item: return from the game (the back-to-main flag set for MAIN MENU)
-};
-
-struct GameMenuChoice {
-  GameMenuAction action;
-  int item;  // the item number chosen, 1..n
-};
-
-// Shows the menu on page 0 with run_menu and acts on the shared items: INSTRUCTIONS shows the
-// instructions file with the notes viewer, RETURN TO MAIN MENU sets the back-to-main flag.
-GameMenuChoice run_game_menu(Session& session, const GameMenu& menu);
 
 }  // namespace tw

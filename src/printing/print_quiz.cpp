@@ -9,17 +9,17 @@
 #include "printing/print_quiz_bank.h"
 #include "printing/print_quiz_sheet.h"
 #include "printing/printer_codes.h"
+#include "toolkit/game_menu.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
-#include "toolkit/notes_viewer.h"
-#include "toolkit/submenu.h"
 #include "toolkit/text_colours.h"
 
 namespace tw {
 
 namespace {
 
-enum PrintQuizItem { print_item = 1, instructions_item, games_menu_item, main_menu_item };
+const GameMenu print_quiz_menu{"PRINT QUIZ MENU", {"PRINT SHORT ANSWER QUIZ", "INSTRUCTIONS"},
+                               "PrntQuiz.INS", "PRINTED QUIZ INSTRUCTIONS"};
 
 const std::string confirm_text = "Press any key when ready or <Esc> to cancel";
 
@@ -81,21 +81,9 @@ void print_quiz(Session& session) {
   set_text_colours(session);
   for (;;) {
     console.randomize();  // each quiz draws afresh
-    switch (choose_from_menu(session, "PRINT QUIZ MENU",
-                             {"PRINT SHORT ANSWER QUIZ", "INSTRUCTIONS", "RETURN TO GAMES MENU",
-                              "RETURN TO MAIN MENU"})) {
-      case print_item:
-        if (!print_one_quiz(session, codes)) return;
-        break;
-      case instructions_item:
-        view_notes(session, "PrntQuiz.INS", "PRINTED QUIZ INSTRUCTIONS");
-        break;
-      case games_menu_item:
-        return;
-      default:
-        session.games.back_to_main = true;
-        return;
-    }
+    const GameMenuChoice choice = run_game_menu(session, print_quiz_menu);
+    if (choice.action == GameMenuAction::leave) return;
+    if (choice.action == GameMenuAction::play && !print_one_quiz(session, codes)) return;
   }
 }
 

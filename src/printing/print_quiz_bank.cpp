@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "toolkit/items.h"
+#include "toolkit/random_whole.h"
 
 namespace tw {
 
@@ -41,7 +42,7 @@ std::vector<QuizQuestion> draw_quiz(Console& console, const std::vector<QuizQues
   for (int p = 1; p <= quiz_question_count; ++p) {
     int k = 0;
     do {
-      k = static_cast<int>(std::floor(console.random_unit() * n)) + 1;
+      k = random_whole(console, n);
     } while (order[static_cast<std::size_t>(k)] == 0);
     quiz.push_back(bank[static_cast<std::size_t>(order[static_cast<std::size_t>(k)] - 1)]);
     order[static_cast<std::size_t>(k)] = 0;
