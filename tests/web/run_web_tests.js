@@ -28,8 +28,8 @@ const screens = [
   { name: 'match-maker', keys: '{Esc}{Down}{Enter}{Down}{Enter}{Enter}' },
   { name: 'missing-words', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}' },
   // A right guess is followed by a pause that a key ends (and that drops keys typed ahead): the
-  // next guess waits it out.
-  { name: 'look-out-tobrik', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}e{wait 2}a' },
+  // next guess waits it out, with room to spare on a loaded machine.
+  { name: 'look-out-tobrik', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}e{wait 4}a' },
 ];
 
 function options() {
