@@ -26,7 +26,7 @@ void build_pictures(const BuildContext& context);       // graphics picture file
 void build_ranch_descriptions(const BuildContext& context);  // RANCH.NTS, the ranch map's places
 void build_screen_template(const BuildContext& context);  // screen.pic, the notes page template
 
-// The games' data, one builder each, under tools/games/.
+// The games' data, one builder each, under tools/game_data/.
 void build_board_game(const BuildContext& context);
 void build_hangman(const BuildContext& context);
 void build_missing_words(const BuildContext& context);

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "builders.h"
-#include "games/hangman_words.h"
+#include "game_data/hangman_words.h"
 #include "picture_language.h"
 
 namespace tw::build {

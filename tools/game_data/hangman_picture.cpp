@@ -1,4 +1,4 @@
-#include "games/hangman_picture.h"
+#include "game_data/hangman_picture.h"
 
 #include "console/console.h"
 #include "games/hangman/hangman_layout.h"

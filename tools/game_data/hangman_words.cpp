@@ -1,4 +1,4 @@
-#include "games/hangman_words.h"
+#include "game_data/hangman_words.h"
 
 #include <set>
 
