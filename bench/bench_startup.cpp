@@ -16,7 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../tests/quality/random_keys.h"
+#include "support/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/headless_host.h"

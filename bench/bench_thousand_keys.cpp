@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "../tests/quality/random_keys.h"
+#include "support/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "shell/program.h"

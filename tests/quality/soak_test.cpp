@@ -37,7 +37,7 @@
 #include "shell/program.h"
 #include "support/files.h"
 #include "toolkit/items.h"
-#include "random_keys.h"
+#include "support/random_keys.h"
 
 namespace tw {
 namespace {
