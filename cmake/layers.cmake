@@ -30,6 +30,7 @@ function(tarnwick_layer layer)
   add_library(tarnwick_${layer} STATIC ${arg_SOURCES})
   target_include_directories(tarnwick_${layer} PUBLIC ${tarnwick_root_${layer}})
   target_link_libraries(tarnwick_${layer} PUBLIC ${arg_LINKS})
+  set(tarnwick_root_${layer} ${tarnwick_root_${layer}} PARENT_SCOPE)
 endfunction()
 
 # tarnwick_layer_sources(<variable> <layer>): the layer's sources, every .cpp below its folder.
