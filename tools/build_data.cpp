@@ -5,6 +5,17 @@
 
 #include "builders.h"
 
+namespace {
+
+using GameBuilder = void (*)(const tw::build::BuildContext&);
+
+#define TARNWICK_GAME_BUILDER(name, ...) tw::build::build_##name,
+// Every game's data builder, in the order of the games menu.
+constexpr GameBuilder game_builders[] = {TARNWICK_GAMES(TARNWICK_GAME_BUILDER)};
+#undef TARNWICK_GAME_BUILDER
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App app{"Builds Tarnwick's delivered data from its sources"};
   tw::build::BuildContext context;
@@ -21,12 +32,8 @@ int main(int argc, char** argv) {
     tw::build::build_pictures(context);
     tw::build::build_ranch_descriptions(context);
     tw::build::build_screen_template(context);
-    tw::build::build_board_game(context);
-    tw::build::build_hangman(context);
-    tw::build::build_missing_words(context);
-    tw::build::build_plot_swap(context);
-    tw::build::build_match_maker(context);
-    tw::build::build_print_quiz(context);
+    for (const GameBuilder build : game_builders)
+      if (build != tw::build::build_quotation_quiz) build(context);
   } catch (const std::exception& e) {
     std::cerr << "tarnwick_build_data: " << e.what() << '\n';
     return 1;

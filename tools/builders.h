@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "games/game_list.h"
+
 namespace tw::build {
 
 struct BuildError : std::runtime_error {
@@ -26,13 +28,10 @@ void build_pictures(const BuildContext& context);       // graphics picture file
 void build_ranch_descriptions(const BuildContext& context);  // RANCH.NTS, the ranch map's places
 void build_screen_template(const BuildContext& context);  // screen.pic, the notes page template
 
-// The games' data, one builder each, under tools/game_data/.
-void build_board_game(const BuildContext& context);
-void build_hangman(const BuildContext& context);
-void build_missing_words(const BuildContext& context);
-void build_quotation_quiz(const BuildContext& context);
-void build_plot_swap(const BuildContext& context);
-void build_match_maker(const BuildContext& context);
-void build_print_quiz(const BuildContext& context);
+// The data of each game of the games menu (games/game_list.h): build_<name>, in
+// tools/game_data/build_<name>.cpp.
+#define TARNWICK_GAME_BUILDER(name, ...) void build_##name(const BuildContext& context);
+TARNWICK_GAMES(TARNWICK_GAME_BUILDER)
+#undef TARNWICK_GAME_BUILDER
 
 }  // namespace tw::build

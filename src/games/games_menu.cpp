@@ -12,36 +12,24 @@ namespace tw {
 
 namespace {
 
-struct GamesMenuItem {
-  const char* label;
-  void (*run)(Session&);  // nullptr: back to the main menu
-};
+#define TARNWICK_GAME_ENTRY(name, label, entry, ...) entry,
+// What each item runs, in the order of the labels; RETURN TO MAIN MENU runs nothing.
+constexpr std::array<void (*)(Session&), games_menu_labels.size()> games_menu_entries{
+    TARNWICK_GAMES(TARNWICK_GAME_ENTRY) nullptr};
+#undef TARNWICK_GAME_ENTRY
+static_assert(games_menu_labels.size() <= menu_items_max,
+              "the games menu holds more items than a menu can show");
 
-constexpr std::array<GamesMenuItem, 8> games_menu_items = {{
-    {"PLOT SWAP", plot_swap_game},
-    {"MATCH MAKER", match_maker_game},
-    {"QUOTATION QUIZ", quotation_quiz},
-    {"MISSING WORDS", missing_words_game},
-    {"TOBRIK'S JOURNEY", board_game},
-    {"LOOK OUT, TOBRIK", hangman_game},
-    {"PRINT QUIZ", print_quiz},
-    {"RETURN TO MAIN MENU", nullptr},
-}};
-
-std::vector<std::string> labels() {
-  std::vector<std::string> out;
-  for (const GamesMenuItem& item : games_menu_items) out.emplace_back(item.label);
-  return out;
-}
+std::vector<std::string> labels() { return {games_menu_labels.begin(), games_menu_labels.end()}; }
 
 }  // namespace
 
 void games_menu(Session& session) {
   for (;;) {
     const int chosen = choose_from_menu(session, "QUIZZES AND GAMES MENU", labels());
-    const GamesMenuItem& item = games_menu_items.at(static_cast<std::size_t>(chosen - 1));
-    if (item.run == nullptr) return;
-    item.run(session);
+    void (*const run)(Session&) = games_menu_entries.at(static_cast<std::size_t>(chosen - 1));
+    if (run == nullptr) return;
+    run(session);
     if (session.games.back_to_main) {
       session.games.back_to_main = false;
       return;

@@ -13,7 +13,7 @@ int choose_from_menu(Session& session, const std::string& title,
 
 int choose_from_menu(Session& session, const std::string& title,
                      const std::vector<std::string>& labels) {
-  if (labels.size() < 1 || labels.size() > 9)
+  if (labels.size() < 1 || labels.size() > menu_items_max)
     raise_error(error_code::subscript_out_of_range, "menu of " + std::to_string(labels.size()));
   MenuDescription& menu = session.menu;
   menu.title() = title;

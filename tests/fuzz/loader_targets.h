@@ -1,11 +1,16 @@
 #pragma once
-// The fuzz targets of the loaders added after the first five (fuzz_targets.h): the ranch
-// descriptions, essay-topic and notes printing, the program's settings files, key scripts and
-// each game's data file. Each writes the input where its loader looks and runs the loader (and,
-// for printing and the ranch map, the screens around it). A run-time error is an accepted outcome
-// (the error handler shows it); a crash, a sanitizer report, a hang or an exception of another kind
-// is a defect. Each new loader adds its target here, an entry tests/fuzz/fuzz_<target>.cpp, a seed
-// corpus tests/fuzz/corpus/<target>/ and a row in tests/quality/fuzz_regressions_test.cpp.
+// The fuzz targets of the loaders: each game's data files, the ranch descriptions, essay-topic and
+// notes printing, drives.txt and key scripts (the item reader, configuration, notes file and
+// picture targets are in fuzz_targets.h, tarnwick.ini's in settings_target.h). Each writes the
+// input where its loader looks and runs the loader (and, for printing and the ranch map, the
+// screens around it). A run-time error is an accepted outcome (the error handler shows it); a
+// crash, a sanitizer report, a hang or an exception of another kind is a defect.
+//
+// A game's targets are named after it (games/game_list.h): check_<name> for its main data file,
+// check_<name>_<file> for another; the regression replay finds check_<name> through the list.
+// A new target adds its check here, an entry tests/fuzz/fuzz_<target>.cpp and a seed corpus
+// tests/fuzz/corpus/<target>/ (and, unless it is a game's check_<name>, a row in
+// tests/quality/fuzz_regressions_test.cpp).
 
 #include <stdexcept>
 #include <string>
@@ -86,8 +91,8 @@ inline void check_quotation_quiz(std::string_view input) {
   run_loader([&] { read_quotations(run.session); });
 }
 
-inline void check_clues(std::string_view input) {
-  static WorkDirectory work("clues");
+inline void check_quotation_quiz_clues(std::string_view input) {
+  static WorkDirectory work("quotation_quiz_clues");
   LoaderRun run(work, clue_file_name, input, {}, false);
   run_loader([&] { read_clue_file(run.console.files()); });
 }
@@ -104,8 +109,8 @@ inline void check_match_maker(std::string_view input) {
   run_loader([&] { read_match_pairs(run.session); });
 }
 
-inline void check_printed_quiz(std::string_view input) {
-  static WorkDirectory work("printed_quiz");
+inline void check_print_quiz(std::string_view input) {
+  static WorkDirectory work("print_quiz");
   LoaderRun run(work, quiz_bank_file, input);
   run_loader([&] { read_quiz_bank(run.session); });
 }

@@ -5,23 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "games/game_services.h"
+#include "support/files.h"
 #include "support/game_harness.h"
+#include "support/menu_keys.h"
 #include "support/screen_recorder.h"
 
 namespace tw {
 namespace {
 
 using testing::GameHarness;
+using testing::menu_keys_for;
 using testing_shell::menu_keys;
 using testing_shell::menu_title;
 
 constexpr const char* games_menu_title = "QUIZZES AND GAMES MENU";
 constexpr const char* board_menu_title = "TOBRIK'S JOURNEY";
+// The games menu's items that the tests go through (the board's own menu counts its items: the
+// board game's tests pin them down).
+constexpr const char* board_label = "TOBRIK'S JOURNEY";
+constexpr const char* return_label = "RETURN TO MAIN MENU";
+const int board_item = testing::games_menu_item(board_label);
+const int return_item = testing::games_menu_item(return_label);
 
 // The menu each scripted key went to, from snapshot `from` on.
 std::vector<std::string> menus_keyed(const GameHarness& harness, std::size_t from = 0) {
@@ -43,37 +55,100 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST(GamesMenu, ReturnToMainMenuInAGameGoesStraightToTheMainMenuAndTheNextVisitIsWhole) {
   GameHarness harness;
   // TOBRIK'S JOURNEY, then its RETURN TO MAIN MENU: the games menu returns without showing itself.
-  ASSERT_TRUE(harness.run(games_menu, menu_keys(5) + menu_keys(5)));
+  ASSERT_TRUE(harness.run(games_menu, menu_keys_for(board_label) + menu_keys(5)));
   EXPECT_FALSE(harness.session.games.back_to_main);
-  EXPECT_EQ(menus_keyed(harness), repeated(games_menu_title, 5) + repeated(board_menu_title, 5));
+  EXPECT_EQ(menus_keyed(harness),
+            repeated(games_menu_title, board_item) + repeated(board_menu_title, 5));
   EXPECT_TRUE(harness.host.script_used_up());
 
   // The next visit shows the games menu and takes its keys until its own RETURN TO MAIN MENU.
   const std::size_t second_visit = harness.host.snapshots.size();
-  ASSERT_TRUE(harness.run(games_menu, menu_keys(5) + menu_keys(4) + menu_keys(8)));
-  EXPECT_EQ(menus_keyed(harness, second_visit), repeated(games_menu_title, 5) +
+  ASSERT_TRUE(
+      harness.run(games_menu, menu_keys_for(board_label) + menu_keys(4) + menu_keys_for(return_label)));
+  EXPECT_EQ(menus_keyed(harness, second_visit), repeated(games_menu_title, board_item) +
                                                     repeated(board_menu_title, 4) +
-                                                    repeated(games_menu_title, 8));
+                                                    repeated(games_menu_title, return_item));
   EXPECT_FALSE(harness.session.games.back_to_main);
 }
 
 TEST(GamesMenu, ReturnToGamesMenuInAGameShowsTheGamesMenuAgain) {
   GameHarness harness;
-  ASSERT_TRUE(harness.run(games_menu, menu_keys(5) + menu_keys(4) + menu_keys(8)));
-  EXPECT_EQ(menus_keyed(harness), repeated(games_menu_title, 5) + repeated(board_menu_title, 4) +
-                                      repeated(games_menu_title, 8));
+  ASSERT_TRUE(
+      harness.run(games_menu, menu_keys_for(board_label) + menu_keys(4) + menu_keys_for(return_label)));
+  EXPECT_EQ(menus_keyed(harness), repeated(games_menu_title, board_item) +
+                                      repeated(board_menu_title, 4) +
+                                      repeated(games_menu_title, return_item));
   EXPECT_FALSE(harness.session.games.back_to_main);
 }
 
 TEST(GamesMenu, ItsEightItemsAndItsOwnReturn) {
   GameHarness harness;
-  ASSERT_TRUE(harness.run(games_menu, menu_keys(8)));
+  ASSERT_TRUE(harness.run(games_menu, menu_keys_for(return_label)));
   const testing_shell::Snapshot& menu = harness.host.snapshots.front();
   EXPECT_EQ(menu_title(menu), games_menu_title);
   const char* labels[] = {"PLOT SWAP",     "MATCH MAKER",        "QUOTATION QUIZ",
                           "MISSING WORDS", "TOBRIK'S JOURNEY",   "LOOK OUT, TOBRIK",
                           "PRINT QUIZ",    "RETURN TO MAIN MENU"};
   for (const char* label : labels) EXPECT_NE(menu.text.find(label), std::string::npos) << label;
+}
+
+// Each label's keys reach that item, and the item runs what the list of the games names for it:
+// the menu of that game.
+TEST(GamesMenu, EachItemChosenByItsLabelOpensItsOwnMenu) {
+  const std::pair<const char*, const char*> items[] = {
+      {"PLOT SWAP", "PLOTSWAP MENU"},
+      {"MATCH MAKER", "MATCHUP MENU"},
+      {"QUOTATION QUIZ", "QUOTATION QUIZ MENU"},
+      {"MISSING WORDS", "MISSING WORDS MENU"},
+      {"TOBRIK'S JOURNEY", board_menu_title},
+      {"LOOK OUT, TOBRIK", "LOOKOUT TOBRIK MENU"},
+      {"PRINT QUIZ", "PRINT QUIZ MENU"},
+  };
+  for (const auto& [label, title] : items) {
+    SCOPED_TRACE(label);
+    GameHarness harness;
+    // A key the menu ignores, to see the screen it is typed on.
+    EXPECT_FALSE(harness.run(games_menu, menu_keys_for(label) + "x"));
+    EXPECT_EQ(menu_title(harness.host.snapshots.back()), title);
+  }
+}
+
+// Every file a row of the list names is delivered: the instructions its menu shows and the data
+// files it reads.
+TEST(GamesMenu, EachGamesInstructionsAndDataFilesAreDelivered) {
+  const std::filesystem::path data = std::filesystem::path(TARNWICK_DELIVERED_DIR) / "data";
+#define TARNWICK_GAME_FILES(name, label, entry, instructions, ...) \
+  {#name, {instructions, __VA_ARGS__}},
+  const std::pair<const char*, std::vector<std::string>> games[] = {
+      TARNWICK_GAMES(TARNWICK_GAME_FILES)};
+#undef TARNWICK_GAME_FILES
+  EXPECT_EQ(std::size(games) + 1, games_menu_labels.size());
+  for (const auto& [name, files] : games)
+    for (const std::string& file : files)
+      EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << name << ": " << file;
+}
+
+// A game's entry is <name>_game (the printed quiz, a printout, keeps its own name); the count of the
+// games that the README, the package description and the introduction notes state is the count
+// of those rows.
+TEST(GamesMenu, TheStatedNumberOfStudyGamesIsTheListsCount) {
+#define TARNWICK_GAME_IS_GAME(name, label, entry, ...) +(std::string_view(#entry) == #name "_game")
+  constexpr int game_count = 0 TARNWICK_GAMES(TARNWICK_GAME_IS_GAME);
+#undef TARNWICK_GAME_IS_GAME
+  EXPECT_EQ(game_count + 2, static_cast<int>(games_menu_labels.size()));  // PRINT QUIZ, RETURN
+  const char* const number_words[] = {"no",  "one",   "two",   "three", "four",  "five",
+                                      "six", "seven", "eight", "nine",  "ten"};
+  ASSERT_LT(game_count, static_cast<int>(std::size(number_words)));
+  const std::string stated = std::string(number_words[game_count]) + " study games";
+  const std::filesystem::path source = TARNWICK_SOURCE_DIR;
+  for (const char* file : {"README.md", "CMakeLists.txt", "data/notes/Intro.NTS.txt"}) {
+    const std::string text = testing::read_file(source / file);
+    EXPECT_NE(text.find(stated), std::string::npos) << file << " does not say " << stated;
+    for (const char* word : number_words)
+      if (word != number_words[game_count])
+        EXPECT_EQ(text.find(std::string(word) + " study games"), std::string::npos)
+            << file << " says " << word << " study games";
+  }
 }
 
 TEST(GameServices, APauseOfKTimesSpeedTakesKTimesSpeedDelayStepsAndNothingAtSpeed0) {

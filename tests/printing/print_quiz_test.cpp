@@ -17,6 +17,7 @@
 #include "printing/print_quiz_sheet.h"
 #include "printing_fixture.h"
 #include "toolkit/items.h"
+#include "support/menu_keys.h"
 
 namespace tw {
 namespace {
@@ -276,7 +277,7 @@ TEST_F(PrintQuizTest, EscAtAConfirmationLeavesThePrintQuiz) {
 
 TEST_F(PrintQuizTest, EscAtTheAnswersReturnsToTheGamesMenu) {
   write_bank(numbered_bank(30));
-  keys("{Down}{Down}{Down}{Down}{Down}{Down}{Enter}" + print_item + "x{Esc}");
+  keys(testing::menu_keys_for("PRINT QUIZ") + print_item + "x{Esc}");
   try {
     games_menu(session);
   } catch (const SessionEnded&) {

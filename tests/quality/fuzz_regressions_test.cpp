@@ -7,10 +7,12 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
 
 #include "../fuzz/fuzz_targets.h"
 #include "../fuzz/loader_targets.h"
 #include "../fuzz/settings_target.h"
+#include "games/game_list.h"
 #include "support/error_helpers.h"
 
 namespace tw {
@@ -23,6 +25,7 @@ struct Target {
   void (*check)(std::string_view input);
 };
 
+#define TARNWICK_GAME_TARGET(name, ...) {#name, fuzz::check_##name},
 const Target targets[] = {
     {"items", fuzz::check_items},
     {"configuration", fuzz::check_configuration},
@@ -35,15 +38,10 @@ const Target targets[] = {
     {"program_settings", fuzz::check_program_settings},
     {"drive_map", fuzz::check_drive_map},
     {"key_script", fuzz::check_key_script},
-    {"hangman", fuzz::check_hangman},
-    {"board", fuzz::check_board},
-    {"missing_words", fuzz::check_missing_words},
-    {"quotation_quiz", fuzz::check_quotation_quiz},
-    {"clues", fuzz::check_clues},
-    {"plot_swap", fuzz::check_plot_swap},
-    {"match_maker", fuzz::check_match_maker},
-    {"printed_quiz", fuzz::check_printed_quiz},
-};
+    {"quotation_quiz_clues", fuzz::check_quotation_quiz_clues},
+    // Each game's main data file.
+    TARNWICK_GAMES(TARNWICK_GAME_TARGET)};
+#undef TARNWICK_GAME_TARGET
 
 TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {
   const fs::path fuzz_dir = fs::path(TARNWICK_SOURCE_DIR) / "tests" / "fuzz";
@@ -63,6 +61,25 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {
         }
       }
     }
+  }
+}
+
+// A folder of kept inputs that no target replays would never be tried again: every folder under
+// regressions/ and corpus/, and every libFuzzer entry fuzz_<target>.cpp, names a target here.
+TEST(FuzzRegressions, EveryTargetIsReplayed) {
+  const fs::path fuzz_dir = fs::path(TARNWICK_SOURCE_DIR) / "tests" / "fuzz";
+  auto replayed = [](const std::string& name) {
+    for (const Target& target : targets)
+      if (name == target.name) return true;
+    return false;
+  };
+  for (const char* kind : {"regressions", "corpus"})
+    for (const auto& entry : fs::directory_iterator(fuzz_dir / kind))
+      EXPECT_TRUE(replayed(entry.path().filename().string())) << entry.path();
+  for (const auto& entry : fs::directory_iterator(fuzz_dir)) {
+    const std::string file = entry.path().filename().string();
+    if (file.starts_with("fuzz_") && file.ends_with(".cpp"))
+      EXPECT_TRUE(replayed(file.substr(5, file.size() - 9))) << file;
   }
 }
 

@@ -24,7 +24,7 @@ std::vector<QuotationRecord> load_quotations(Session& session) {
 
 }  // namespace
 
-void quotation_quiz(Session& session) {
+void quotation_quiz_game(Session& session) {
   Console& console = session.console;
   for (;;) {
     console.set_pages(0, 0);

@@ -8,6 +8,7 @@
 
 #include "test_directory.h"
 #include "tools/data_builder_fixture.h"
+#include "support/menu_keys.h"
 
 namespace tw {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Past the title, QUIZZES AND GAMES, TOBRIK'S JOURNEY, PLAY THE GAME.
-const std::string to_the_board = "{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}";
+const std::string to_the_board = testing::keys_to_game("TOBRIK'S JOURNEY") + "{Enter}";
 
 int run(const fs::path& home, const std::string& keys, const fs::path& dump,
         const std::string& more = "") {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "test_directory.h"
+#include "support/menu_keys.h"
 
 namespace tw {
 namespace {
@@ -36,8 +37,7 @@ TEST(HangmanHeadless, AWholeGameEndsOnTheEndScreen) {
   std::ofstream(home / "data" / "HANGMAN.DTA", std::ios::binary)
       << "3\r\n\"AB\",\"First.\"\r\n\"BA\",\"Second.\"\r\n\"ABBA\",\"Third.\"\r\n";
   const std::string keys =
-      "{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}"
-      "AB AB ABD ";
+      testing::keys_to_game("LOOK OUT, TOBRIK") + "{Enter}" + "AB AB ABD ";
   const fs::path dump = dir / "end.txt";
   const fs::path sound = dir / "sound.txt";
   ASSERT_EQ(run_program("--headless --home " + home.string() + " --seed 5 --keys '" + keys +
@@ -65,7 +65,7 @@ TEST(HangmanHeadless, BadDataShowsTheErrorBoxThenTheMainMenu) {
       {"a word of 20 letters", "HANGMAN.DTA", "1\r\n\"ABCDEFGHIJKLMNOPQRST\",\"Long.\"\r\n",
        "ERROR #  5 "},
   };
-  const std::string to_the_game = "{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}";
+  const std::string to_the_game = testing::keys_to_game("LOOK OUT, TOBRIK") + "{Enter}";
   for (const BrokenData& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path dir = testing::fresh_test_directory();

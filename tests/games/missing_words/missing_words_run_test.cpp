@@ -8,6 +8,7 @@
 
 #include "test_directory.h"
 #include "tools/data_builder_fixture.h"
+#include "support/menu_keys.h"
 
 namespace tw {
 namespace {
@@ -17,7 +18,7 @@ TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
   // Title, QUIZZES AND GAMES, MISSING WORDS, VELLING RIVER; then the ten gaps of its three pages
   // (one wrong first try, one word spelled out), a key after each page.
   const std::string keys =
-      "{wait 10}x{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}"
+      "{wait 10}x{Down}{Enter}" + testing::menu_keys_for("MISSING WORDS") + "{Enter}" +
       "vdt "
       "xdtd "
       "tdqxt ";

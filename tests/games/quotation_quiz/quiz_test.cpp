@@ -71,7 +71,7 @@ TEST(QuotationQuiz, AnswersAreCountedOnceFinallyAnswered) {
     quiz.write_quotations(testing::fixture_records(c.quotations));
     quiz.host.plans = c.plans;
     quiz.host.menu_items = {1};
-    quiz.run(quotation_quiz);
+    quiz.run(quotation_quiz_game);
     EXPECT_EQ(seen_counts(quiz), squeezed_counts(c.attempted, c.correct, c.percentage));
     EXPECT_NE(quiz.first_seen(18, "Sorry. No clue this time."), nullptr);
   }
@@ -82,7 +82,7 @@ TEST(QuotationQuiz, SecondWrongAnswerShowsTheSpeakerBlinking) {
   quiz.write_quotations(testing::fixture_records(3));
   quiz.host.plans = {"WW"};
   quiz.host.menu_items = {1};
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   const auto* shot = quiz.first_seen(3, "Oops...");
   ASSERT_NE(shot, nullptr);
   const std::string expected = "Oops... Still not correct... The answer was  Right ";
@@ -100,7 +100,7 @@ TEST(QuotationQuiz, TryAgainCoversOnlyTheStartOfTheHelpPrompt) {
   quiz.write_quotations(testing::fixture_records(3));
   quiz.host.plans = {"WR"};
   quiz.host.menu_items = {1};
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   const auto* shot = quiz.first_seen(3, "Sorry. That's not correct.");
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->text_at(4, 55, 21), "Try again. H for Help");
@@ -115,7 +115,7 @@ TEST(QuotationQuiz, RightAnswerBlinksAndPraisesByPosition) {
   quiz.host.plans = std::vector<std::string>(11, "R");
   quiz.host.plans.push_back("E");
   quiz.host.menu_items = {1};
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   // The screen at each continue key: the right choice blinking red, the praise on row 3.
   int praised = 0;
   std::vector<bool> positions_seen(5, false);
@@ -144,7 +144,7 @@ TEST(QuotationQuiz, QuestionScreenStatusLineAndHelpPage) {
                                "enough to take two lines of the help box.")});
   quiz.host.plans = {"HSZE"};
   quiz.host.menu_items = {1};
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   // The keys the player typed: Enter at the menu, then H, a blank on the help page, Ctrl+S, Z, Esc.
   ASSERT_GE(quiz.host.seen.size(), 6u);
   const auto& question = quiz.host.seen[1];
@@ -176,7 +176,7 @@ TEST(QuotationQuiz, KeyOutsideTheChoicesBeeps) {
   quiz.write_quotations(testing::fixture_records(3));
   quiz.host.plans = {"ZZE"};
   quiz.host.menu_items = {1};
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   int beeps = 0;
   for (double f : quiz.sound.frequencies()) beeps += f == 800;
   EXPECT_EQ(beeps, 2);
@@ -194,7 +194,7 @@ TEST(QuotationQuiz, AnswerTunesPlayOnlyWithTheSoundOn) {
     quiz.write_quotations(testing::fixture_records(3));
     quiz.host.menu_items = {1};
     quiz.host.plans = {c.plan};
-    quiz.run(quotation_quiz);
+    quiz.run(quotation_quiz_game);
     EXPECT_EQ(!quiz.sound.tones.empty(), c.tunes);
   }
 }
@@ -221,7 +221,7 @@ TEST(QuotationQuiz, TwentyAnsweredAndEightyPercentQualify) {
     for (int k = 0; k < c.wrong; ++k) quiz.host.plans.push_back("WW");
     quiz.host.plans.push_back("E");
     quiz.host.menu_items = {1};
-    quiz.run(quotation_quiz);
+    quiz.run(quotation_quiz_game);
     EXPECT_EQ(quiz.first_seen(18, "Congratulations! You qualify for a clue.") != nullptr,
               c.qualifies);
     EXPECT_EQ(quiz.first_seen(5, "Here is your first clue:") != nullptr, c.qualifies);
@@ -235,7 +235,7 @@ TEST(QuotationQuiz, EscDuringASecondTryThenANewQuizStartsClear) {
   // A wrong try and Esc; the score screen; the menu; QUIZ again, a wrong try and Esc.
   quiz.host.menu_items = {1, 1};
   quiz.host.plans = {"WE", "WE"};
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   int first_tries = 0, second_tries = 0, scores = 0;
   for (const auto& shot : quiz.host.seen) {
     first_tries += shows(shot.row(3), "Sorry. That's not correct.");

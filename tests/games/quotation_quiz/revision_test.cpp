@@ -24,7 +24,7 @@ TEST(QuotationRevision, ShowsEachQuotationWithItsDetailsThenTheEnd) {
   records[0].context = std::string(150, 'c');
   records[0].speaker = "A speaker with a long name";
   quiz.write_quotations(records);
-  ASSERT_FALSE(quiz.run(quotation_quiz, menu_keys(3) + "  x"));
+  ASSERT_FALSE(quiz.run(quotation_quiz_game, menu_keys(3) + "  x"));
   const auto& shots = quiz.host.snapshots;
   ASSERT_EQ(shots.size(), 6u);  // the three menu keys, two quotations, the end
   const auto& first = shots[3];
@@ -69,14 +69,14 @@ TEST(QuotationRevision, EscReturnsToTheMenuAndNoQuotationsGoStraightToTheEnd) {
   {
     QuizHarness quiz;
     quiz.write_quotations(testing::fixture_records(3));
-    quiz.run(quotation_quiz, menu_keys(3) + "{Esc}");
+    quiz.run(quotation_quiz_game, menu_keys(3) + "{Esc}");
     EXPECT_TRUE(shows(testing::visible_row(quiz.console, 2), "QUOTATION QUIZ MENU"));
     EXPECT_EQ(quiz.host.snapshots.size(), 4u);  // three menu keys and Esc
   }
   {
     QuizHarness quiz;
     quiz.write_quotations({});
-    quiz.run(quotation_quiz, menu_keys(3) + " ");
+    quiz.run(quotation_quiz_game, menu_keys(3) + " ");
     EXPECT_EQ(quiz.host.snapshots[3].text_at(9, 27, 26), "That's all the quotations.");
   }
 }
@@ -85,7 +85,7 @@ TEST(QuotationQuizMenu, ShowsItsItemsLoadsAndLeaves) {
   QuizHarness quiz;
   quiz.write_quotations(testing::fixture_records(1));
   quiz.session.games.sound = false;
-  EXPECT_TRUE(quiz.run(quotation_quiz, menu_keys(5)));
+  EXPECT_TRUE(quiz.run(quotation_quiz_game, menu_keys(5)));
   EXPECT_TRUE(quiz.session.games.back_to_main);
   EXPECT_TRUE(quiz.session.games.sound);
   const auto& menu = quiz.host.snapshots[0];
@@ -95,7 +95,7 @@ TEST(QuotationQuizMenu, ShowsItsItemsLoadsAndLeaves) {
     EXPECT_NE(menu.text.find(item), std::string::npos) << item;
 
   QuizHarness back;
-  EXPECT_TRUE(back.run(quotation_quiz, menu_keys(4)));
+  EXPECT_TRUE(back.run(quotation_quiz_game, menu_keys(4)));
   EXPECT_FALSE(back.session.games.back_to_main);
 }
 
@@ -104,7 +104,7 @@ TEST(QuotationQuizMenu, InstructionsShowTheDeliveredInstructionsThenTheMenu) {
   fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "data" / "QUOTQUIZ.INS",
                 quiz.data / "QUOTQUIZ.INS");
   fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / "screen.pic", quiz.home / "screen.pic");
-  quiz.run(quotation_quiz, menu_keys(2) + "{Esc}");
+  quiz.run(quotation_quiz_game, menu_keys(2) + "{Esc}");
   EXPECT_NE(quiz.host.snapshots.back().text.find("QUOTATION QUIZ INSTRUCTIONS"), std::string::npos);
   EXPECT_NE(quiz.host.snapshots.back().text.find("Who said it?"), std::string::npos);
   EXPECT_TRUE(shows(testing::visible_row(quiz.console, 2), "QUOTATION QUIZ MENU"));
@@ -134,7 +134,7 @@ TEST(QuotationQuizLoading, BadDataFilesAreRunTimeErrors) {
     SCOPED_TRACE(c.name);
     QuizHarness quiz;
     if (!c.bytes.empty()) QuizHarness::write_bytes(quiz.data / "quotquiz.dta", c.bytes);
-    EXPECT_EQ(error_code_of([&] { quiz.run(quotation_quiz, "{Enter}"); }), c.error);
+    EXPECT_EQ(error_code_of([&] { quiz.run(quotation_quiz_game, "{Enter}"); }), c.error);
     EXPECT_EQ(shows(testing::visible_row(quiz.console, 8), "to find a few good quotes...."),
               c.while_loading);
   }
@@ -147,7 +147,7 @@ TEST(QuotationQuizLoading, AnEmptyQuotationEndsTheDrawInsteadOfHangingIt) {
   quiz.write_quotations(records);
   quiz.host.menu_items = {1};
   quiz.host.plans = {"R"};
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   ASSERT_NE(quiz.first_seen(7, "<< SCORE >>"), nullptr);
   EXPECT_EQ(quiz.first_seen(7, "<< SCORE >>")->text_at(9, 20, 25), "Questions Attempted :  1 ");
 }

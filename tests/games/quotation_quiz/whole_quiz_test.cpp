@@ -12,6 +12,7 @@
 #include "quiz_fixture.h"
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
+#include "support/menu_keys.h"
 
 namespace tw {
 namespace {
@@ -45,7 +46,7 @@ std::string keys_of_a_qualifying_quiz() {
   quiz.host.plans.assign(17, "R");
   quiz.host.plans.insert(quiz.host.plans.begin() + 5, 3, "WW");
   quiz.host.plans.push_back("E");
-  quiz.run(quotation_quiz);
+  quiz.run(quotation_quiz_game);
   EXPECT_NE(quiz.first_seen(5, "Here is your first clue:"), nullptr);
   std::string keys;
   for (std::size_t k = 0; k + 1 < quiz.host.typed.size(); ++k)
@@ -58,7 +59,7 @@ TEST(WholeQuotationQuiz, TwentyAnswersHeadlessEarnTheFirstClue) {
   const fs::path dir = testing::fresh_test_directory();
   const fs::path home = dir / "home";
   // Past the title, QUIZZES AND GAMES, QUOTATION QUIZ, then the quiz.
-  const std::string keys = "{Esc}{Down}{Enter}{Down}{Down}{Enter}" + quiz_keys;
+  const std::string keys = testing::keys_to_game("QUOTATION QUIZ") + quiz_keys;
   testing::write_file(dir / "keys.txt", keys);  // the script, kept beside the run's dump
   const std::string command =
       std::string(TARNWICK_BINARY) + " --headless --home '" + home.string() + "' --seed " +
@@ -85,7 +86,7 @@ TEST(WholeQuotationQuiz, AMissingDataFileShowsTheErrorBoxThenTheMainMenu) {
   ASSERT_EQ(run_program(home, "x", dir / "first.txt"), 0);
   fs::remove(home / "data" / "quotquiz.dta");
   const std::string clues = testing::read_file(home / "clues");
-  const std::string to_quiz = "{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}";
+  const std::string to_quiz = testing::keys_to_game("QUOTATION QUIZ") + "{Enter}";
   ASSERT_EQ(run_program(home, to_quiz, dir / "error.txt"), 0);
   EXPECT_NE(testing::read_file(dir / "error.txt").find("File not found."), std::string::npos);
   ASSERT_EQ(run_program(home, to_quiz + " ", dir / "menu.txt"), 0);

@@ -14,7 +14,7 @@
 
 namespace tw::build {
 
-void build_board_game(const BuildContext& context) {
+void build_board(const BuildContext& context) {
   const std::filesystem::path picture_source = context.source / "pictures" / "Board.draw";
   HeadlessHost host;
   Console console(host, FileSystem(context.study_data()));
