@@ -15,12 +15,13 @@ namespace {
 TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
   const std::filesystem::path dir = testing::fresh_test_directory();
   // Title, QUIZZES AND GAMES, MISSING WORDS, VELLING RIVER; then the ten gaps of its three pages
-  // (one wrong first try, one word spelled out), a key after each page.
+  // (Willows Rabbits Dunmere Ashes, Tobrik Copying Kneeling, Sitting Bundles Firewood: one wrong
+  // first try, one word spelled out), a key after each page.
   const std::string keys =
       "{wait 10}x{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}"
-      "vdt "
-      "xdtd "
-      "tdqxt ";
+      "wrda "
+      "xtck "
+      "sbqx ";
   const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" +
                               (dir / "home").string() + "' --seed 4 --keys '" + keys +
                               "' --dump '" + (dir / "score.txt").string() + "' >/dev/null 2>&1";
