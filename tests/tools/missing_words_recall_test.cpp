@@ -23,8 +23,8 @@ std::string page_of(const std::vector<std::string>& gaps, const std::string& mor
   return "@page\n" + item + "\n" + more;
 }
 
-const std::vector<std::string> eight_letters = {"Ashes", "Bread", "Cards", "Embers",
-                                                "Firewood", "Gates", "Hay", "Ink"};
+const std::vector<std::string> eight_letters = {"Ashes",    "Bread", "Cards", "Embers",
+                                                "Firewood", "Gates", "Hay",   "Ink"};
 
 struct BrokenPassage {
   std::string text;    // PAGE1.MWD.txt
@@ -49,8 +49,9 @@ TEST_F(MissingWordsRecall, GapsAStudentCouldScoreOnWithoutKnowingThePassageFailT
   two_names.insert(two_names.end(), {"Tobrik", "Dorran"});  // 2 of 10: a quarter holds 2
   std::vector<std::string> three_names = two_names;
   three_names.insert(three_names.begin() + 4, "Vesk");  // 3 of 11
-  std::vector<std::string> four_a = {"Ashes", "Apples", "Acorns", "Bread", "Cards", "Embers",
-                                     "Firewood", "Gates", "Hay", "Axes"};  // 4 of 10 start with A
+  std::vector<std::string> four_a = {
+      "Ashes",  "Apples",   "Acorns", "Bread", "Cards",
+      "Embers", "Firewood", "Gates",  "Hay",   "Axes"};  // 4 of 10 start with A
   const BrokenPassage cases[] = {
       {page_of(three_names), "'Dorran' is the 3rd name among the passage's 11 gaps", 2},
       // A name is any word the text writes with a capital inside a sentence.
@@ -64,7 +65,8 @@ TEST_F(MissingWordsRecall, GapsAStudentCouldScoreOnWithoutKnowingThePassageFailT
       {page_of({"Ashes", "Bread", "Cards", "Puppy"}, "@page\nThe dog slept.\n"),
        "'Puppy', where 'dog' of the same passage fits as well", 2},
       // A gap's word alike can be another gap's.
-      {"@page\nThe hay.\n@gap\n" + page_of({"Ashes", "Cards", "Embers", "Barn", "Stable"}).substr(6),
+      {"@page\nThe hay.\n@gap\n" +
+           page_of({"Ashes", "Cards", "Embers", "Barn", "Stable"}).substr(6),
        "'Barn', where 'stable' of the same passage fits as well", 4},
   };
   for (const BrokenPassage& c : cases) {
@@ -72,9 +74,11 @@ TEST_F(MissingWordsRecall, GapsAStudentCouldScoreOnWithoutKnowingThePassageFailT
     write_file(passage(), c.text);
     const testing::BuildResult result = build();
     EXPECT_NE(result.status, 0);
-    const std::string place = "PAGE1.MWD (" + passage().string() + ":" + std::to_string(c.line) + ")";
+    const std::string place =
+        "PAGE1.MWD (" + passage().string() + ":" + std::to_string(c.line) + ")";
     EXPECT_NE(result.messages.find(place + ": " + c.reason), std::string::npos)
-        << place << ": " << c.reason << "\n" << result.messages;
+        << place << ": " << c.reason << "\n"
+        << result.messages;
   }
 }
 
@@ -84,7 +88,7 @@ TEST_F(MissingWordsRecall, GapsWithinTheLimitsAndWordsAlikeOfTheSameLetterPass) 
   const std::string cases[] = {
       page_of(two_names),  // names a quarter of the gaps
       page_of({"Ashes", "Apples", "Bread", "Cards", "Embers", "Firewood"}),  // a third with A
-      page_of({"Dark", "Ashes", "Bread", "Cards"}, "@gap\nAt dusk.\n"),  // dusk types D too
+      page_of({"Dark", "Ashes", "Bread", "Cards"}, "@gap\nAt dusk.\n"),      // dusk types D too
       // A gap's word with a capital inside a sentence is no name: every gap has its capital.
       page_of({"Ashes", "Bread"}, "@gap\nThe [Cards] and the [Embers] lay there.\n"),
   };

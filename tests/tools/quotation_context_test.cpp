@@ -54,8 +54,9 @@ TEST_F(QuotationContexts, AContextThatGivesItsSpeakerAwayFailsTheBuild) {
   const char* bank = "quotations.txt";
   const char* words = "games/quotation_quiz/speaker_words.txt";
   const ContextChange cases[] = {
-      {bank, "context: Late in the afternoon, sitting", "context: Dorran, late in the afternoon, sitting",
-       "the context names its speaker, Dorran", "bum-steer"},
+      {bank, "context: Late in the afternoon, sitting",
+       "context: Dorran, late in the afternoon, sitting", "the context names its speaker, Dorran",
+       "bum-steer"},
       // A possessive, and any case.
       {bank, "context: Late in the afternoon, sitting", "context: In DORRAN's words, late, sitting",
        "the context names its speaker, Dorran", "bum-steer"},
@@ -76,8 +77,8 @@ TEST_F(QuotationContexts, AContextThatGivesItsSpeakerAwayFailsTheBuild) {
       // The file of speakers' words itself.
       {words, "Quarle: blacksmith", "Orvelin: blacksmith", "'Orvelin' is no speaker of", nullptr},
       {words, "Quarle: blacksmith", "Tobrik: blacksmith", "'Tobrik' has two lines", nullptr},
-      {words, "Quarle: blacksmith, smith", "Quarle: blacksmith, , smith", "an empty word for Quarle",
-       nullptr},
+      {words, "Quarle: blacksmith, smith", "Quarle: blacksmith, , smith",
+       "an empty word for Quarle", nullptr},
       {words, "Quarle: blacksmith", "Quarle blacksmith", "expected 'speaker: word, word, ...'",
        nullptr},
   };
@@ -86,13 +87,14 @@ TEST_F(QuotationContexts, AContextThatGivesItsSpeakerAwayFailsTheBuild) {
     SetUp();
     change(c.file, c.from, c.to);
     const std::string text = read_file(source() / c.file);
-    const std::string place = c.id ? place_of(c.file, text, std::string("[") + c.id + "]") + " [" +
-                                         c.id + "]: "
-                                   : place_of(c.file, text, c.to) + ": ";
+    const std::string place =
+        c.id ? place_of(c.file, text, std::string("[") + c.id + "]") + " [" + c.id + "]: "
+             : place_of(c.file, text, c.to) + ": ";
     const testing::BuildResult result = build();
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.messages.find(place + c.reason), std::string::npos)
-        << place << c.reason << "\n" << result.messages;
+        << place << c.reason << "\n"
+        << result.messages;
   }
 }
 

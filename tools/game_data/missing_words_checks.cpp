@@ -23,8 +23,11 @@ std::string where_of(const Passage& passage, const PassageGap& gap) {
 }
 
 std::string ordinal(std::size_t n) {
-  const char* suffix = n % 100 / 10 == 1 ? "th" : n % 10 == 1 ? "st" : n % 10 == 2 ? "nd"
-                                                  : n % 10 == 3 ? "rd" : "th";
+  const char* suffix = n % 100 / 10 == 1 ? "th"
+                       : n % 10 == 1     ? "st"
+                       : n % 10 == 2     ? "nd"
+                       : n % 10 == 3     ? "rd"
+                                         : "th";
   return std::to_string(n) + suffix;
 }
 
@@ -114,11 +117,10 @@ void check_gaps_ask_for_recall(const Passage& passage, const std::set<std::strin
         if (other[0] == g.key[0]) continue;
         for (const std::string& word : passage_words)
           if (word == other)
-            throw BuildError(where_of(passage, *g.gap) + ": '" + g.gap->word + "', where '" +
-                             other + "' of the same passage fits as well (" + line.where +
-                             "); a student who types " +
-                             std::string(1, static_cast<char>(other[0] - 'a' + 'A')) +
-                             " would be told wrong");
+            throw BuildError(
+                where_of(passage, *g.gap) + ": '" + g.gap->word + "', where '" + other +
+                "' of the same passage fits as well (" + line.where + "); a student who types " +
+                std::string(1, static_cast<char>(other[0] - 'a' + 'A')) + " would be told wrong");
       }
     }
 }

@@ -146,8 +146,8 @@ void lay_out(PassagePage& page, const std::vector<GapWord>& words, const std::st
         if (end - at != static_cast<std::size_t>(layout::slot_width) || gap >= words.size())
           throw BuildError(where + ": the slot of '" + (gap < words.size() ? words[gap].word : "") +
                            "' does not lie whole on one row");
-        page.gaps.push_back({words[gap].word, row, layout::column + static_cast<int>(at),
-                             words[gap].source_line});
+        page.gaps.push_back(
+            {words[gap].word, row, layout::column + static_cast<int>(at), words[gap].source_line});
         at = end;
       }
       ++row;

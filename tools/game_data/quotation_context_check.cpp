@@ -53,9 +53,10 @@ void check_context_hides_speaker(const std::string& context, const std::string& 
   for (const SpeakerWord& word : own->second)
     if (holds_phrase(context_words, word.words))
       throw BuildError(where + ": the context " +
-                       (word.where.empty() ? "names its speaker, " + speaker
-                                           : "says '" + joined(word.words) + "', a word for its speaker " +
-                                                 speaker + " (" + word.where + ")") +
+                       (word.where.empty()
+                            ? "names its speaker, " + speaker
+                            : "says '" + joined(word.words) + "', a word for its speaker " +
+                                  speaker + " (" + word.where + ")") +
                        "; the quiz's H key would give the answer away");
 }
 

@@ -24,7 +24,8 @@ using SpeakerWords = std::map<std::string, std::vector<SpeakerWord>>;
 // line for a speaker not in `speakers`, a second line for one speaker or an empty word throws
 // BuildError naming the file and line.
 SpeakerWords read_speaker_words(const std::filesystem::path& source,
-                                const std::set<std::string>& speakers, const std::string& bank_name);
+                                const std::set<std::string>& speakers,
+                                const std::string& bank_name);
 
 // Throws BuildError "`where`: ..." when `context` holds a word of `speaker`'s, whole and
 // regardless of case ("Dorran's" holds "Dorran").

@@ -9,8 +9,8 @@
 namespace tw::build {
 
 struct TextWord {
-  std::string text;     // as written
-  std::size_t at = 0;   // where it starts in the text
+  std::string text;    // as written
+  std::size_t at = 0;  // where it starts in the text
 };
 
 std::vector<TextWord> words_of(std::string_view text);

@@ -58,7 +58,8 @@ TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedTex
   };
   // The slot that would run past column 71 starts the next row; the heading is laid out without
   // its "*".
-  for (const Record& r : {Record{"Willows", 7, 14}, Record{"Ashes", 10, 10}, Record{"Bundles", 11, 12}}) {
+  for (const Record& r :
+       {Record{"Willows", 7, 14}, Record{"Ashes", 10, 10}, Record{"Bundles", 11, 12}}) {
     EXPECT_EQ(reader.read_string(), r.word);
     EXPECT_EQ(reader.read_real(), r.row) << r.word;
     EXPECT_EQ(reader.read_real(), r.column) << r.word;
@@ -66,7 +67,8 @@ TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedTex
   EXPECT_EQ(reader.read_real(), 2.0f);
   EXPECT_EQ(reader.read_real(), 2.0f);
   EXPECT_EQ(reader.read_string().substr(0, 18), "The " + slot + " runs");
-  EXPECT_EQ(reader.read_string(), "'" + slot + " ain't tired, Dorran. I could carry you too, if you wanted.'");
+  EXPECT_EQ(reader.read_string(),
+            "'" + slot + " ain't tired, Dorran. I could carry you too, if you wanted.'");
   // The book's opening sentence takes three rows.
   for (const Record& r : {Record{"Velling", 7, 14}, Record{"I", 10, 11}}) {
     EXPECT_EQ(reader.read_string(), r.word);
