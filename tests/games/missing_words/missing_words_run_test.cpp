@@ -15,8 +15,7 @@ namespace {
 TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
   const std::filesystem::path dir = testing::fresh_test_directory();
   // Title, QUIZZES AND GAMES, MISSING WORDS, VELLING RIVER; then the ten gaps of its three pages
-  // (Willows Rabbits Dunmere Ashes, Tobrik Copying Kneeling, Sitting Bundles Firewood: one wrong
-  // first try, one word spelled out), a key after each page.
+  // (one wrong first try, one word spelled out), a key after each page.
   const std::string keys =
       "{wait 10}x{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}"
       "wrda "
