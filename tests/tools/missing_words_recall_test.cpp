@@ -106,7 +106,8 @@ TEST_F(MissingWordsRecall, ABrokenListOfWordsAlikeFailsTheBuild) {
     const char* reason;
   };
   const Case cases[] = {
-      {"# a fixture\nriver\n", "words_alike.txt:2: a line lists two or more words for one thing"},
+      {"# a fixture\nriver\n",
+       "words_alike.txt:2: one word alone; a line lists two or more words for one thing"},
       {"river, water, river\n", "words_alike.txt:1: 'river' is listed twice"},
       {"river, big water\n", "words_alike.txt:1: 'big water' is not one word of letters"},
       {"river, wat3r\n", "words_alike.txt:1: 'wat3r' is not one word of letters"},

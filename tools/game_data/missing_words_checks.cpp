@@ -55,7 +55,7 @@ std::vector<AlikeWords> read_words_alike(const std::filesystem::path& source) {
       entry.words.push_back(words[0]);
     }
     if (entry.words.size() < 2)
-      throw BuildError(where + ": a line lists two or more words for one thing");
+      throw BuildError(where + ": one word alone; a line lists two or more words for one thing");
     result.push_back(std::move(entry));
   }
   return result;
