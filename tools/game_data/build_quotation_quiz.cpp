@@ -1,5 +1,6 @@
 // The delivered data of the quotation quiz: "quotquiz.dta", every spoken quotation of the bank
-// (data/quotations.txt) with three wrong names each (data/games/quotation_quiz/other_names.txt),
+// (data/quotations.txt) with three wrong names each (data/games/quotation_quiz/other_names.txt)
+// and a context that does not give its speaker away (data/games/quotation_quiz/speaker_words.txt),
 // and the clue file "clues" (data/games/quotation_quiz/clues.txt).
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "picture_language.h"
 #include "picture_ranch_map.h"
 #include "quotation_clues.h"
+#include "quotation_context_check.h"
 #include "source_lines.h"
 
 namespace tw::build {
@@ -128,6 +130,9 @@ void build_quotation_quiz(const BuildContext& context) {
   std::set<std::string> characters;
   for (const Quotation& q : bank.all())
     if (q.speaker != narrator) characters.insert(q.speaker);
+  const SpeakerWords speaker_words =
+      read_speaker_words(context.source / "games" / "quotation_quiz" / "speaker_words.txt",
+                         characters, bank_source.string());
 
   std::vector<QuotationRecord> records;
   for (const Quotation& q : bank.all()) {
@@ -137,6 +142,7 @@ void build_quotation_quiz(const BuildContext& context) {
     const auto names = other_names.find(q.id);
     if (names == other_names.end())
       throw BuildError(where + ": no wrong names in " + names_source.string());
+    check_context_hides_speaker(q.context, q.speaker, speaker_words, where);
     records.push_back(quiz_record(q, names->second, characters, where));
     check_record(records.back(), where);
     other_names.erase(names);

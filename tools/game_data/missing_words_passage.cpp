@@ -97,8 +97,13 @@ void check_word(const std::string& word, const std::string& where) {
                      "' must start with a capital letter or a digit, or no key can name it");
 }
 
+struct GapWord {
+  std::string word;
+  int source_line = 0;
+};
+
 // The item with a slot in place of each [Word]; the words go to `words` in order.
-std::string make_slots(const std::string& item, std::vector<std::string>& words,
+std::string make_slots(const std::string& item, int source_line, std::vector<GapWord>& words,
                        const std::string& where) {
   if (item.find(slot_fill) != std::string::npos)
     throw BuildError(where + ": a no-break blank, which only a slot may hold");
@@ -114,14 +119,14 @@ std::string make_slots(const std::string& item, std::vector<std::string>& words,
       throw BuildError(where + ": '[' without its ']'");
     const std::string word = item.substr(open + 1, close - open - 1);
     check_word(word, where);
-    words.push_back(word);
+    words.push_back({word, source_line});
     out += item.substr(at, open - at) + std::string(layout::slot_width, slot_fill);
     at = close + 1;
   }
 }
 
 // Wraps the page's items as the game writes them and places each gap at its slot.
-void lay_out(PassagePage& page, const std::vector<std::string>& words, const std::string& where) {
+void lay_out(PassagePage& page, const std::vector<GapWord>& words, const std::string& where) {
   int row = layout::first_row;
   for (const std::string& item : page.items) {
     const std::string text = !item.empty() && item[0] == '*' ? item.substr(1) : item;
@@ -139,9 +144,10 @@ void lay_out(PassagePage& page, const std::vector<std::string>& words, const std
         const std::size_t gap = page.gaps.size();
         // Slots touching one another, or one longer than a line, would not come out whole.
         if (end - at != static_cast<std::size_t>(layout::slot_width) || gap >= words.size())
-          throw BuildError(where + ": the slot of '" + (gap < words.size() ? words[gap] : "") +
+          throw BuildError(where + ": the slot of '" + (gap < words.size() ? words[gap].word : "") +
                            "' does not lie whole on one row");
-        page.gaps.push_back({words[gap], row, layout::column + static_cast<int>(at)});
+        page.gaps.push_back(
+            {words[gap].word, row, layout::column + static_cast<int>(at), words[gap].source_line});
         at = end;
       }
       ++row;
@@ -160,7 +166,7 @@ void lay_out(PassagePage& page, const std::vector<std::string>& words, const std
 
 Passage read_passage_source(const std::filesystem::path& source, const Quotations& quotations) {
   const NotesFile notes = read_notes_source(source, quotations);
-  Passage passage{notes.name, {}};
+  Passage passage{notes.name, source, {}};
   if (notes.pages.empty()) throw BuildError(notes.name + " (" + source.string() + "): no pages");
   if (static_cast<int>(notes.pages.size()) > layout::max_pages)
     throw BuildError(notes.name + " (" + source.string() + "): " +
@@ -171,11 +177,11 @@ Passage read_passage_source(const std::filesystem::path& source, const Quotation
                               " (" + source.string() + ":" +
                               std::to_string(source_page.source_line) + ")";
     PassagePage page;
-    std::vector<std::string> words;
+    std::vector<GapWord> words;
     for (const SourceItem& item : source_page.items) {
       const std::string item_where = where + " line " + std::to_string(item.source_line);
-      page.items.push_back(
-          make_slots(expand_quotations(item.text, quotations, item_where), words, item_where));
+      page.items.push_back(make_slots(expand_quotations(item.text, quotations, item_where),
+                                      item.source_line, words, item_where));
     }
     if (page.items.empty()) throw BuildError(where + ": the page has no items");
     if (static_cast<int>(page.items.size()) > layout::max_items)
@@ -188,6 +194,21 @@ Passage read_passage_source(const std::filesystem::path& source, const Quotation
     passage.pages.push_back(std::move(page));
   }
   return passage;
+}
+
+std::vector<std::string> filled_items(const PassagePage& page) {
+  const std::string slot(layout::slot_width, slot_fill);
+  std::vector<std::string> items;
+  std::size_t gap = 0;
+  for (std::string item : page.items) {
+    for (std::size_t at = item.find(slot); at != std::string::npos && gap < page.gaps.size();
+         at = item.find(slot, at)) {
+      item.replace(at, slot.size(), page.gaps[gap].word);
+      at += page.gaps[gap++].word.size();
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
 }
 
 std::string passage_bytes(const Passage& passage) {

@@ -29,6 +29,7 @@ struct PassageGap {
   std::string word;
   int row = 0;
   int column = 0;
+  int source_line = 0;  // of the item that holds it
 };
 
 struct PassagePage {
@@ -39,12 +40,16 @@ struct PassagePage {
 
 struct Passage {
   std::string name;  // the delivered name, e.g. "PAGE1.MWD"
+  std::filesystem::path source;
   std::vector<PassagePage> pages;
 };
 
 // Reads, expands, lays out and checks a passage source; a broken rule throws BuildError naming the
 // file, the page and the reason.
 Passage read_passage_source(const std::filesystem::path& source, const Quotations& quotations);
+
+// The page's items as the student reads them once every gap is filled: each slot holds its word.
+std::vector<std::string> filled_items(const PassagePage& page);
 
 // The delivered passage file.
 std::string passage_bytes(const Passage& passage);

@@ -29,17 +29,18 @@ class MissingWordsBuilder : public testing::DataBuilderTest {
 
 TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedText) {
   const std::string fifty_six = repeat("word ", 10) + "wordss";
+  // Five gaps of five first letters, one of them a name, as every passage must have.
   write_file(passage("PAGE1.MWD.txt"),
              "# a fixture\n"
              "@page\n"
-             "The [Velling] runs slow.\n"
+             "The [Willows] runs slow.\n"
              "@gap\n" +
-                 fifty_six + " [Tobrik] and more.\n"
-                 "* A [Dorran] heading\n"
+                 fifty_six + " [Ashes] and more.\n"
+                 "* A [Bundles] heading\n"
                  "@page\n"
                  "{book:river-opening|Velling}\n"
                  "\n"
-                 "{say:both-bundles|Dorran}\n");
+                 "{say:both-bundles|I}\n");
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
 
@@ -57,7 +58,8 @@ TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedTex
   };
   // The slot that would run past column 71 starts the next row; the heading is laid out without
   // its "*".
-  for (const Record& r : {Record{"Velling", 7, 14}, Record{"Tobrik", 10, 10}, Record{"Dorran", 11, 12}}) {
+  for (const Record& r :
+       {Record{"Willows", 7, 14}, Record{"Ashes", 10, 10}, Record{"Bundles", 11, 12}}) {
     EXPECT_EQ(reader.read_string(), r.word);
     EXPECT_EQ(reader.read_real(), r.row) << r.word;
     EXPECT_EQ(reader.read_real(), r.column) << r.word;
@@ -65,9 +67,10 @@ TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedTex
   EXPECT_EQ(reader.read_real(), 2.0f);
   EXPECT_EQ(reader.read_real(), 2.0f);
   EXPECT_EQ(reader.read_string().substr(0, 18), "The " + slot + " runs");
-  EXPECT_EQ(reader.read_string(), "'I ain't tired, " + slot + ". I could carry you too, if you wanted.'");
+  EXPECT_EQ(reader.read_string(),
+            "'" + slot + " ain't tired, Dorran. I could carry you too, if you wanted.'");
   // The book's opening sentence takes three rows.
-  for (const Record& r : {Record{"Velling", 7, 14}, Record{"Dorran", 10, 26}}) {
+  for (const Record& r : {Record{"Velling", 7, 14}, Record{"I", 10, 11}}) {
     EXPECT_EQ(reader.read_string(), r.word);
     EXPECT_EQ(reader.read_real(), r.row) << r.word;
     EXPECT_EQ(reader.read_real(), r.column) << r.word;

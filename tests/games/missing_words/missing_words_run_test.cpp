@@ -19,9 +19,9 @@ TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
   // (one wrong first try, one word spelled out), a key after each page.
   const std::string keys =
       "{wait 10}x{Down}{Enter}" + testing::menu_keys_for("MISSING WORDS") + "{Enter}" +
-      "vdt "
-      "xdtd "
-      "tdqxt ";
+      "wrda "
+      "xtck "
+      "sbqx ";
   const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" +
                               (dir / "home").string() + "' --seed 4 --keys '" + keys +
                               "' --dump '" + (dir / "score.txt").string() + "' >/dev/null 2>&1";

@@ -131,8 +131,8 @@ TEST_F(QuotationQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
        "text: " + std::string(120, 'w') + " That driver gave us a bum steer.",
        "does not fit its box above the choices"},
       {bank,
-       "context: On the road at dusk, still miles short of the ranch, Dorran complains about the "
-       "bus driver who set them down far from the job.",
+       "context: Late in the afternoon, sitting on the sand at the river camp, miles short of the "
+       "ranch, a tired traveller grumbles about the bus driver who set the two men down.",
        "context: " + std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c'),
        "revision shows 2 lines of the context, which wraps to 3"},
       {bank, "speaker: Dorran\nchapter: 1\npage: 3",
