@@ -98,13 +98,12 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
       continue;
     }
     const std::vector<std::string> fields = split_fields(line.text);
-    if (fields.size() != 6)
-      throw BuildError(line.where +
-                       ": expected 'id | chapter | pages | time of day | place | what happens'");
     StoryScene scene;
     scene.id = fields[0];
     scene.source_line = line.number;
     const std::string where = line.where + " [" + scene.id + "]";
+    if (fields.size() != 6)
+      throw BuildError(where + ": expected 'id | chapter | pages | time of day | place | what happens'");
     if (!is_id(scene.id))
       throw BuildError(where + ": a scene id is lower-case letters, digits and '-'");
     if (seen.count(scene.id))
