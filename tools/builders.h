@@ -20,7 +20,8 @@ struct BuildContext {
   std::filesystem::path study_data() const { return out / "data"; }
 };
 
-// Holds the quotation bank, the chapters' summaries and the passages to data/story/timeline.txt.
+// Holds the quotation bank, the chapters' summaries and the passages to data/story/timeline.txt,
+// and the notes' "chapter N, p. X" references to their chapters.
 void check_story(const BuildContext& context);
 
 void build_configuration(const BuildContext& context);  // CONFIG.KTB

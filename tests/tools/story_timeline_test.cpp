@@ -97,6 +97,11 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
        {"ADVSWAP.DTA.txt:", "chapter 4, but scene the-hunt (chapter 5, pp. 97-98) is in chapter 5"}},
       {"games/plot_swap/BEGSWAP.DTA.txt", "6 | last-telling       | Dorran ends",
        "6 | tobrik-waits | Dorran ends", {"BEGSWAP.DTA.txt:", "is listed after"}},
+      // A page reference that names its chapter.
+      {"notes/WIFE.CHR.txt", "- Chapter 2, pp. 27-28:", "- Chapter 2, pp. 37-40:",
+       {"WIFE.CHR.txt:", "'Chapter 2, pp. 37-40' points outside chapter 2 (pages 17-38)"}},
+      {"notes/VESK.CHR.txt", "- Chapter 6, p. 111:", "- Chapter 7, p. 111:",
+       {"VESK.CHR.txt:", "'Chapter 7, p. 111': the book has chapters 1 to 6"}},
       // The OVERALL notes' days.
       {"notes/OVERALL.PLT.txt", "@timeline 4", "@timeline 5",
        {"OVERALL.PLT (", "'@timeline 5': the story's timeline has days 1 to 4"}},
