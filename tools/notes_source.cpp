@@ -140,7 +140,9 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
   NotesFile file{delivered_name(source), source, {}};
   std::vector<Block> blocks;
   for (const Block& block : read_blocks(source, false)) {
-    if (!(timeline && block.is_marker && starts_with(block.text, "@timeline"))) {
+    const bool lists_days = block.is_marker && (block.text == "@timeline" ||
+                                                starts_with(block.text, "@timeline "));
+    if (!(timeline && lists_days)) {
       blocks.push_back(block);
       continue;
     }
