@@ -40,14 +40,13 @@ void check_chapter_references(const std::filesystem::path& source) {
       const int chapter = std::stoi(match[1]);
       const int first = std::stoi(match[2]);
       const int last = match[4].matched ? std::stoi(match[4]) : first;
-      const std::string where = source.string() + ":" + std::to_string(number) + ": '" +
-                                match.str() + "'";
+      const std::string where =
+          source.string() + ":" + std::to_string(number) + ": '" + match.str() + "'";
       if (chapter < 1 || chapter > 6) throw BuildError(where + ": the book has chapters 1 to 6");
       const ChapterPages pages = chapter_pages(chapter);
       if (first < pages.first || last > pages.last || last < first)
-        throw BuildError(where + " points outside chapter " + std::to_string(chapter) +
-                         " (pages " + std::to_string(pages.first) + "-" +
-                         std::to_string(pages.last) + ")");
+        throw BuildError(where + " points outside chapter " + std::to_string(chapter) + " (pages " +
+                         std::to_string(pages.first) + "-" + std::to_string(pages.last) + ")");
     }
   }
 }

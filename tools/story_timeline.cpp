@@ -13,9 +13,9 @@ namespace tw::build {
 namespace {
 
 // The times of day a scene can take, in the order a day goes through them.
-constexpr std::array<const char*, 9> times_of_day{"morning", "late morning", "noon",
+constexpr std::array<const char*, 9> times_of_day{"morning",   "late morning",   "noon",
                                                   "afternoon", "late afternoon", "dusk",
-                                                  "evening", "night", "late night"};
+                                                  "evening",   "night",          "late night"};
 
 int time_of_day_rank(const std::string& time) {
   const auto found = std::find(times_of_day.begin(), times_of_day.end(), time);
@@ -103,7 +103,8 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
     scene.source_line = line.number;
     const std::string where = line.where + " [" + scene.id + "]";
     if (fields.size() != 6)
-      throw BuildError(where + ": expected 'id | chapter | pages | time of day | place | what happens'");
+      throw BuildError(where +
+                       ": expected 'id | chapter | pages | time of day | place | what happens'");
     if (!is_id(scene.id))
       throw BuildError(where + ": a scene id is lower-case letters, digits and '-'");
     if (seen.count(scene.id))
@@ -136,9 +137,8 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
     if (scene.first_page != expected_first) {
       const std::string after =
           timeline.scenes_.empty() ? "the book" : "scene " + timeline.scenes_.back().described();
-      throw BuildError(where + ": starts on page " + std::to_string(scene.first_page) +
-                       "; after " + after + " the next scene starts on page " +
-                       std::to_string(expected_first));
+      throw BuildError(where + ": starts on page " + std::to_string(scene.first_page) + "; after " +
+                       after + " the next scene starts on page " + std::to_string(expected_first));
     }
     if (!timeline.scenes_.empty()) {
       const StoryScene& before = timeline.scenes_.back();
@@ -146,9 +146,9 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
         throw BuildError(where + ": chapter " + fields[1] + " after scene " + before.described());
       if (before.day == scene.day &&
           time_of_day_rank(scene.time_of_day) < time_of_day_rank(before.time_of_day))
-        throw BuildError(where + ": " + scene.time_of_day + " comes after " +
-                         before.time_of_day + " (scene " + before.id + ") on day " +
-                         std::to_string(day) + "; within a day time never goes back");
+        throw BuildError(where + ": " + scene.time_of_day + " comes after " + before.time_of_day +
+                         " (scene " + before.id + ") on day " + std::to_string(day) +
+                         "; within a day time never goes back");
     } else if (scene.chapter != 1) {
       throw BuildError(where + ": the first scene is in chapter 1");
     }
@@ -179,9 +179,9 @@ std::vector<std::string> StoryTimeline::day_summaries() const {
   for (std::size_t first = 0; first < scenes_.size();) {
     std::size_t end = first;
     while (end < scenes_.size() && scenes_[end].day == scenes_[first].day) ++end;
-    std::string text = "Day " + std::to_string(scenes_[first].day) + ", " +
-                       scenes_[first].weekday + " (" +
-                       chapter_list(scenes_[first].chapter, scenes_[end - 1].chapter) + "): ";
+    std::string text = "Day " + std::to_string(scenes_[first].day) + ", " + scenes_[first].weekday +
+                       " (" + chapter_list(scenes_[first].chapter, scenes_[end - 1].chapter) +
+                       "): ";
     // Scenes at one time of day and place go together; the time or the place is said again
     // only when it changes.
     const StoryScene* before = nullptr;
@@ -223,9 +223,9 @@ const StoryScene& scene_named(const StoryTimeline& timeline, const std::string& 
 void check_quotation_scenes(const StoryTimeline& timeline, const Quotations& quotations,
                             const std::filesystem::path& quotations_source) {
   for (const Quotation& q : quotations.all())
-    scene_named(timeline, q.scene, q.chapter, q.page,
-                quotations_source.string() + ":" + std::to_string(q.source_line) + " [" + q.id +
-                    "]");
+    scene_named(
+        timeline, q.scene, q.chapter, q.page,
+        quotations_source.string() + ":" + std::to_string(q.source_line) + " [" + q.id + "]");
 }
 
 void check_quotations_in_story_order(const StoryTimeline& timeline, const Quotations& quotations,

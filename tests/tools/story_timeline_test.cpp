@@ -52,7 +52,8 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
   const char* bank = "quotations.txt";
   const char* advanced = "games/plot_swap/ADVSWAP.DTA.txt";
   const std::string bum_steer = "scene: the-bum-steer\nspeaker: Dorran\nchapter: 1\npage: 3";
-  const std::string grumbles = "1 | the-bum-steer      | Dorran grumbles about the driver's bum steer.\n";
+  const std::string grumbles =
+      "1 | the-bum-steer      | Dorran grumbles about the driver's bum steer.\n";
   const std::string bundles = "1 | making-camp        | Tobrik says the bundles never tired him.\n";
   const BrokenSource cases[] = {
       // The timeline itself.
@@ -72,7 +73,9 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
        {"[the-bum-steer]: scene id used twice (first on line"}},
       {timeline, "| at the river camp | the fire lit", "| at the river camp, the fire lit",
        {"[making-camp]", "expected 'id | chapter | pages | time of day | place | what happens'"}},
-      {timeline, "hunters-arrive     | 6 | 111-112 | late afternoon | at the river camp | the hunters come", "",
+      {timeline,
+       "hunters-arrive     | 6 | 111-112 | late afternoon | at the river camp | the hunters come\n",
+       "",
        {"[last-telling]: the last scene ends on page 110; the book ends on page 112"}},
       {timeline, "lamp-lit           | 3 |", "lamp-lit | 4 |",
        {"[lamp-lit]: pages 39-40 are not all in chapter 4"}},
@@ -94,7 +97,8 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
       {advanced, "1 | making-camp        | Tobrik watches", "1 | Tobrik watches",
        {"ADVSWAP.DTA.txt:", "names no scene of the story's timeline"}},
       {advanced, "4 | forge-at-night     | The men go", "4 | the-hunt | The men go",
-       {"ADVSWAP.DTA.txt:", "chapter 4, but scene the-hunt (chapter 5, pp. 97-98) is in chapter 5"}},
+       {"ADVSWAP.DTA.txt:",
+        "chapter 4, but scene the-hunt (chapter 5, pp. 97-98) is in chapter 5"}},
       {"games/plot_swap/BEGSWAP.DTA.txt", "6 | last-telling       | Dorran ends",
        "6 | tobrik-waits | Dorran ends", {"BEGSWAP.DTA.txt:", "is listed after"}},
       // A page reference that names its chapter.
@@ -127,9 +131,9 @@ TEST_F(StoryTimeline, ASummaryOrAPassageQuotesTheBookInStoryOrder) {
   const Case cases[] = {
       // Scenes out of order.
       {"notes/CH2.PLT.txt", "@page\n* Fixture\n{quote:one-month}\n@gap\n\n{quote:big-men}\n",
-       "CH2.PLT.txt:6: [big-men] (p. 24, scene ferrit-first (chapter 2, pp. 24-26)) is quoted after "
-       "[one-month] (p. 37, scene a-bad-place (chapter 2, pp. 35-38)), but the story tells it "
-       "first"},
+       "CH2.PLT.txt:6: [big-men] (p. 24, scene ferrit-first (chapter 2, pp. 24-26)) is quoted "
+       "after [one-month] (p. 37, scene a-bad-place (chapter 2, pp. 35-38)), but the story "
+       "tells it first"},
       // One scene, its pages out of order.
       {"notes/CH2.PLT.txt", "@page\nThen {words:keep-clear}, and {quote:big-men}.\n",
        "CH2.PLT.txt:2: [big-men] (p. 24, scene ferrit-first (chapter 2, pp. 24-26)) is quoted "
@@ -173,18 +177,23 @@ std::vector<std::string> list_items_after(const std::string& notes, const std::s
 
 TEST_F(StoryTimeline, TheOverallNotesListTheDaysFromTheTimeline) {
   // A scene at a new time and place says both; the next, at the same time, only its place.
-  ASSERT_TRUE(change("story/timeline.txt", "| 73-77   | night          | at the forge      | Quarle's offer",
+  ASSERT_TRUE(change("story/timeline.txt",
+                     "| 73-77   | night          | at the forge      | Quarle's offer",
                      "| 73-77 | late night | in the yard | Quarle's offer"));
   // A new name for a scene's events shows in the notes.
-  ASSERT_TRUE(change("story/timeline.txt", "| the men in town, Tobrik at the forge", "| a glow in the dark"));
+  ASSERT_TRUE(change("story/timeline.txt", "| the men in town, Tobrik at the forge",
+                     "| a glow in the dark"));
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
   const std::string notes = read_file(out() / "data" / "OVERALL.PLT");
-  const std::vector<std::string> first = list_items_after(notes, "A timeline of the four days (1)");
-  const std::vector<std::string> second = list_items_after(notes, "A timeline of the four days (2)");
+  const std::vector<std::string> first =
+      list_items_after(notes, "A timeline of the four days (1)");
+  const std::vector<std::string> second =
+      list_items_after(notes, "A timeline of the four days (2)");
   ASSERT_EQ(first.size(), 2u);
   ASSERT_EQ(second.size(), 2u);
-  EXPECT_EQ(first[0].rfind("Day 1, Thursday (chapter 1): late afternoon at the river camp, ", 0), 0u)
+  EXPECT_EQ(first[0].rfind("Day 1, Thursday (chapter 1): late afternoon at the river camp, ", 0),
+            0u)
       << first[0];
   EXPECT_EQ(first[1].rfind("Day 2, Friday (chapters 2 and 3): late morning in the bunk house, ", 0),
             0u)
