@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "builders.h"
+#include "picture_language.h"
 #include "source_lines.h"
 
 namespace tw::build {
@@ -61,12 +60,6 @@ std::string chapter_list(int first, int last) {
   if (last == first + 1)
     return "chapters " + std::to_string(first) + " and " + std::to_string(last);
   return "chapters " + std::to_string(first) + " to " + std::to_string(last);
-}
-
-std::string read_text(const std::filesystem::path& path, const std::string& what) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BuildError(path.string() + ": cannot read " + what);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -231,7 +224,7 @@ void check_quotation_scenes(const StoryTimeline& timeline, const Quotations& quo
 void check_quotations_in_story_order(const StoryTimeline& timeline, const Quotations& quotations,
                                      const std::filesystem::path& source,
                                      const std::vector<std::string>& markers) {
-  const std::string text = read_text(source, "the text");
+  const std::string text = read_source_text(source);
   const Quotation* before = nullptr;
   const StoryScene* before_scene = nullptr;
   for (std::size_t at = 0;;) {
