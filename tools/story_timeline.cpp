@@ -83,6 +83,8 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
       const std::string number = rest.substr(0, blank);
       if (!is_number(number) || blank == std::string::npos)
         throw BuildError(line.where + ": expected 'day N Weekday'");
+      if (day > 0 && (timeline.scenes_.empty() || timeline.scenes_.back().day != day))
+        throw BuildError(line.where + ": day " + std::to_string(day) + " has no scenes");
       if (std::stoi(number) != day + 1)
         throw BuildError(line.where + ": day " + number + " after day " + std::to_string(day) +
                          "; the days go 1, 2, ... in turn");
@@ -147,7 +149,8 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
     }
     timeline.scenes_.push_back(scene);
   }
-  if (timeline.scenes_.empty()) throw BuildError(source.string() + ": no scenes");
+  if (timeline.scenes_.empty() || timeline.scenes_.back().day != day)
+    throw BuildError(source.string() + ": day " + std::to_string(day) + " has no scenes");
   const StoryScene& last = timeline.scenes_.back();
   const ChapterPages last_chapter = chapter_pages(6);
   if (last.chapter != 6 || last.last_page != last_chapter.last)
