@@ -37,11 +37,15 @@ void check_chapter_references(const std::filesystem::path& source) {
     if (line.rfind('#', 0) == 0) continue;
     for (std::sregex_iterator it(line.begin(), line.end(), reference), end; it != end; ++it) {
       const std::smatch& match = *it;
-      const int chapter = std::stoi(match[1]);
-      const int first = std::stoi(match[2]);
-      const int last = match[4].matched ? std::stoi(match[4]) : first;
       const std::string where =
           source.string() + ":" + std::to_string(number) + ": '" + match.str() + "'";
+      // Past four digits no number is a chapter or a page of the book.
+      auto value = [&](std::size_t group) {
+        return match[group].length() > 4 ? 0 : std::stoi(match[group]);
+      };
+      const int chapter = value(1);
+      const int first = value(2);
+      const int last = match[4].matched ? value(4) : first;
       if (chapter < 1 || chapter > 6) throw BuildError(where + ": the book has chapters 1 to 6");
       const ChapterPages pages = chapter_pages(chapter);
       if (first < pages.first || last > pages.last || last < first)

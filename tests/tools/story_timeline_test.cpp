@@ -110,6 +110,8 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
        {"WIFE.CHR.txt:", "'Chapter 2, pp. 37-40' points outside chapter 2 (pages 17-38)"}},
       {"notes/VESK.CHR.txt", "- Chapter 6, p. 111:", "- Chapter 7, p. 111:",
        {"VESK.CHR.txt:", "'Chapter 7, p. 111': the book has chapters 1 to 6"}},
+      {"notes/WIFE.CHR.txt", "- Chapter 2, pp. 27-28:", "- Chapter 2, p. 123456789012:",
+       {"WIFE.CHR.txt:", "'Chapter 2, p. 123456789012' points outside chapter 2"}},
       // The OVERALL notes' days.
       {"notes/OVERALL.PLT.txt", "@timeline 4", "@timeline 5",
        {"OVERALL.PLT (", "'@timeline 5': the story's timeline has days 1 to 4"}},
