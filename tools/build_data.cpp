@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     // The quiz checks the sizes of the quotations that the notes and passages quote too; its
     // reports come first.
     tw::build::build_quotation_quiz(context);
+    tw::build::check_story(context);
     tw::build::build_notes(context);
     tw::build::build_pictures(context);
     tw::build::build_ranch_descriptions(context);

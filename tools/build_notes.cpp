@@ -8,6 +8,7 @@
 #include "notes_checks.h"
 #include "notes_quotations.h"
 #include "notes_source.h"
+#include "story_timeline.h"
 #include "toolkit/items.h"
 
 namespace tw::build {
@@ -48,6 +49,7 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
 
 void build_notes(const BuildContext& context) {
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
+  const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
   const std::filesystem::path notes_dir = context.source / "notes";
 
   std::vector<std::filesystem::path> sources;
@@ -66,7 +68,7 @@ void build_notes(const BuildContext& context) {
       check_topic_file(topic);
       bytes = topic_bytes(topic);
     } else {
-      const NotesFile notes = read_notes_source(source, quotations);
+      const NotesFile notes = read_notes_source(source, quotations, &timeline);
       check_notes_file(notes);
       bytes = notes_bytes(notes);
     }

@@ -22,6 +22,10 @@ struct BuildContext {
   std::filesystem::path study_data() const { return out / "data"; }
 };
 
+// Holds the quotation bank, the chapters' summaries and the passages to data/story/timeline.txt,
+// and the notes' "chapter N, p. X" references to their chapters.
+void check_story(const BuildContext& context);
+
 void build_configuration(const BuildContext& context);  // CONFIG.KTB
 void build_notes(const BuildContext& context);          // notes, topics, descriptions
 void build_pictures(const BuildContext& context);       // graphics picture files

@@ -96,6 +96,7 @@ Quotations Quotations::load(const std::filesystem::path& source) {
     else if (field == "page") q.page = parse_number(value, here);
     else if (field == "context") q.context = value;
     else if (field == "text") q.text = value;
+    else if (field == "scene") q.scene = value;
     else throw BuildError(here + ": unknown field '" + field + "'");
   }
   finish();

@@ -4,6 +4,7 @@
 //
 // Source format: a block per quotation, opened by its id in brackets, then one field a line:
 //   [no-more-trouble]
+//   scene: last-telling        (the scene of data/story/timeline.txt where the words stand)
 //   speaker: Dorran            (a character, or "narrator" for the book's own descriptions)
 //   chapter: 6
 //   page: 111
@@ -23,6 +24,7 @@ struct Quotation {
   std::string speaker;   // UTF-8, as in the source
   std::string context;
   std::string text;
+  std::string scene;     // a scene id of the story's timeline; only the builder's checks read it
   int chapter = 0;
   int page = 0;
   int source_line = 0;

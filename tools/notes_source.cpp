@@ -135,9 +135,33 @@ bool is_topic_file(const std::string& name) {
 
 std::string delivered_name(const std::filesystem::path& source) { return source.stem().string(); }
 
-NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations) {
+NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations,
+                            const StoryTimeline* timeline) {
   NotesFile file{delivered_name(source), source, {}};
+  std::vector<Block> blocks;
   for (const Block& block : read_blocks(source, false)) {
+    const bool lists_days = block.is_marker && (block.text == "@timeline" ||
+                                                starts_with(block.text, "@timeline "));
+    if (!(timeline && lists_days)) {
+      blocks.push_back(block);
+      continue;
+    }
+    // The story's days, each a list point of its own, told where the marker stands: all of
+    // them, or the one day that the marker names ("@timeline 2"), so that they can share pages.
+    const std::vector<std::string> days = timeline->day_summaries();
+    const std::string day = trim(block.text.substr(std::string("@timeline").size()));
+    const bool all_days = day.empty();
+    const bool known_day = !all_days && day.size() <= 2 &&
+                           day.find_first_not_of("0123456789") == std::string::npos &&
+                           std::stoi(day) >= 1 && std::stoul(day) <= days.size();
+    if (!all_days && !known_day)
+      throw BuildError(file.name + " (" + place(source, block.line) + "): '" + block.text +
+                       "': the story's timeline has days 1 to " + std::to_string(days.size()));
+    for (std::size_t n = 0; n < days.size(); ++n)
+      if (all_days || n + 1 == std::stoul(day))
+        blocks.push_back(Block{false, "- " + days[n], block.line, true});
+  }
+  for (const Block& block : blocks) {
     const std::string page_no = std::to_string(file.pages.size());
     if (block.is_marker && block.text == "@page") {
       file.pages.push_back(NotesPage{{}, block.line});
@@ -145,7 +169,8 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
     }
     if (block.is_marker && block.text != "@gap")
       throw BuildError(file.name + " (" + place(source, block.line) + "): unknown marker '" +
-                       block.text + "' (a notes source knows @page and @gap)");
+                       block.text + "' (a notes source knows @page and @gap" +
+                       (timeline ? ", and @timeline)" : ")"));
     if (file.pages.empty())
       throw BuildError(file.name + " (" + place(source, block.line) +
                        "): text before the first @page");

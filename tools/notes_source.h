@@ -18,6 +18,9 @@
 //   {quote:id}            inside any text: the quotation of that id from data/quotations.txt,
 //                         with its speaker, chapter and page
 //   {words:id}            inside any text: the words of that quotation alone
+//   @timeline             the days of the story's timeline, a list item each (data/story/
+//                         timeline.txt), where the builder has read the timeline; "@timeline 2"
+//                         the second day alone
 //
 // Topic source (TOPIC1.NTS ... TOPIC3.NTS), the same, with no pages and two more markers:
 //   ! An italic paragraph delivered as "!An italic paragraph ..."
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "notes_quotations.h"
+#include "story_timeline.h"
 
 namespace tw::build {
 
@@ -56,7 +60,9 @@ struct TopicFile {
 // Whether a delivered name is an essay topic (printed from a list of lines) rather than notes.
 bool is_topic_file(const std::string& name);
 
-NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations);
+// `timeline`, when given, is what a @timeline marker lists; without it the marker is unknown.
+NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations,
+                            const StoryTimeline* timeline = nullptr);
 TopicFile read_topic_source(const std::filesystem::path& source, const Quotations& quotations);
 
 // The delivered name of a source: its file name without ".txt".

@@ -69,7 +69,7 @@ TEST(WholeQuotationQuiz, TwentyAnswersHeadlessEarnTheFirstClue) {
   const std::string screen = testing::read_file(dir / "screen.txt");
   EXPECT_NE(screen.find("<< CLUES >>"), std::string::npos) << keys << "\n" << screen;
   EXPECT_NE(screen.find("Here is your first clue:"), std::string::npos) << keys;
-  EXPECT_NE(screen.find("Seek it far from the river"), std::string::npos);
+  EXPECT_NE(screen.find("Seek it neither in the river"), std::string::npos);
   EXPECT_EQ(read_clue_file(FileSystem(home)).revealed, 1);
 }
 
