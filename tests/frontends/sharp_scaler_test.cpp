@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <random>
 
+#include "sharp_picture_check.h"
+
 namespace tw {
 namespace {
 
@@ -26,14 +28,6 @@ std::vector<std::uint32_t> paint_all(const SharpScaler& scaler, const Image& sou
   std::vector<std::uint32_t> output(static_cast<std::size_t>(width) * height, untouched);
   scaler.paint(source, {0, 0, 640, 400}, output.data(), width);
   return output;
-}
-
-bool channels_between(std::uint32_t value, std::uint32_t a, std::uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    const int v = (value >> shift) & 255, x = (a >> shift) & 255, y = (b >> shift) & 255;
-    if (v < std::min(x, y) || v > std::max(x, y)) return false;
-  }
-  return true;
 }
 
 TEST(SharpScaler, FitsTheMonitorShapeCentred) {
@@ -63,35 +57,11 @@ TEST(SharpScaler, FitsTheMonitorShapeCentred) {
 }
 
 TEST(SharpScaler, KeepsPixelsSharpAtTwiceTheWidth) {
-  // 1280 x 960: each column is a source column twice over; each row is a source row, or (where a
-  // row of the picture ends) a mix of it and the next, never anything further away.
   SharpScaler scaler;
   scaler.fit(1280, 960);
   const Image source = random_picture(2);
   const auto output = paint_all(scaler, source, 1280, 960);
-  const auto in = [&](int x, int y) { return source.pixels[static_cast<std::size_t>(y * 640 + x)]; };
-  int copied_rows = 0;
-  for (int y = 0; y < 960; ++y) {
-    const int nearest = std::min(399, y * 400 / 960);
-    bool copied = false;
-    for (int row = std::max(0, nearest - 1); row <= std::min(399, nearest + 1) && !copied; ++row) {
-      copied = true;
-      for (int x = 0; x < 1280 && copied; ++x) copied = output[y * 1280 + x] == in(x / 2, row);
-    }
-    if (copied) {
-      ++copied_rows;
-      continue;
-    }
-    bool mixed = false;
-    for (int row = std::max(0, nearest - 1); row <= std::min(398, nearest) && !mixed; ++row) {
-      mixed = true;
-      for (int x = 0; x < 1280 && mixed; ++x)
-        mixed = channels_between(output[y * 1280 + x], in(x / 2, row), in(x / 2, row + 1));
-    }
-    EXPECT_TRUE(mixed) << "row " << y << " is neither a row of the picture nor a mix of two";
-  }
-  // 2.4 output rows to a source row: two of every five are where two rows meet.
-  EXPECT_GE(copied_rows, 960 * 3 / 5);
+  EXPECT_EQ(testing::unsharp_rows(output.data(), 1280, source), "");
 }
 
 TEST(SharpScaler, AChangePaintedAloneMatchesPaintingEverything) {
