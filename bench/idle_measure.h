@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +30,13 @@ inline std::filesystem::path program_path() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarnwick";
 }
 
-// User + system CPU seconds of a running process, from /proc.
+// CPU seconds of a running process, all its threads: its CPU clock (nanoseconds), or where that
+// cannot be read, user + system time in clock ticks (/proc/PID/stat, hundredths of a second).
 inline double cpu_seconds(pid_t pid) {
+  clockid_t clock{};
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &used) == 0)
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::istringstream fields(text.substr(text.rfind(')') + 2));
