@@ -104,7 +104,8 @@ long peak_memory_kib(pid_t pid) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   const std::string program = argc > 2 ? argv[2] : program_path().string();
-  const fs::path dir = fs::temp_directory_path() / ("tarnwick-window-startup-" + std::to_string(getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("tarnwick-window-startup-" + std::to_string(getpid()));
   fs::create_directories(dir / "fb");
   const fs::path home = dir / "home";
   fs::copy(TARNWICK_DELIVERED_DIR, home, fs::copy_options::recursive);
@@ -143,9 +144,10 @@ int main(int argc, char** argv) {
   }
   std::sort(first_frame_ms.begin(), first_frame_ms.end());
   std::sort(memory_kib.begin(), memory_kib.end());
-  std::printf("window start to first frame on Xvfb, %d runs: median %.0f ms, slowest %.0f ms; "
-              "peak memory by then median %.0f MiB\n",
-              runs, first_frame_ms[first_frame_ms.size() / 2], first_frame_ms.back(),
-              static_cast<double>(memory_kib[memory_kib.size() / 2]) / 1024.0);
+  std::printf(
+      "window start to first frame on Xvfb, %d runs: median %.0f ms, slowest %.0f ms; "
+      "peak memory by then median %.0f MiB\n",
+      runs, first_frame_ms[first_frame_ms.size() / 2], first_frame_ms.back(),
+      static_cast<double>(memory_kib[memory_kib.size() / 2]) / 1024.0);
   fs::remove_all(dir);
 }

@@ -91,8 +91,8 @@ tw::Image headless_screen(const fs::path& home, const std::string& keys, const f
 }
 
 fs::path fresh_home(const std::string& tag) {
-  const fs::path home = fs::temp_directory_path() /
-                        ("tarnwick-waiting-" + std::to_string(getpid()) + "-" + tag);
+  const fs::path home =
+      fs::temp_directory_path() / ("tarnwick-waiting-" + std::to_string(getpid()) + "-" + tag);
   fs::remove_all(home);
   fs::copy(TARNWICK_DELIVERED_DIR, home, fs::copy_options::recursive);
   fs::remove(home / ".stamp");
@@ -119,14 +119,16 @@ int main(int argc, char** argv) {
       size = window.size();
       window.type(xdotool_keys(screen.keys), 500ms);
       std::this_thread::sleep_for(screen.settle);
-      for (int i = 0; i < intervals; ++i) percents.push_back(100.0 * window.cpu_over(seconds) / seconds);
+      for (int i = 0; i < intervals; ++i)
+        percents.push_back(100.0 * window.cpu_over(seconds) / seconds);
       window.type({"F12"}, 0ms);
       const auto until = std::chrono::steady_clock::now() + 10s;
       while (pngs_in(home).empty() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(50ms);
       std::this_thread::sleep_for(200ms);  // let the file be written whole
       const fs::path headless_home = fresh_home("headless");
-      const tw::Image expected = headless_screen(headless_home, screen.keys, headless_home / "end.png");
+      const tw::Image expected =
+          headless_screen(headless_home, screen.keys, headless_home / "end.png");
       const auto shots = pngs_in(home);
       if (!shots.empty() && expected.width > 0)
         differing = differing_blocks(tw::testing::read_png(shots.front()), expected);

@@ -81,7 +81,8 @@ constexpr int block_bytes_per_row = block_pixels / 4;
 
 bool graphics_block_differs(const VideoMemory& a, const VideoMemory& b, int block_x, int block_y) {
   for (int y = block_y * block_pixels; y < (block_y + 1) * block_pixels; ++y) {
-    const std::size_t at = graphics_row_offset(y) + static_cast<std::size_t>(block_x * block_bytes_per_row);
+    const std::size_t at =
+        graphics_row_offset(y) + static_cast<std::size_t>(block_x * block_bytes_per_row);
     if (a[at] != b[at] || a[at + 1] != b[at + 1]) return true;
   }
   return false;
@@ -126,7 +127,7 @@ ScreenPicture::ScreenPicture() {
 }
 
 const std::vector<PictureRect>& ScreenPicture::update(const Console& console, bool blink_on,
-                                                    bool cursor_on) {
+                                                      bool cursor_on) {
   rects_.clear();
   changed_.fill(false);
   const bool text = console.mode() != ScreenMode::graphics320;

@@ -1,5 +1,6 @@
 #pragma once
-// The one rasterizer: video memory to pixels, shared by the window, the browser and the screenshots.
+// The one rasterizer: video memory to pixels, shared by the window, the browser and the
+// screenshots.
 
 #include <array>
 #include <cstdint>
@@ -36,7 +37,8 @@ struct PictureRect {
 // The picture kept from frame to frame: each update redraws only what changed since the last (the
 // text cells whose character, attribute, blink phase or cursor changed; the 8 x 8 blocks of a
 // graphics screen whose video memory changed; everything after a change of mode or palette), and
-// says which rectangles it redrew. The picture is always what rasterize() gives for the same phases.
+// says which rectangles it redrew. The picture is always what rasterize() gives for the same
+// phases.
 class ScreenPicture {
  public:
   ScreenPicture();

@@ -14,7 +14,8 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {
   const std::uint32_t keep = 256 - weight;
   const std::uint32_t red_blue =
       ((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight + 0x800080) >> 8 & 0xFF00FF;
-  const std::uint32_t green = ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight + 0x008000) >> 8 & 0x00FF00;
+  const std::uint32_t green =
+      ((a & 0x00FF00) * keep + (b & 0x00FF00) * weight + 0x008000) >> 8 & 0x00FF00;
   return red_blue | green;
 }
 
@@ -51,7 +52,8 @@ void SharpScaler::Axis::fit(int source_size, int output_size) {
 
 std::pair<int, int> SharpScaler::Axis::readers(int begin, int end) const {
   int first = static_cast<int>(taps.size()), last = -1;
-  for (int source = std::max(begin, 0); source < std::min<int>(end, first_reader.size()); ++source) {
+  for (int source = std::max(begin, 0); source < std::min<int>(end, first_reader.size());
+       ++source) {
     first = std::min(first, first_reader[static_cast<std::size_t>(source)]);
     last = std::max(last, last_reader[static_cast<std::size_t>(source)]);
   }
@@ -79,7 +81,9 @@ SharpScaler::Rect SharpScaler::paint(const Image& source, const PictureRect& cha
   const auto [x_begin, x_end] = columns_.readers(changed.x, changed.x + changed.width);
   const auto [y_begin, y_end] = rows_.readers(changed.y, changed.y + changed.height);
   if (x_begin >= x_end || y_begin >= y_end) return {};
-  const auto row_of = [&](int y) { return source.pixels.data() + static_cast<std::size_t>(y) * source.width; };
+  const auto row_of = [&](int y) {
+    return source.pixels.data() + static_cast<std::size_t>(y) * source.width;
+  };
   const auto mixed_along = [&](const std::uint32_t* row, int x) {
     const Tap& tap = columns_.taps[static_cast<std::size_t>(x)];
     return tap.weight == 0 ? row[tap.first] : mix(row[tap.first], row[tap.second], tap.weight);
@@ -88,8 +92,8 @@ SharpScaler::Rect SharpScaler::paint(const Image& source, const PictureRect& cha
     const Tap& tap = rows_.taps[static_cast<std::size_t>(y)];
     const std::uint32_t* upper = row_of(tap.first);
     const std::uint32_t* lower = row_of(tap.second);
-    std::uint32_t* out = output + static_cast<std::size_t>(destination_.y + y) * pitch_pixels +
-                         destination_.x;
+    std::uint32_t* out =
+        output + static_cast<std::size_t>(destination_.y + y) * pitch_pixels + destination_.x;
     if (tap.weight == 0) {
       for (int x = x_begin; x < x_end; ++x) out[x] = mixed_along(upper, x);
     } else {

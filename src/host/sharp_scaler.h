@@ -37,9 +37,9 @@ class SharpScaler {
     std::uint32_t weight = 0;
   };
   struct Axis {
-    std::vector<Tap> taps;              // one per output pixel
-    std::vector<int> first_reader;      // per source pixel: the first output pixel reading it
-    std::vector<int> last_reader;       // and the last (-1 when none does)
+    std::vector<Tap> taps;          // one per output pixel
+    std::vector<int> first_reader;  // per source pixel: the first output pixel reading it
+    std::vector<int> last_reader;   // and the last (-1 when none does)
     void fit(int source_size, int output_size);
     // The output pixels reading any of the source pixels [begin, end): first, and one past last.
     std::pair<int, int> readers(int begin, int end) const;

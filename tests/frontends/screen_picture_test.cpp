@@ -64,55 +64,123 @@ TEST_F(ScreenPictureTest, RedrawsOnlyWhatChangedAndSaysWhere) {
   };
   const Case cases[] = {
       {"nothing", text_screen, {}, [](Console&) {}, {}, {}},
-      {"one character", text_screen, {}, [](Console& c) { c.put_text_at(3, 5, "x"); }, {},
+      {"one character",
+       text_screen,
+       {},
+       [](Console& c) { c.put_text_at(3, 5, "x"); },
+       {},
        {{32, 32, 8, 16}}},
-      {"the same character again", text_screen, {},
-       [](Console& c) { c.put_text_at(5, 10, "T"); }, {}, {}},
-      {"a word", text_screen, {}, [](Console& c) { c.put_text_at(20, 1, "word"); }, {},
+      {"the same character again",
+       text_screen,
+       {},
+       [](Console& c) { c.put_text_at(5, 10, "T"); },
+       {},
+       {}},
+      {"a word",
+       text_screen,
+       {},
+       [](Console& c) { c.put_text_at(20, 1, "word"); },
+       {},
        {{0, 304, 32, 16}}},
-      {"a block of two rows becomes one rectangle", text_screen, {},
+      {"a block of two rows becomes one rectangle",
+       text_screen,
+       {},
        [](Console& c) {
          c.put_text_at(2, 3, "ab");
          c.put_text_at(3, 3, "cd");
        },
-       {}, {{16, 16, 16, 32}}},
-      {"two words on one row", text_screen, {},
+       {},
+       {{16, 16, 16, 32}}},
+      {"two words on one row",
+       text_screen,
+       {},
        [](Console& c) {
          c.put_text_at(1, 1, "a");
          c.put_text_at(1, 80, "b");
        },
-       {}, {{0, 0, 8, 16}, {632, 0, 8, 16}}},
-      {"a colour only", text_screen, {},
-       [](Console& c) { c.video_memory()[text_cell_offset(0, 5, 10) + 1] = 0x4E; }, {},
+       {},
+       {{0, 0, 8, 16}, {632, 0, 8, 16}}},
+      {"a colour only",
+       text_screen,
+       {},
+       [](Console& c) { c.video_memory()[text_cell_offset(0, 5, 10) + 1] = 0x4E; },
+       {},
        {{72, 64, 8, 16}}},
-      {"the blink phase turns", blinking_word, {true, true}, [](Console&) {}, {false, true},
+      {"the blink phase turns",
+       blinking_word,
+       {true, true},
+       [](Console&) {},
+       {false, true},
        {{232, 176, 24, 16}}},
-      {"the cursor phase turns", [&](Console& c) { text_screen(c); c.locate(7, 2, true); },
-       {true, true}, [](Console&) {}, {true, false}, {{8, 96, 8, 16}}},
-      {"the cursor moves", [&](Console& c) { text_screen(c); c.locate(7, 2, true); }, {},
-       [](Console& c) { c.locate(7, 4, true); }, {}, {{8, 96, 8, 16}, {24, 96, 8, 16}}},
-      {"the cursor changes its shape", [&](Console& c) { text_screen(c); c.locate(7, 2, true); },
-       {}, [](Console& c) { c.locate(7, 2, true, 0, 7); }, {}, {{8, 96, 8, 16}}},
-      {"another page shown", text_screen, {},
+      {"the cursor phase turns",
+       [&](Console& c) {
+         text_screen(c);
+         c.locate(7, 2, true);
+       },
+       {true, true},
+       [](Console&) {},
+       {true, false},
+       {{8, 96, 8, 16}}},
+      {"the cursor moves",
+       [&](Console& c) {
+         text_screen(c);
+         c.locate(7, 2, true);
+       },
+       {},
+       [](Console& c) { c.locate(7, 4, true); },
+       {},
+       {{8, 96, 8, 16}, {24, 96, 8, 16}}},
+      {"the cursor changes its shape",
+       [&](Console& c) {
+         text_screen(c);
+         c.locate(7, 2, true);
+       },
+       {},
+       [](Console& c) { c.locate(7, 2, true, 0, 7); },
+       {},
+       {{8, 96, 8, 16}}},
+      {"another page shown",
+       text_screen,
+       {},
        [](Console& c) {
          c.set_pages(1, 1);
          c.clear_screen();
        },
-       {}, {{72, 64, 64, 16}}},
-      {"one graphics pixel", graphics_screen, {}, [](Console& c) { c.pset(100, 50, 3); }, {},
+       {},
+       {{72, 64, 64, 16}}},
+      {"one graphics pixel",
+       graphics_screen,
+       {},
+       [](Console& c) { c.pset(100, 50, 3); },
+       {},
        {{192, 96, 16, 16}}},
-      {"a graphics line across two blocks", graphics_screen, {},
+      {"a graphics line across two blocks",
+       graphics_screen,
+       {},
        [](Console& c) {
          c.pset(15, 0, 2);
          c.pset(16, 0, 2);
        },
-       {}, {{16, 0, 32, 16}}},
-      {"the graphics palette", graphics_screen, {}, [](Console& c) { c.set_graphics_colour(1, 0); },
-       {}, {{0, 0, 640, 400}}},
-      {"text to graphics", text_screen, {}, [](Console& c) { c.set_mode(ScreenMode::graphics320); },
-       {}, {{0, 0, 640, 400}}},
-      {"graphics to text", graphics_screen, {}, [](Console& c) { c.set_mode(ScreenMode::text80); },
-       {}, {{0, 0, 640, 400}}},
+       {},
+       {{16, 0, 32, 16}}},
+      {"the graphics palette",
+       graphics_screen,
+       {},
+       [](Console& c) { c.set_graphics_colour(1, 0); },
+       {},
+       {{0, 0, 640, 400}}},
+      {"text to graphics",
+       text_screen,
+       {},
+       [](Console& c) { c.set_mode(ScreenMode::graphics320); },
+       {},
+       {{0, 0, 640, 400}}},
+      {"graphics to text",
+       graphics_screen,
+       {},
+       [](Console& c) { c.set_mode(ScreenMode::text80); },
+       {},
+       {{0, 0, 640, 400}}},
   };
   for (const Case& c : cases) {
     ScreenPicture fresh_picture;
@@ -147,7 +215,8 @@ TEST_F(ScreenPictureTest, StaysLikeAFreshRasterizeThroughRandomChanges) {
       for (const PictureRect& r : rects) {
         ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 640 && r.y + r.height <= 400);
         for (int y = r.y; y < r.y + r.height; ++y)
-          for (int x = r.x; x < r.x + r.width; ++x) ++covered[static_cast<std::size_t>(y * 640 + x)];
+          for (int x = r.x; x < r.x + r.width; ++x)
+            ++covered[static_cast<std::size_t>(y * 640 + x)];
       }
       for (std::size_t at = 0; at < covered.size(); ++at) {
         ASSERT_LE(covered[at], 1) << "rectangles overlap at step " << step;

@@ -1,7 +1,8 @@
 #pragma once
-// What the window shows at 1280 x 960, checked against the 640 x 400 screen it shows: each column is
-// a screen column twice over; each row is a row of the screen, or (where a row of the screen ends)
-// a mix of it and the next, never anything further away. At least three rows of five are copies.
+// What the window shows at 1280 x 960, checked against the 640 x 400 screen it shows: each column
+// is a screen column twice over; each row is a row of the screen, or (where a row of the screen
+// ends) a mix of it and the next, never anything further away. At least three rows of five are
+// copies.
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +23,9 @@ inline bool channels_between(std::uint32_t value, std::uint32_t a, std::uint32_t
 // Empty when `window` (1280 x 960, rows `pitch` pixels apart) shows `screen` sharply; else which
 // rows do not.
 inline std::string unsharp_rows(const std::uint32_t* window, int pitch, const Image& screen) {
-  const auto in = [&](int x, int y) { return screen.pixels[static_cast<std::size_t>(y * 640 + x)]; };
+  const auto in = [&](int x, int y) {
+    return screen.pixels[static_cast<std::size_t>(y * 640 + x)];
+  };
   const auto out = [&](int x, int y) { return window[static_cast<std::size_t>(y) * pitch + x]; };
   std::string wrong;
   int copied_rows = 0;

@@ -23,7 +23,8 @@ struct Framebuffer {
 };
 std::optional<Framebuffer> read_xwd(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
   const auto field = [&](int index) {
     const std::size_t at = static_cast<std::size_t>(index) * 4;
     return static_cast<std::uint32_t>(bytes[at]) << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 |
@@ -52,10 +53,10 @@ class WindowPicture : public ::testing::Test {
     ASSERT_TRUE(program_installed("xdotool")) << "xdotool is missing (scripts/deps.sh installs it)";
     const auto number_file = out_.path / "display.txt";
     // Room for the window's full 1280 x 960.
-    xvfb_ = start_process({shell_output("command -v Xvfb | tr -d '\\n'"), "-displayfd", "1",
-                           "-screen", "0", "1600x1200x24", "-fbdir", out_.path.string(),
-                           "-nolisten", "tcp"},
-                          {}, number_file.string(), "/dev/null");
+    xvfb_ =
+        start_process({shell_output("command -v Xvfb | tr -d '\\n'"), "-displayfd", "1", "-screen",
+                       "0", "1600x1200x24", "-fbdir", out_.path.string(), "-nolisten", "tcp"},
+                      {}, number_file.string(), "/dev/null");
     ASSERT_GT(xvfb_, 0);
     ASSERT_TRUE(eventually(
         [&] {
@@ -80,10 +81,11 @@ class WindowPicture : public ::testing::Test {
   Image headless_screen(const std::string& keys) {
     const auto png = out_.path / "expected.png";
     TempDir home("tarnwick-window-picture-headless");
-    const int status = std::system(("'" + std::string(TARNWICK_BINARY) + "' --headless --seed 1 --home '" +
-                                    home.path.string() + "' --keys '" + keys + "' --screenshot '" +
-                                    png.string() + "' >/dev/null 2>&1")
-                                       .c_str());
+    const int status =
+        std::system(("'" + std::string(TARNWICK_BINARY) + "' --headless --seed 1 --home '" +
+                     home.path.string() + "' --keys '" + keys + "' --screenshot '" + png.string() +
+                     "' >/dev/null 2>&1")
+                        .c_str());
     EXPECT_EQ(status, 0);
     return read_png(png);
   }
@@ -104,10 +106,9 @@ class WindowPicture : public ::testing::Test {
 };
 
 TEST_F(WindowPicture, ShowsTheScreenshotsPixelsSharplyAtTwiceTheSize) {
-  program_ = start_process({TARNWICK_BINARY, "--frontend", "window", "--seed", "1", "--home",
-                            home_.path.string()},
-                           {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
-                           (out_.path / "log.txt").string());
+  program_ = start_process(
+      {TARNWICK_BINARY, "--frontend", "window", "--seed", "1", "--home", home_.path.string()},
+      {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, (out_.path / "log.txt").string());
   ASSERT_GT(program_, 0);
   std::string window;
   ASSERT_TRUE(eventually(
@@ -120,16 +121,17 @@ TEST_F(WindowPicture, ShowsTheScreenshotsPixelsSharplyAtTwiceTheSize) {
   window.pop_back();
   const std::string geometry = xdotool("getwindowgeometry " + window);
   int left = 0, top = 0, width = 0, height = 0;
-  ASSERT_EQ(std::sscanf(geometry.c_str(), "Window %*s Position: %d,%d (screen: %*d) Geometry: %dx%d",
-                        &left, &top, &width, &height),
-            4)
+  ASSERT_EQ(
+      std::sscanf(geometry.c_str(), "Window %*s Position: %d,%d (screen: %*d) Geometry: %dx%d",
+                  &left, &top, &width, &height),
+      4)
       << geometry;
   ASSERT_EQ(width, 1280);
   ASSERT_EQ(height, 960);
 
   struct Screen {
     const char* name;
-    const char* keys;        // typed from the screen before
+    const char* keys;  // typed from the screen before
     std::string xdotool_keys;
   };
   const Screen screens[] = {
