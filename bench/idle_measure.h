@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +30,13 @@ inline std::filesystem::path program_path() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarnwick";
 }
 
-// User + system CPU seconds of a running process, from /proc.
+// CPU seconds of a running process, all its threads: its CPU clock (nanoseconds), or where that
+// cannot be read, user + system time in clock ticks (/proc/PID/stat, hundredths of a second).
 inline double cpu_seconds(pid_t pid) {
+  clockid_t clock{};
+  timespec used{};
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &used) == 0)
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -115,23 +121,33 @@ class TerminalRun {
   int master_fd_ = -1;
 };
 
-// $DISPLAY, or an Xvfb display started here and stopped when this goes.
+// $DISPLAY, or an Xvfb display started here and stopped when this goes. The screen is large enough
+// for the window to open at its full size, 1280 x 960.
 class Display {
  public:
   Display() {
     name_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     if (!name_.empty()) return;
-    name_ = ":" + std::to_string(120 + getpid() % 50);
+    // Xvfb picks a free display itself and writes its number on the pipe once it takes clients.
+    int number_pipe[2];
+    if (pipe(number_pipe) != 0) return;
     xvfb_ = fork();
     if (xvfb_ == 0) {
       const int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
-      execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-             static_cast<char*>(nullptr));
+      close(number_pipe[0]);
+      const std::string fd = std::to_string(number_pipe[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::this_thread::sleep_for(1500ms);
+    close(number_pipe[1]);
+    std::string number;
+    char ch;
+    while (read(number_pipe[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(number_pipe[0]);
+    name_ = ":" + number;
   }
   ~Display() {
     if (xvfb_ <= 0) return;
@@ -147,17 +163,38 @@ class Display {
   pid_t xvfb_ = -1;
 };
 
-// The program in its window on `display`; stopped when this goes.
+// What a shell command prints.
+inline std::string command_output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+  pclose(pipe);
+  return out;
+}
+
+// The program in its window on `display`, with `arguments` after its --home; stopped when this
+// goes. Construction returns once the window is there (or after 20 s without one).
 class WindowRun {
  public:
-  WindowRun(const std::filesystem::path& home, const Display& display) : display_(display.name()) {
+  WindowRun(const std::filesystem::path& home, const Display& display,
+            std::vector<std::string> arguments = {})
+      : display_(display.name()) {
+    arguments.insert(arguments.begin(), {"tarnwick", "--frontend", "window", "--home", home});
     pid_ = fork();
     if (pid_ == 0) {
       setenv("DISPLAY", display_.c_str(), 1);
-      execl(program_path().c_str(), "tarnwick", "--frontend", "window", "--home", home.c_str(),
-            static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (std::string& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(program_path().c_str(), argv.data());
       _exit(127);
     }
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (window_id().empty() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(50ms);
   }
   ~WindowRun() {
     kill(pid_, SIGTERM);
@@ -165,6 +202,29 @@ class WindowRun {
   }
   WindowRun(const WindowRun&) = delete;
   WindowRun& operator=(const WindowRun&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // The program's window, as xdotool names it; empty while there is none.
+  std::string window_id() const {
+    std::string id = command_output("DISPLAY=" + display_ + " xdotool search --pid " +
+                                    std::to_string(pid_) + " --name Tarnwick 2>/dev/null | head -1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
+    return id;
+  }
+
+  // "W x H" of the window's inside.
+  std::string size() const {
+    const std::string geometry = command_output("DISPLAY=" + display_ +
+                                                " xdotool getwindowgeometry " + window_id() +
+                                                " 2>/dev/null");
+    const std::size_t at = geometry.find("Geometry: ");
+    if (at == std::string::npos) return "?";
+    std::string size = geometry.substr(at + 10);
+    size = size.substr(0, size.find('\n'));
+    const std::size_t x = size.find('x');
+    return x == std::string::npos ? size : size.substr(0, x) + " x " + size.substr(x + 1);
+  }
 
   // Types each key (xdotool key names) into the window, pausing `between` after each.
   void type(const std::vector<std::string>& keys, std::chrono::milliseconds between) {
@@ -176,7 +236,7 @@ class WindowRun {
     }
   }
 
-  // CPU seconds used over `seconds` of waiting.
+  // CPU seconds used over `seconds` of waiting, by all of the program's threads.
   double cpu_over(double seconds) {
     const double before = cpu_seconds(pid_);
     std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));

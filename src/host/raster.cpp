@@ -30,11 +30,6 @@ constexpr std::uint32_t vga_palette[16] = {
 // Colour numbers of pixel values 1-3 in graphics palettes 0 and 1.
 constexpr int graphics_palettes[2][3] = {{2, 4, 6}, {3, 5, 15}};
 
-void fill_cell(Image& image, int left, int top, std::uint32_t colour) {
-  for (int y = 0; y < cell_height; ++y)
-    std::fill_n(image.pixels.begin() + (top + y) * image.width + left, cell_width, colour);
-}
-
 bool cursor_covers(const CursorState& cursor, int glyph_row) {
   // Scan lines of the 8-line shape, each two rows of the 16-row cell. A shape whose first line is
   // below its last wraps round the cell, as the adapter draws it.
@@ -44,48 +39,76 @@ bool cursor_covers(const CursorState& cursor, int glyph_row) {
   return first <= last ? line >= first && line <= last : line >= first || line <= last;
 }
 
-void rasterize_text(const Console& console, bool blink_on, bool cursor_on, Image& image) {
+// What a text cell shows, as one number: equal numbers draw equal pixels. Bit 31 is never set, so
+// a cell marked with it is drawn whatever it holds.
+constexpr std::uint32_t never_drawn = 0x8000'0000;
+std::uint32_t text_cell_look(std::uint8_t ch, std::uint8_t attribute, bool shown,
+                             const CursorState* cursor) {
+  std::uint32_t look = ch | attribute << 8 | (shown ? 1u : 0u) << 16;
+  if (cursor != nullptr)
+    look |= 1u << 17 | static_cast<std::uint32_t>(cursor->first_scan_line & 7) << 18 |
+            static_cast<std::uint32_t>(cursor->last_scan_line & 7) << 21;
+  return look;
+}
+
+// One 8 x 16 cell: the background, then the glyph unless blinking hides it, the cursor (when it is
+// drawn here) over both.
+void draw_text_cell(Image& image, int row, int column, std::uint8_t ch, std::uint8_t attribute,
+                    bool shown, const CursorState* cursor) {
   const BitmapFont& font = text_font();
-  const DisplayState& display = console.display();
-  const auto& video = console.video_memory();
-  for (int row = 1; row <= text_rows; ++row) {
-    for (int column = 1; column <= text_columns; ++column) {
-      const std::size_t at = text_cell_offset(display.visual_page, row, column);
-      const std::uint8_t ch = video[at];
-      const std::uint8_t attribute = video[at + 1];
-      const std::uint32_t fg = vga_palette[attribute & 15];
-      const std::uint32_t bg = vga_palette[(attribute >> 4) & 7];
-      const bool shown = !(attribute & 0x80) || blink_on;
-      const int left = (column - 1) * cell_width;
-      const int top = (row - 1) * cell_height;
-      const bool cursor_here = cursor_on && display.cursor.visible &&
-                               display.cursor.row == row && display.cursor.column == column;
-      fill_cell(image, left, top, bg);
-      for (int y = 0; y < cell_height; ++y) {
-        std::uint32_t* line = image.pixels.data() + (top + y) * image.width + left;
-        if (cursor_here && cursor_covers(display.cursor, y)) {
-          std::fill_n(line, cell_width, fg);
-          continue;
-        }
-        if (!shown) continue;
-        for (int x = 0; x < cell_width; ++x)
-          if (font.pixel(ch, x, y)) line[x] = fg;
-      }
+  const std::uint32_t fg = vga_palette[attribute & 15];
+  const std::uint32_t bg = vga_palette[(attribute >> 4) & 7];
+  const int left = (column - 1) * cell_width;
+  const int top = (row - 1) * cell_height;
+  for (int y = 0; y < cell_height; ++y) {
+    std::uint32_t* line = image.pixels.data() + (top + y) * image.width + left;
+    if (cursor != nullptr && cursor_covers(*cursor, y)) {
+      std::fill_n(line, cell_width, fg);
+      continue;
     }
+    std::fill_n(line, cell_width, bg);
+    if (!shown) continue;
+    for (int x = 0; x < cell_width; ++x)
+      if (font.pixel(ch, x, y)) line[x] = fg;
   }
 }
 
-void rasterize_graphics(const Console& console, Image& image) {
-  const DisplayState& display = console.display();
-  const auto& video = console.video_memory();
-  std::uint32_t colours[4] = {vga_palette[display.graphics_background & 15]};
+// Graphics pixels come in blocks of 8 x 8 (16 x 16 in the picture): 2 bytes of 8 rows.
+constexpr int block_pixels = 8;
+constexpr int block_columns = graphics_width / block_pixels;
+constexpr int block_rows = graphics_height / block_pixels;
+constexpr int block_bytes_per_row = block_pixels / 4;
+
+bool graphics_block_differs(const VideoMemory& a, const VideoMemory& b, int block_x, int block_y) {
+  for (int y = block_y * block_pixels; y < (block_y + 1) * block_pixels; ++y) {
+    const std::size_t at =
+        graphics_row_offset(y) + static_cast<std::size_t>(block_x * block_bytes_per_row);
+    if (a[at] != b[at] || a[at + 1] != b[at + 1]) return true;
+  }
+  return false;
+}
+
+// The four colours of the graphics screen's pixel values, and a number that changes with them.
+struct GraphicsColours {
+  std::uint32_t colours[4];
+  int key;
+};
+GraphicsColours graphics_colours(const DisplayState& display) {
+  GraphicsColours result{{vga_palette[display.graphics_background & 15]},
+                         (display.graphics_background & 15) | (display.graphics_palette & 1) << 4};
   for (int value = 1; value <= 3; ++value)
-    colours[value] = vga_palette[graphics_palettes[display.graphics_palette & 1][value - 1]];
-  for (int y = 0; y < graphics_height; ++y) {
+    result.colours[value] = vga_palette[graphics_palettes[display.graphics_palette & 1][value - 1]];
+  return result;
+}
+
+// One block of the graphics screen, each pixel doubled both ways.
+void draw_graphics_block(Image& image, const VideoMemory& video, const std::uint32_t colours[4],
+                         int block_x, int block_y) {
+  for (int y = block_y * block_pixels; y < (block_y + 1) * block_pixels; ++y) {
     const std::size_t row = graphics_row_offset(y);
     std::uint32_t* top = image.pixels.data() + 2 * y * image.width;
     std::uint32_t* bottom = top + image.width;
-    for (int x = 0; x < graphics_width; ++x) {
+    for (int x = block_x * block_pixels; x < (block_x + 1) * block_pixels; ++x) {
       const std::uint8_t byte = video[row + static_cast<std::size_t>(x / 4)];
       const int value = (byte >> (6 - 2 * (x % 4))) & 3;
       top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = colours[value];
@@ -97,16 +120,104 @@ void rasterize_graphics(const Console& console, Image& image) {
 
 std::uint32_t vga_colour(int index) { return vga_palette[index & 15]; }
 
-Image rasterize(const Console& console, bool blink_on, bool cursor_on) {
-  Image image;
-  image.width = image_width;
-  image.height = image_height;
-  image.pixels.assign(static_cast<std::size_t>(image_width * image_height), 0);
-  if (console.mode() == ScreenMode::graphics320)
-    rasterize_graphics(console, image);
+ScreenPicture::ScreenPicture() {
+  image_.width = image_width;
+  image_.height = image_height;
+  image_.pixels.assign(static_cast<std::size_t>(image_width * image_height), 0);
+}
+
+const std::vector<PictureRect>& ScreenPicture::update(const Console& console, bool blink_on,
+                                                      bool cursor_on) {
+  rects_.clear();
+  changed_.fill(false);
+  const bool text = console.mode() != ScreenMode::graphics320;
+  const bool all = !drawn_valid_ || text != drawn_text_;
+  drawn_valid_ = true;
+  drawn_text_ = text;
+  if (text)
+    update_text(console, blink_on, cursor_on, all);
   else
-    rasterize_text(console, blink_on, cursor_on, image);
-  return image;
+    update_graphics(console, all);
+  return rects_;
+}
+
+void ScreenPicture::update_text(const Console& console, bool blink_on, bool cursor_on, bool all) {
+  const DisplayState& display = console.display();
+  const auto& video = console.video_memory();
+  const bool cursor_shown = cursor_on && display.cursor.visible;
+  for (int row = 1; row <= text_rows; ++row) {
+    for (int column = 1; column <= text_columns; ++column) {
+      const std::size_t at = text_cell_offset(display.visual_page, row, column);
+      const std::uint8_t ch = video[at];
+      const std::uint8_t attribute = video[at + 1];
+      const bool shown = !(attribute & 0x80) || blink_on;
+      const CursorState* cursor =
+          cursor_shown && display.cursor.row == row && display.cursor.column == column
+              ? &display.cursor
+              : nullptr;
+      const std::uint32_t look = text_cell_look(ch, attribute, shown, cursor);
+      const std::size_t cell = static_cast<std::size_t>((row - 1) * text_columns + column - 1);
+      if (!all && drawn_cells_[cell] == look) continue;
+      drawn_cells_[cell] = look;
+      draw_text_cell(image_, row, column, ch, attribute, shown, cursor);
+      changed_[cell] = true;
+    }
+  }
+  collect_rects(text_columns, text_rows, cell_width, cell_height);
+}
+
+void ScreenPicture::update_graphics(const Console& console, bool all) {
+  const VideoMemory& video = console.video_memory();
+  const GraphicsColours colours = graphics_colours(console.display());
+  if (colours.key != drawn_palette_key_) all = true;
+  drawn_palette_key_ = colours.key;
+  for (int block_y = 0; block_y < block_rows; ++block_y) {
+    for (int block_x = 0; block_x < block_columns; ++block_x) {
+      if (!all && !graphics_block_differs(video, drawn_video_, block_x, block_y)) continue;
+      draw_graphics_block(image_, video, colours.colours, block_x, block_y);
+      changed_[static_cast<std::size_t>(block_y * block_columns + block_x)] = true;
+    }
+  }
+  drawn_video_ = video;
+  // The text cells are drawn again when the screen goes back to text.
+  drawn_cells_.fill(never_drawn);
+  collect_rects(block_columns, block_rows, 2 * block_pixels, 2 * block_pixels);
+}
+
+void ScreenPicture::collect_rects(int columns, int rows, int cell_w, int cell_h) {
+  // Runs of marked cells along each row; a run under one of the same columns in the row above
+  // lengthens that rectangle instead.
+  std::vector<std::size_t> above, here;  // rects_ of the previous row's runs, and of this row's
+  for (int row = 0; row < rows; ++row) {
+    here.clear();
+    std::size_t next_above = 0;
+    for (int column = 0; column < columns;) {
+      if (!changed_[static_cast<std::size_t>(row * columns + column)]) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < columns && changed_[static_cast<std::size_t>(row * columns + end)]) ++end;
+      const PictureRect run{column * cell_w, row * cell_h, (end - column) * cell_w, cell_h};
+      while (next_above < above.size() && rects_[above[next_above]].x < run.x) ++next_above;
+      if (next_above < above.size() && rects_[above[next_above]].x == run.x &&
+          rects_[above[next_above]].width == run.width) {
+        rects_[above[next_above]].height += cell_h;
+        here.push_back(above[next_above]);
+      } else {
+        here.push_back(rects_.size());
+        rects_.push_back(run);
+      }
+      column = end;
+    }
+    std::swap(above, here);
+  }
+}
+
+Image rasterize(const Console& console, bool blink_on, bool cursor_on) {
+  ScreenPicture picture;
+  picture.update(console, blink_on, cursor_on);
+  return picture.image();
 }
 
 Image rasterize(const Console& console, bool blink_on) {

@@ -47,16 +47,26 @@ class QuietStderr {
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::function<TimeUs()> clock) : clock_(std::move(clock)) {
-  QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+SdlAudio::SdlAudio(std::function<TimeUs()> clock)
+    : clock_(std::move(clock)), opener_([this] { open_device(); }) {}
+
+void SdlAudio::open_device() {
+  const auto give_up = [this] {
+    std::lock_guard lock(mutex_);
+    tones_.clear();
+    state_ = State::no_device;
+  };
+  {
+    QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return give_up();
+  }
   // With no sound card SDL may fall back to drivers that play nowhere (or into a file in the
   // current directory); the program is silent instead, unless SDL_AUDIODRIVER asked for them.
   const char* driver = SDL_GetCurrentAudioDriver();
   if (driver != nullptr && SDL_getenv("SDL_AUDIODRIVER") == nullptr &&
       (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return give_up();
   }
   SDL_AudioSpec want{};
   want.freq = wanted_sample_rate;
@@ -66,25 +76,38 @@ SdlAudio::SdlAudio(std::function<TimeUs()> clock) : clock_(std::move(clock)) {
   want.callback = &SdlAudio::callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+  SDL_AudioDeviceID device = 0;
+  {
+    QuietStderr quiet;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   }
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return give_up();
+  }
+  device_ = device;
   sample_rate_ = have.freq;
+  state_ = State::playing;
   SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudio::~SdlAudio() {
+  if (opener_.joinable()) opener_.join();
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
 
+bool SdlAudio::has_device() {
+  if (opener_.joinable()) opener_.join();
+  return device_ != 0;
+}
+
 void SdlAudio::tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) {
-  if (device_ == 0 || duration_us <= 0) return;
+  if (state_ == State::no_device || duration_us <= 0) return;
   std::lock_guard lock(mutex_);
+  if (state_ == State::no_device) return;
   // The speaker sounds one tone at a time: a new tone cuts short whatever overlaps it.
   for (auto& t : tones_) t.end_us = std::min(t.end_us, std::max(t.start_us, start_us));
   std::erase_if(tones_, [](const ScheduledTone& t) { return t.end_us <= t.start_us; });
@@ -92,7 +115,7 @@ void SdlAudio::tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) {
 }
 
 void SdlAudio::stop(TimeUs at_us) {
-  if (device_ == 0) return;
+  if (state_ == State::no_device) return;
   std::lock_guard lock(mutex_);
   for (auto& t : tones_) t.end_us = std::min(t.end_us, at_us);
   std::erase_if(tones_, [](const ScheduledTone& t) { return t.end_us <= t.start_us; });
@@ -103,12 +126,33 @@ void SdlAudio::callback(void* self, Uint8* stream, int length) {
                                      length / static_cast<int>(sizeof(float)));
 }
 
+bool SdlAudio::silent_at(TimeUs at_us) const {
+  return std::none_of(tones_.begin(), tones_.end(), [&](const ScheduledTone& tone) {
+    return tone.start_us <= at_us && at_us < tone.end_us;
+  });
+}
+
+TimeUs SdlAudio::next_start_after(TimeUs at_us) const {
+  TimeUs next = forever_us;
+  for (const ScheduledTone& tone : tones_)
+    if (tone.start_us > at_us) next = std::min(next, tone.start_us);
+  return next;
+}
+
 void SdlAudio::fill(float* samples, int count) {
   std::lock_guard lock(mutex_);
   const TimeUs now = clock_() - schedule_lead_us;
-  if (!clock_started_ || std::llabs(block_start_us_ - now) > max_drift_us) {
+  if (!clock_started_) {
+    // Tones handed over while the device was opening play whole, from the first of them.
     block_start_us_ = now;
+    if (!tones_.empty() && tones_.front().start_us < now)
+      block_start_us_ = std::max(tones_.front().start_us, now - max_drift_us);
     clock_started_ = true;
+  } else if (block_start_us_ < now && silent_at(block_start_us_)) {
+    // Behind the console clock: catch up where it is silent, so that no tone is cut.
+    block_start_us_ = std::min(now, next_start_after(block_start_us_));
+  } else if (std::llabs(block_start_us_ - now) > max_drift_us) {
+    block_start_us_ = now;
   }
   const double us_per_sample = 1e6 / sample_rate_;
   std::size_t current = 0;  // tones_ is in start order; search from the last one found

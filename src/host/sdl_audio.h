@@ -1,11 +1,17 @@
 #pragma once
 // The speaker through SDL audio: square waves at the scheduled times of the console clock. With no
 // audio device the sink stays silent and the program runs on without sound.
+//
+// The device is looked for and opened on a thread of its own (on a machine without a sound card
+// that probing takes a tenth of a second), so nothing waits for it; tones handed over meanwhile are
+// kept and play at their times once the device runs.
 
 #include <SDL.h>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "console/host.h"
@@ -14,7 +20,8 @@ namespace tw {
 
 class SdlAudio : public SoundSink {
  public:
-  // `clock` is the host's now_us (real time from a steady clock).
+  // `clock` is the host's now_us (real time from a steady clock). Starts opening the device; where
+  // SDL's video is used too, it must be initialised first (SDL counts its subsystems unlocked).
   explicit SdlAudio(std::function<TimeUs()> clock);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
@@ -22,7 +29,10 @@ class SdlAudio : public SoundSink {
 
   void tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) override;
   void stop(TimeUs at_us) override;
-  bool has_device() const { return device_ != 0; }
+  // Whether a device plays the tones; waits for the opening to end.
+  bool has_device();
+  // Whether the opening has ended without a device (false while it is still looking).
+  bool lacks_device() const { return state_ == State::no_device; }
 
  private:
   struct ScheduledTone {
@@ -30,17 +40,24 @@ class SdlAudio : public SoundSink {
     TimeUs end_us;
     double frequency_hz;
   };
+  enum class State { opening, playing, no_device };
   static void callback(void* self, Uint8* stream, int length);
+  void open_device();
   void fill(float* samples, int count);
+  // Of the scheduled tones (the mutex held): whether none sounds at `at_us`; the first start after.
+  bool silent_at(TimeUs at_us) const;
+  TimeUs next_start_after(TimeUs at_us) const;
 
   std::function<TimeUs()> clock_;
-  SDL_AudioDeviceID device_ = 0;
+  std::atomic<State> state_{State::opening};
+  SDL_AudioDeviceID device_ = 0;  // set by the opener, read after it ends
   int sample_rate_ = 0;
   std::mutex mutex_;
   std::vector<ScheduledTone> tones_;
   bool clock_started_ = false;
   TimeUs block_start_us_ = 0;  // console time of the next sample the callback makes
   double phase_ = 0;           // of the square wave, in cycles
+  std::thread opener_;         // last: it runs on the members above
 };
 
 }  // namespace tw

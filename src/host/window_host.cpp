@@ -1,6 +1,7 @@
 #include "host/window_host.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -51,10 +52,18 @@ constexpr std::pair<SDL_Keycode, SDL_Keycode> keypad_keys[] = {
     {SDLK_KP_PERIOD, SDLK_DELETE},
 };
 
+// Whether the environment asks for SDL's accelerated renderer (SDL's own variable for the window
+// surface's acceleration: anything but empty, "0" or "false").
+bool accelerated_renderer_asked() {
+  const char* asked = SDL_getenv("SDL_FRAMEBUFFER_ACCELERATION");
+  return asked != nullptr && *asked != '\0' && std::strcmp(asked, "0") != 0 &&
+         SDL_strcasecmp(asked, "false") != 0;
+}
+
 }  // namespace
 
 WindowHost::WindowHost(std::filesystem::path screenshot_dir)
-    : screenshot_dir_(std::move(screenshot_dir)), audio_([this] { return now_us(); }) {
+    : screenshot_dir_(std::move(screenshot_dir)) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   // Without a reachable display SDL falls back to drivers that show nothing; a window nobody sees
@@ -65,6 +74,9 @@ WindowHost::WindowHost(std::filesystem::path screenshot_dir)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: no display reachable");
   }
+  // The audio device is looked for while the window opens: the first frame never waits for it.
+  audio_ = std::make_unique<SdlAudio>([this] { return now_us(); });
+  sound_switch_.set_output(audio_.get());
   // Twice the PC's pixels at the monitor's 4:3 shape, 1280 x 960, where the display has room for
   // it; else the largest 4:3 window that fits comfortably.
   int window_width = 2 * screen_width, window_height = 2 * monitor_height;
@@ -83,32 +95,43 @@ WindowHost::WindowHost(std::filesystem::path screenshot_dir)
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     const std::string error = SDL_GetError();
+    audio_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot open a window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, screen_width / 2, monitor_height / 2);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ == nullptr)
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ != nullptr)
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                screen_width, screen_height);
-  if (screen_ == nullptr) {
-    const std::string error = SDL_GetError();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot draw in the window: " + error);
+  if (!accelerated_renderer_asked()) {
+    // Straight into the window's own pixels (shared memory with the X server), without the
+    // OpenGL context SDL would otherwise try first.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    surface_ = SDL_GetWindowSurface(window_);
   }
-  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+  if (surface_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ == nullptr)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_ != nullptr)
+      screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  screen_width, screen_height);
+    if (screen_ == nullptr) {
+      const std::string error = SDL_GetError();
+      if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+      SDL_DestroyWindow(window_);
+      audio_.reset();
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      throw std::runtime_error("cannot draw in the window: " + error);
+    }
+    SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+  }
   SDL_StartTextInput();
 }
 
 WindowHost::~WindowHost() {
   if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  SDL_DestroyTexture(screen_);
-  SDL_DestroyRenderer(renderer_);
+  if (screen_ != nullptr) SDL_DestroyTexture(screen_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  audio_.reset();  // before video: SDL's subsystems are counted together
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -155,25 +178,33 @@ void WindowHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_k
 
 void WindowHost::present_if_needed(Console& console) {
   if (!schedule_.take_present(console, now_us(), force_present_)) return;
+  const bool whole = force_present_;
   force_present_ = false;
-  present(console);
+  present(console, whole);
 }
 
 void WindowHost::update_layout() {
   int out_w = 0, out_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  // The largest 4:3 picture that fits, centred; what is left over is a thin black border.
-  int w = out_w, h = out_w * 3 / 4;
-  if (h > out_h) {
-    h = out_h;
-    w = out_h * 4 / 3;
+  if (renderer_ != nullptr) {
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  } else {
+    // A new size needs the surface asked for again: the old one is gone.
+    surface_ = SDL_GetWindowSurface(window_);
+    if (surface_ == nullptr) return;  // asked again at the next present
+    out_w = surface_->w;
+    out_h = surface_->h;
+    if (surface_->format->format != SDL_PIXELFORMAT_RGB888)
+      converted_.assign(static_cast<std::size_t>(out_w) * static_cast<std::size_t>(out_h), 0);
   }
-  destination_ = {(out_w - w) / 2, (out_h - h) / 2, std::max(w, 1), std::max(h, 1)};
-  // Sharp scaling: the pixels are first repeated a whole number of times, at least as often as the
-  // picture is large (so that the smooth step only ever shrinks), then smoothly fitted. Edges keep
-  // a blend of one output pixel at most; nothing is blurred across a pixel.
-  const int scale_x = std::max(1, (w + screen_width - 1) / screen_width);
-  const int scale_y = std::max(1, (h + screen_height - 1) / screen_height);
+  scaler_.fit(out_w, out_h);
+  layout_dirty_ = false;
+  if (renderer_ == nullptr) return;
+  // Sharp scaling on the card: the pixels first repeated a whole number of times, at least as
+  // often as the picture is large (so that the smooth step only ever shrinks), then smoothly
+  // fitted, as the software scaler does.
+  const SharpScaler::Rect fitted = scaler_.destination();
+  const int scale_x = std::max(1, (fitted.width + screen_width - 1) / screen_width);
+  const int scale_y = std::max(1, (fitted.height + screen_height - 1) / screen_height);
   if (scaled_ == nullptr || scale_x != scale_x_ || scale_y != scale_y_) {
     if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
     scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
@@ -182,26 +213,76 @@ void WindowHost::update_layout() {
     scale_x_ = scale_x;
     scale_y_ = scale_y;
   }
-  layout_dirty_ = false;
 }
 
-void WindowHost::present(const Console& console) {
-  if (layout_dirty_) update_layout();
+void WindowHost::present(const Console& console, bool whole) {
   const TimeUs now = now_us();
-  const Image image =
-      rasterize(console, PresentSchedule::blink_on(now), PresentSchedule::cursor_on(now));
+  const auto& changed = picture_.update(console, PresentSchedule::blink_on(now),
+                                        PresentSchedule::cursor_on(now));
+  if (layout_dirty_) {
+    update_layout();
+    if (layout_dirty_) return;  // no surface yet
+    whole = true;
+  }
+  if (!whole && changed.empty()) return;
+  if (renderer_ != nullptr)
+    present_with_renderer();
+  else
+    present_on_surface(changed, whole);
+}
+
+void WindowHost::present_on_surface(const std::vector<PictureRect>& changed, bool whole) {
+  const bool direct = converted_.empty();
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  std::uint32_t* out = direct ? static_cast<std::uint32_t*>(surface_->pixels) : converted_.data();
+  const int pitch_pixels = direct ? surface_->pitch / 4 : surface_->w;
+  shown_rects_.clear();
+  if (whole) {
+    for (int y = 0; y < surface_->h; ++y)
+      std::fill_n(out + static_cast<std::size_t>(y) * pitch_pixels, surface_->w, 0);
+    scaler_.paint(picture_.image(), {0, 0, screen_width, screen_height}, out, pitch_pixels);
+    shown_rects_.push_back({0, 0, surface_->w, surface_->h});
+  } else {
+    for (const PictureRect& rect : changed) {
+      const SharpScaler::Rect painted = scaler_.paint(picture_.image(), rect, out, pitch_pixels);
+      if (painted.width > 0) shown_rects_.push_back({painted.x, painted.y, painted.width, painted.height});
+    }
+  }
+  if (!direct) {
+    for (const SDL_Rect& rect : shown_rects_) {
+      const std::size_t from = static_cast<std::size_t>(rect.y) * surface_->w + rect.x;
+      auto* to = static_cast<std::uint8_t*>(surface_->pixels) +
+                 static_cast<std::size_t>(rect.y) * surface_->pitch +
+                 static_cast<std::size_t>(rect.x) * surface_->format->BytesPerPixel;
+      SDL_ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_RGB888, converted_.data() + from,
+                        surface_->w * 4, surface_->format->format, to, surface_->pitch);
+    }
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (SDL_UpdateWindowSurfaceRects(window_, shown_rects_.data(),
+                                   static_cast<int>(shown_rects_.size())) != 0) {
+    // The surface went with a change of size whose event is still to come.
+    layout_dirty_ = true;
+    force_present_ = true;
+  }
+}
+
+void WindowHost::present_with_renderer() {
+  const Image& image = picture_.image();
   SDL_UpdateTexture(screen_, nullptr, image.pixels.data(),
                     image.width * static_cast<int>(sizeof(std::uint32_t)));
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  const SharpScaler::Rect fitted = scaler_.destination();
+  const SDL_Rect destination{fitted.x, fitted.y, fitted.width, fitted.height};
   // Whole multiples first, sharp; then the smooth step to the monitor's shape, so that text stays
   // crisp while rows keep their 4:3 height.
   if (scaled_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &destination_);
+    SDL_RenderCopy(renderer_, scaled_, nullptr, &destination);
   } else {
-    SDL_RenderCopy(renderer_, screen_, nullptr, &destination_);
+    SDL_RenderCopy(renderer_, screen_, nullptr, &destination);
   }
   SDL_RenderPresent(renderer_);
 }
@@ -285,12 +366,16 @@ void WindowHost::push_mouse(Console& console, MouseAction action, int x, int y) 
   // 640 x 400 screen inside the picture's rectangle.
   int window_w = 1, window_h = 1, out_w = 1, out_h = 1;
   SDL_GetWindowSize(window_, &window_w, &window_h);
-  SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-  const long px = static_cast<long>(x) * out_w / std::max(window_w, 1) - destination_.x;
-  const long py = static_cast<long>(y) * out_h / std::max(window_h, 1) - destination_.y;
-  if (px < 0 || py < 0 || px >= destination_.w || py >= destination_.h) return;
-  const long screen_x = px * screen_width / destination_.w;
-  const long screen_y = py * screen_height / destination_.h;
+  if (renderer_ != nullptr)
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+  else
+    SDL_GetWindowSizeInPixels(window_, &out_w, &out_h);
+  const SharpScaler::Rect fitted = scaler_.destination();
+  const long px = static_cast<long>(x) * out_w / std::max(window_w, 1) - fitted.x;
+  const long py = static_cast<long>(y) * out_h / std::max(window_h, 1) - fitted.y;
+  if (px < 0 || py < 0 || px >= fitted.width || py >= fitted.height) return;
+  const long screen_x = px * screen_width / fitted.width;
+  const long screen_y = py * screen_height / fitted.height;
   const bool text = console.mode() == ScreenMode::text80;
   const int row = static_cast<int>(screen_y / 16) + 1;
   const int column = static_cast<int>(screen_x / (text ? 8 : 16)) + 1;

@@ -25,9 +25,10 @@ struct PlayedSound {
   bool only_square_levels = true;
 };
 
-// Plays `schedule` (given the sink and the time now) for `listen` and reads the samples back.
+// Plays `schedule` (given the sink and the time now) for `listen` and reads the samples back; with
+// `while_opening` the tones are handed over at once, while the device is still being opened.
 template <typename Schedule>
-PlayedSound play(Schedule schedule, std::chrono::milliseconds listen) {
+PlayedSound play(Schedule schedule, std::chrono::milliseconds listen, bool while_opening = false) {
   testing::TempDir dir("tarnwick-audio");
   const auto raw = dir.path / "out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -39,8 +40,9 @@ PlayedSound play(Schedule schedule, std::chrono::milliseconds listen) {
   };
   {
     SdlAudio audio(clock);
+    if (while_opening) schedule(audio, clock());
     if (!audio.has_device()) return {};
-    schedule(audio, clock());
+    if (!while_opening) schedule(audio, clock());
     std::this_thread::sleep_for(listen);
   }
   unsetenv("SDL_AUDIODRIVER");
@@ -67,6 +69,19 @@ TEST(SdlAudio, PlaysASquareWaveOfTheToneFrequencyAndLength) {
   EXPECT_TRUE(played.only_square_levels);
   // 0.2 s of 440 Hz: 88 cycles, two sign changes each; 0.2 s of samples at 44.1 kHz.
   EXPECT_NEAR(played.sign_changes, 176, 3);
+  EXPECT_NEAR(played.sounding_samples, 8820, 100);
+}
+
+TEST(SdlAudio, ATuneHandedOverWhileTheDeviceOpensPlaysWhole) {
+  const PlayedSound played = play(
+      [](SdlAudio& audio, TimeUs now) {
+        audio.tone(now + 20'000, 440, 100'000);
+        audio.tone(now + 120'000, 880, 100'000);
+      },
+      600ms, true);
+  if (played.sounding_samples == 0) GTEST_SKIP() << "SDL has no file audio driver here";
+  // 0.1 s of 440 Hz and 0.1 s of 880 Hz: 44 + 88 cycles, 0.2 s of samples.
+  EXPECT_NEAR(played.sign_changes, 264, 4);
   EXPECT_NEAR(played.sounding_samples, 8820, 100);
 }
 
