@@ -1,6 +1,7 @@
 #include "host/printer_sinks.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -63,30 +64,89 @@ bool starts_with_program_name(std::string_view title) {
   return true;
 }
 
-// The first two lines of what a command wrote to its error output, joined by " / ", each cut to
-// 200 characters; the user sees them with the fault ("lp: printer not found").
-std::string first_lines(std::FILE* file) {
-  std::string text;
-  std::string line;
-  int lines = 0;
-  std::fflush(file);
-  std::rewind(file);
-  const auto end_line = [&] {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) {
-      text += (text.empty() ? "" : " / ") + line;
-      ++lines;
+// The first two lines of what a command writes to its error output, joined by " / ", each cut to
+// 200 characters; the user sees them with the fault ("lp: printer not found"). Only those are
+// kept, however much the command writes.
+class ShownErrorLines {
+ public:
+  void take(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (lines_ >= 2) return;
+      if (c == '\n')
+        end_line();
+      else if (line_.size() < 200)  // shown on the console's screen: printable ASCII only
+        line_ += (c >= 32 && c < 127) ? c : (c == '\t' ? ' ' : '?');
     }
-    line.clear();
-  };
-  for (int c; lines < 2 && (c = std::fgetc(file)) != EOF;) {
-    if (c == '\n')
-      end_line();
-    else if (line.size() < 200)  // shown on the console's screen: printable ASCII only
-      line += (c >= 32 && c < 127) ? static_cast<char>(c) : (c == '\t' ? ' ' : '?');
   }
-  if (lines < 2) end_line();
-  return text;
+  std::string text() {
+    if (lines_ < 2) end_line();
+    return text_;
+  }
+
+ private:
+  void end_line() {
+    while (!line_.empty() && (line_.back() == '\r' || line_.back() == ' ')) line_.pop_back();
+    if (!line_.empty()) {
+      text_ += (text_.empty() ? "" : " / ") + line_;
+      ++lines_;
+    }
+    line_.clear();
+  }
+
+  std::string text_;
+  std::string line_;
+  int lines_ = 0;
+};
+
+// The read end of the command's error output: read as it comes, so that the command never waits
+// on a full pipe, and all but the shown lines dropped.
+class ErrorOutput {
+ public:
+  ErrorOutput() {
+    if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+    if (fds_[0] >= 0) ::fcntl(fds_[0], F_SETFL, ::fcntl(fds_[0], F_GETFL) | O_NONBLOCK);
+  }
+  ~ErrorOutput() {
+    close_write_end();
+    if (fds_[0] >= 0) ::close(fds_[0]);
+  }
+  ErrorOutput(const ErrorOutput&) = delete;
+  ErrorOutput& operator=(const ErrorOutput&) = delete;
+
+  bool ok() const { return fds_[0] >= 0; }
+  int write_end() const { return fds_[1]; }
+  void close_write_end() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // Reads what is there without waiting; with `wait`, first waits that long for something.
+  void drain(std::chrono::milliseconds wait = {}) {
+    if (wait.count() > 0) {
+      // Once every writer has gone there is nothing to wait for: just the time passes.
+      pollfd ready{fds_[0], POLLIN, 0};
+      ::poll(&ready, ended_ ? 0 : 1, static_cast<int>(wait.count()));
+    }
+    char buffer[65536];
+    while (!ended_) {
+      const ssize_t count = ::read(fds_[0], buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count == 0) ended_ = true;
+      if (count <= 0) return;  // nothing more for now, or every writer has gone
+      shown_.take(std::string_view(buffer, static_cast<std::size_t>(count)));
+    }
+  }
+  std::string shown() { return shown_.text(); }
+
+ private:
+  int fds_[2] = {-1, -1};
+  bool ended_ = false;
+  ShownErrorLines shown_;
+};
+
+// "30 s", or "300 ms" for a limit under a second.
+std::string duration_text(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " s";
+  return std::to_string(limit.count()) + " ms";
 }
 
 }  // namespace
@@ -323,18 +383,17 @@ void CommandPrinterSink::end_job() {
   // early cannot break the program with SIGPIPE.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> job(job_, std::fclose);
   job_ = nullptr;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> errors(std::tmpfile(), std::fclose);
   if (std::fflush(job.get()) != 0 || std::ferror(job.get()))
     raise_print_file_error(errno, "cannot hold the print job");
-  if (!errors || std::fseek(job.get(), 0, SEEK_SET) != 0) device_fault("cannot hold the print job");
+  ErrorOutput errors;
+  if (!errors.ok() || std::fseek(job.get(), 0, SEEK_SET) != 0)
+    device_fault("cannot hold the print job");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fileno(job.get()), STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fileno(errors.get()), STDERR_FILENO);
-  for (int fd : {fileno(job.get()), fileno(errors.get())})
-    if (fd > STDERR_FILENO) posix_spawn_file_actions_addclose(&actions, fd);
+  posix_spawn_file_actions_adddup2(&actions, errors.write_end(), STDERR_FILENO);
   // A process group of its own, so that a command past its time is stopped with all it started.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -347,6 +406,7 @@ void CommandPrinterSink::end_job() {
   const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  errors.close_write_end();  // the command holds it now; its end shows as the pipe's end
   if (spawn_error != 0)
     device_fault(std::string("cannot start the printer command: ") + std::strerror(spawn_error));
 
@@ -354,6 +414,7 @@ void CommandPrinterSink::end_job() {
   constexpr std::chrono::milliseconds poll_interval{50};
   int status = 0;
   for (;;) {
+    errors.drain();
     const pid_t waited = ::waitpid(pid, &status, WNOHANG);
     if (waited == pid) break;
     if (waited < 0 && errno != EINTR) {
@@ -364,22 +425,28 @@ void CommandPrinterSink::end_job() {
     }
     if (std::chrono::steady_clock::now() - started >= time_limit_) {
       stop_command(pid);
-      const std::string said = first_lines(errors.get());
-      raise_error(error_code::device_fault, "printer command took too long" +
-                  (said.empty() ? "" : ": " + said), said);
+      errors.drain();
+      const std::string said = errors.shown();
+      const std::string stopped = "stopped after " + duration_text(time_limit_);
+      raise_error(error_code::device_fault,
+                  "printer command took too long" + (said.empty() ? "" : ": " + said),
+                  stopped + (said.empty() ? "" : " / " + said));
     }
     try {
       if (while_waiting_)
         while_waiting_(poll_interval);
       else
-        ::usleep(static_cast<useconds_t>(poll_interval.count() * 1000));
+        errors.drain(poll_interval);
     } catch (...) {
       stop_command(pid);  // the session ends: the command goes with it
       throw;
     }
   }
+  // What the command wrote before it ended is in the pipe; a process it left running in the
+  // background may hold the pipe open, so nothing waits for the pipe's end.
+  errors.drain();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    const std::string said = first_lines(errors.get());
+    const std::string said = errors.shown();
     raise_error(error_code::device_fault,
                 "printer command failed" + (said.empty() ? "" : ": " + said), said);
   }
@@ -388,10 +455,13 @@ void CommandPrinterSink::end_job() {
 
 PrintDestination CommandPrinterSink::last_destination() const {
   if (!printed_one_) return {};
-  const auto start = command_.find_first_not_of(" \t");
-  const auto end = command_.find_first_of(" \t", start);
-  const std::string word = start == std::string::npos ? "" : command_.substr(start, end - start);
-  return {PrintDestination::Kind::command, std::filesystem::path(word).filename().string()};
+  // The command as the user configured it, so that they know which of their settings it was.
+  std::string shown;
+  for (const char c : command_) shown += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+  const auto first = shown.find_first_not_of(' ');
+  const auto last = shown.find_last_not_of(' ');
+  shown = first == std::string::npos ? "" : shown.substr(first, last - first + 1);
+  return {PrintDestination::Kind::command, shown};
 }
 
 // ---------------------------------------------------------------- one stream for all jobs

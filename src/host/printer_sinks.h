@@ -117,11 +117,16 @@ inline constexpr std::chrono::seconds default_printer_time_limit{30};
 
 // Each job is collected and then fed to the standard input of `command`, run by /bin/sh -c (it is
 // the user's own configured command, e.g. "lp -o raw"). Its output is discarded; a command that
-// cannot start, exits non-zero or is still running after `time_limit` (it is then stopped) raises
-// 25, with the first two lines of its error output as the error's note for the user. While the
-// command runs, `while_waiting` is called with a short time to spend (a frontend keeps its
-// window alive there; it may throw to end the session, and the command is stopped); without it
-// the sink sleeps.
+// cannot start or exits non-zero raises 25, with the first two lines of its error output as the
+// error's note for the user. Of its error output only those lines are kept: the rest is read and
+// dropped as it comes, so a command that floods it neither fills memory or disk nor waits on the
+// program. A command still running after `time_limit` is stopped with everything in its process
+// group and raises 25, the note starting "stopped after 30 s" (the limit). A process that the
+// command puts into a session of its own (setsid, a daemon) has left that group and is beyond
+// the stop; the command's own end is what the sink waits for. While the command runs,
+// `while_waiting` is called with a short time to spend (a frontend keeps its window alive there;
+// it may throw to end the session, and the command is stopped); without it the sink waits on the
+// command's error output.
 class CommandPrinterSink : public PrinterSink {
  public:
   using WhileWaiting = std::function<void(std::chrono::milliseconds)>;
@@ -137,7 +142,7 @@ class CommandPrinterSink : public PrinterSink {
   void end_job() override;
   // The job is discarded: the command never sees half a job.
   void abort_job() override { discard_job(); }
-  // The command's name (its first word, without a folder) once a job has gone to it.
+  // The command as configured (blanks at its ends dropped) once a job has gone to it.
   PrintDestination last_destination() const override;
 
  private:

@@ -212,8 +212,9 @@ TEST_F(PrintFaultsTest, APrinterCommandThatFailsOrHangsIsADeviceFaultWithItsWord
       {"echo 'lp: printer not found' >&2; exit 1", "lp: printer not found"},
       {"printf 'first\\nsecond\\nthird\\n' >&2; exit 3", "first / second"},
       {"exit 2", ""},
-      {"echo 'lp: waiting for the printer' >&2; sleep 100000", "lp: waiting for the printer"},
-      {"cat >/dev/null; sleep 100000", ""},
+      {"echo 'lp: waiting for the printer' >&2; sleep 100000",
+       "stopped after 300 ms / lp: waiting for the printer"},
+      {"cat >/dev/null; sleep 100000", "stopped after 300 ms"},
   };
   for (const Case& c : cases) {
     CommandPrinterSink sink(c.command, std::chrono::milliseconds(300));
@@ -227,6 +228,27 @@ TEST_F(PrintFaultsTest, APrinterCommandThatFailsOrHangsIsADeviceFaultWithItsWord
       EXPECT_EQ(error.note(), c.note) << c.command;
     }
   }
+}
+
+// A command that floods its error output is read as it writes and only its first two lines are
+// kept: it is never held up, and nothing of the flood lands in a file (a limit on file sizes,
+// which the command inherits, would stop it).
+TEST_F(PrintFaultsTest, APrinterCommandThatFloodsItsErrorOutputIsNeverHeldUp) {
+  const fs::path whole = dir / "flood ran whole";
+  const FileSizeLimit limit(4 * 1024 * 1024);
+  CommandPrinterSink sink("yes 'printer says no' | head -c 64000000 >&2 && : >'" + whole.string() +
+                              "'; exit 1",
+                          std::chrono::minutes(5));
+  sink.begin_job("notes");
+  sink.write(job_bytes());
+  try {
+    sink.end_job();
+    ADD_FAILURE() << "raised nothing";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), error_code::device_fault);
+    EXPECT_EQ(error.note(), "printer says no / printer says no");
+  }
+  EXPECT_TRUE(fs::exists(whole)) << "the command could not write all its error output";
 }
 
 // While the command runs the frontend is kept alive; when it ends the session, the command is
