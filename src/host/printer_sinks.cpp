@@ -166,10 +166,13 @@ std::string print_file_name(std::string_view title, std::chrono::system_clock::t
 
 // ---------------------------------------------------------------- a file written whole or not at all
 
-void raise_print_file_error(int error_number, const std::string& what) {
-  const bool full = error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG;
-  raise_error(full ? error_code::disk_full : error_code::device_fault,
-              what + ": " + std::strerror(error_number));
+void raise_print_file_error(int error_number, const std::string& what, bool naming) {
+  int code = naming ? error_code::path_file_access : error_code::device_fault;
+  if (error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG)
+    code = error_code::disk_full;
+  if (error_number == EACCES || error_number == EPERM || error_number == EROFS)
+    code = error_code::permission_denied;  // a read-only home or prints folder
+  raise_error(code, what + ": " + std::strerror(error_number));
 }
 
 AtomicOutputFile::AtomicOutputFile(const std::filesystem::path& folder, const std::string& name) {
@@ -192,9 +195,9 @@ void AtomicOutputFile::discard() {
   done_ = true;
 }
 
-void AtomicOutputFile::fail(int error_number, const std::string& what) {
+void AtomicOutputFile::fail(int error_number, const std::string& what, bool naming) {
   discard();
-  raise_print_file_error(error_number, what);
+  raise_print_file_error(error_number, what, naming);
 }
 
 void AtomicOutputFile::write(std::string_view bytes) {
@@ -221,7 +224,7 @@ bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool repl
   if (done_) raise_error(error_code::device_fault, "the printout's file is gone");
   if (replace) {
     if (::rename(temp_.c_str(), final_path.c_str()) != 0)
-      fail(errno, "cannot name " + final_path.string());
+      fail(errno, "cannot name " + final_path.string(), true);
   } else {
     // A hard link never replaces a file of that name; the temporary name then goes.
     if (::link(temp_.c_str(), final_path.c_str()) == 0) {
@@ -235,9 +238,9 @@ bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool repl
       struct stat existing {};
       if (::lstat(final_path.c_str(), &existing) == 0) return false;
       if (::rename(temp_.c_str(), final_path.c_str()) != 0)
-        fail(errno, "cannot name " + final_path.string());
+        fail(errno, "cannot name " + final_path.string(), true);
     } else {
-      fail(errno, "cannot name " + final_path.string());
+      fail(errno, "cannot name " + final_path.string(), true);
     }
   }
   done_ = true;
@@ -269,12 +272,14 @@ void FilePrinterSink::begin_job(const std::string& job_name) {
   job_title_ = job_name;
   // The job is written under a temporary name and named when whole (end_job).
   file_ = std::make_unique<AtomicOutputFile>(folder_, job_base_ + ".prn");
+  job_bytes_.clear();
 }
 
 void FilePrinterSink::write(std::string_view bytes) {
   if (!file_) begin_job("print");
   try {
     file_->write(bytes);
+    if (make_companion_) job_bytes_ += bytes;
   } catch (...) {
     abort_job();  // the job is lost; a later end_job has nothing to finish
     throw;
@@ -287,15 +292,38 @@ void FilePrinterSink::end_job() {
   if (!file_) return;
   const std::unique_ptr<AtomicOutputFile> file = std::move(file_);
   file->finish();  // a job not whole on disk raises here and leaves no file
+  std::unique_ptr<AtomicOutputFile> companion;
+  if (make_companion_) {
+    const std::string bytes = make_companion_(job_bytes_, job_title_);
+    job_bytes_.clear();
+    companion = std::make_unique<AtomicOutputFile>(folder_, job_base_ + companion_extension_);
+    companion->write(bytes);
+    companion->finish();
+  }
+  const auto companion_of = [&](std::filesystem::path job_file) {
+    return job_file.replace_extension(companion_extension_);
+  };
   bool named = false;
   for (int copy = 1; copy < 1000 && !named; ++copy) {
     // A second job of the same title in the same minute gets " (2)", " (3)", ...; no earlier job
     // is overwritten.
     const std::string suffix = copy == 1 ? "" : " (" + std::to_string(copy) + ")";
     job_file_ = folder_ / (job_base_ + suffix + ".prn");
+    std::error_code ec;
+    if (companion && std::filesystem::exists(companion_of(job_file_), ec)) continue;
     named = file->commit(job_file_, false);
   }
   if (!named) device_fault("too many print jobs named " + job_base_);
+  if (companion) {
+    try {
+      // The name was free a moment ago; a companion made there since (a start mending this
+      // folder) stands for the same job, and this one replaces it.
+      companion->commit(companion_of(job_file_), true);
+    } catch (...) {
+      ::unlink(job_file_.c_str());  // half a printout is none
+      throw;
+    }
+  }
   if (on_job_finished_) on_job_finished_(job_file_);
   if (on_titled_job_finished_) on_titled_job_finished_(job_file_, job_title_);
   finished_one_ = true;
