@@ -376,8 +376,58 @@ void CommandPrinterSink::write(std::string_view bytes) {
 
 namespace {
 
-// Stops the command and everything it started (its own process group) and collects it.
+// Each living process with its parent, as /proc lists them (none where there is no /proc).
+std::vector<std::pair<pid_t, pid_t>> processes_and_parents() {
+  std::vector<std::pair<pid_t, pid_t>> processes;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::FILE* stat = std::fopen((it->path() / "stat").c_str(), "r");
+    if (!stat) continue;
+    char line[512];
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    if (!read) continue;
+    // "pid (name) state ppid ...": the name may hold blanks and brackets, so read after the last.
+    const char* after_name = std::strrchr(line, ')');
+    char state = 0;
+    int parent = 0;
+    if (after_name && std::sscanf(after_name + 1, " %c %d", &state, &parent) == 2)
+      processes.emplace_back(static_cast<pid_t>(std::stol(name)), static_cast<pid_t>(parent));
+  }
+  return processes;
+}
+
+// Every living descendant of `root`, each stopped (SIGSTOP) as it is found so that none starts
+// another meanwhile; a second look finds what was started during the first. A process that left
+// for a session of its own is found too, as long as its parent is there to link it; one whose
+// parent has gone (a daemon) is out of reach.
+std::vector<pid_t> stopped_descendants(pid_t root) {
+  std::vector<pid_t> found;
+  for (int look = 0; look < 2; ++look) {
+    const auto processes = processes_and_parents();
+    std::vector<pid_t> parents{root};
+    parents.insert(parents.end(), found.begin(), found.end());
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+      for (const auto& [process, parent] : processes) {
+        if (parent != parents[i] || std::find(found.begin(), found.end(), process) != found.end())
+          continue;
+        ::kill(process, SIGSTOP);
+        found.push_back(process);
+        parents.push_back(process);
+      }
+    }
+  }
+  return found;
+}
+
+// Stops the command and everything it started (its own process group, and what it moved to a
+// session of its own) and collects it.
 void stop_command(pid_t pid) {
+  ::kill(pid, SIGSTOP);
+  for (const pid_t descendant : stopped_descendants(pid)) ::kill(descendant, SIGKILL);
   ::kill(-pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -140,8 +140,9 @@ inline constexpr std::chrono::seconds default_printer_time_limit{30};
 // dropped as it comes, so a command that floods it neither fills memory or disk nor waits on the
 // program. A command still running after `time_limit` is stopped with everything in its process
 // group and raises 25, the note starting "stopped after 30 s" (the limit). A process that the
-// command puts into a session of its own (setsid, a daemon) has left that group and is beyond
-// the stop; the command's own end is what the sink waits for. While the command runs,
+// command put into a session of its own (setsid) is stopped with it too while its parent is
+// still there to link it to the command; one whose parent has ended (a daemon that forked twice)
+// is beyond the system's reach and keeps running. While the command runs,
 // `while_waiting` is called with a short time to spend (a frontend keeps its window alive there;
 // it may throw to end the session, and the command is stopped); without it the sink waits on the
 // command's error output.

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <random>
 #include <string>
 #include <vector>
@@ -249,6 +251,41 @@ TEST_F(PrintFaultsTest, APrinterCommandThatFloodsItsErrorOutputIsNeverHeldUp) {
     EXPECT_EQ(error.note(), "printer says no / printer says no");
   }
   EXPECT_TRUE(fs::exists(whole)) << "the command could not write all its error output";
+}
+
+// A command that is stopped (the session ends while it runs; its time limit stops it the same
+// way) goes with the process it moved to a session of its own.
+TEST_F(PrintFaultsTest, AStoppedPrinterCommandTakesItsOwnSessionChildWithIt) {
+  const fs::path pid_file = dir / "pid";
+  const auto gave_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  CommandPrinterSink sink("setsid sh -c 'echo $$ >\"" + pid_file.string() +
+                              ".new\"; mv \"" + pid_file.string() + ".new\" \"" +
+                              pid_file.string() + "\"; exec sleep 100000' & wait",
+                          std::chrono::hours(1), [&](std::chrono::milliseconds wait) {
+                            std::this_thread::sleep_for(wait);
+                            // Once the child has said who it is, the session ends.
+                            if (fs::exists(pid_file) || std::chrono::steady_clock::now() > gave_up)
+                              throw SessionEnded{};
+                          });
+  sink.begin_job("notes");
+  sink.write("x");
+  EXPECT_THROW(sink.end_job(), SessionEnded);
+  const std::string pid_text = read_file(pid_file);
+  ASSERT_FALSE(pid_text.empty()) << "the child did not start";
+  const pid_t pid = std::stoi(pid_text);
+  // Gone, or a zombie waiting for whichever process adopted it.
+  const auto ended = [&] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto after_name = line.rfind(')');
+    return after_name != std::string::npos && line.substr(after_name + 2, 1) == "Z";
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ended() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(ended()) << "the child in its own session is still running";
+  if (!ended()) ::kill(pid, SIGKILL);
 }
 
 // While the command runs the frontend is kept alive; when it ends the session, the command is
