@@ -121,7 +121,9 @@ fs::path default_home() {
   fs::path data_home = environment_path("XDG_DATA_HOME");
   if (data_home.empty() || data_home.is_relative()) {  // a relative value is to be ignored
     fs::path user_home = environment_path("HOME");
-    if (user_home.empty()) return current;
+    if (user_home.empty())
+      throw std::runtime_error(
+          "no home directory: $HOME is not set; name one with --home DIR, or set XDG_DATA_HOME");
     data_home = user_home / ".local" / "share";
   }
   return data_home / "tarnwick";

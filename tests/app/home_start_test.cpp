@@ -76,15 +76,17 @@ TEST(HomeStart, StartsAtOnceOnAnOldHomeLeaveItWhollyUpgraded) {
 TEST(HomeStart, AHomeThatCannotBeMadeIsToldInOneLineWithWhatToDo) {
   const fs::path dir = tw::testing::fresh_test_directory();
   write_file(dir / "a-file", "x");
+  fs::create_directories(dir / "empty");
   const struct {
     std::string environment;
   } cases[] = {
       {"HOME='" + (dir / "a-file").string() + "'"},  // a $HOME that is no directory
       {"XDG_DATA_HOME='" + (dir / "a-file" / "share").string() + "'"},
+      {"-u HOME"},  // no $HOME at all: the current directory is no home either
   };
   for (const auto& c : cases) {
     const fs::path errors = dir / "stderr.txt";
-    const std::string command = "cd '" + dir.string() + "' && env -u XDG_DATA_HOME " +
+    const std::string command = "cd '" + (dir / "empty").string() + "' && env -u XDG_DATA_HOME " +
                                 c.environment + " " + TARNWICK_BINARY +
                                 " --headless --keys x >/dev/null 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
@@ -94,6 +96,7 @@ TEST(HomeStart, AHomeThatCannotBeMadeIsToldInOneLineWithWhatToDo) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("--home DIR"), std::string::npos) << said;
     EXPECT_NE(said.find("XDG_DATA_HOME"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_empty(dir / "empty")) << "the current directory was filled";
   }
 }
 
