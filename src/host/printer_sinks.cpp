@@ -105,6 +105,10 @@ class ErrorOutput {
   ErrorOutput() {
     if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
     if (fds_[0] >= 0) ::fcntl(fds_[0], F_SETFL, ::fcntl(fds_[0], F_GETFL) | O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+    // Room for what a command writes between two reads, so that it rarely waits on the pipe.
+    if (fds_[0] >= 0) ::fcntl(fds_[0], F_SETPIPE_SZ, 1 << 20);
+#endif
   }
   ~ErrorOutput() {
     close_write_end();
