@@ -159,19 +159,17 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostr
   fs::path staging = target.parent_path() /
                      ("." + target.filename().string() + ".filling-" + std::to_string(::getpid()));
   fs::remove_all(staging, ec);
+  bool filled_by_another_start = false;
   try {
     copy_tree_as_own(delivered_dir, staging);
     fs::remove(staging / ".stamp", ec);  // the build's marker, no program file
     fs::remove(staging / earlier_deliveries_file, ec);
     write_manifest(manifest_of_delivery(delivered_dir), staging / delivery_manifest_file);
     fs::rename(staging, target, ec);  // replaces an empty home directory too
-    if (ec && holds_files(target)) {
-      // Another start filled it first: that home is the one, brought up to this delivery.
+    filled_by_another_start = ec && holds_files(target);
+    if (filled_by_another_start) {
       fs::remove_all(staging, ec);
-      upgrade_home(home, delivered_dir, notices);
-      return;
-    }
-    if (ec) {  // e.g. the home is a mount point: fill it in place
+    } else if (ec) {  // e.g. the home is a mount point: fill it in place
       fs::copy(staging, target, fs::copy_options::recursive);
       fs::remove_all(staging, ec);
     }
@@ -183,6 +181,8 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostr
       cannot_make_home(target, file_error->code().message());
     throw std::runtime_error(std::string("cannot fill the home directory: ") + error.what());
   }
+  // Another start filled the home first: that home is the one, brought up to this delivery.
+  if (filled_by_another_start) prepare_home(home, delivered_dir, notices);
 }
 
 }  // namespace tw
