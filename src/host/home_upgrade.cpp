@@ -96,8 +96,8 @@ struct JournalEntry {
 std::vector<JournalEntry> read_journal(const fs::path& file) {
   std::vector<JournalEntry> entries;
   for (const std::string& line : read_lines(file)) {
-    const bool has_checksum = line.size() > 17 && line[16] == ' ' &&
-                              line.find_first_not_of("0123456789abcdef") == 16;
+    const bool has_checksum =
+        line.size() > 17 && line[16] == ' ' && line.find_first_not_of("0123456789abcdef") == 16;
     if (has_checksum)
       entries.push_back({line.substr(17), line.substr(0, 16)});
     else
@@ -121,7 +121,8 @@ bool holds_checksum(const fs::path& file, const std::string& checksum) {
 // when it is in its place with the journalled checksum; a journal that names a file neither staged
 // nor in place is no longer true, and it goes unused with its staging folder (the old manifest
 // stays, so the upgrade is planned again). Returns whether the journal was completed.
-bool complete_journalled_upgrade(const fs::path& home, const std::function<void()>& before_each_rename) {
+bool complete_journalled_upgrade(const fs::path& home,
+                                 const std::function<void()>& before_each_rename) {
   const fs::path staging = home / upgrade_staging_folder;
   std::error_code ec;
   if (!fs::exists(staging / journal_file, ec)) {

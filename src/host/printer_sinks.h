@@ -102,7 +102,8 @@ class FilePrinterSink : public PrinterSink {
   // written whole under temporary names before either is named, a name is taken only where it is
   // free for both, and a failure of either leaves neither. A kill between the two namings leaves
   // the job file alone, which the next start mends (complete_print_previews, for PDFs).
-  using Companion = std::function<std::string(std::string_view job_bytes, const std::string& title)>;
+  using Companion =
+      std::function<std::string(std::string_view job_bytes, const std::string& title)>;
   void keep_companion(std::string extension, Companion make) {
     companion_extension_ = std::move(extension);
     make_companion_ = std::move(make);

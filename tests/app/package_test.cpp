@@ -90,23 +90,24 @@ TEST_F(DebianPackage, CarriesItsCopyrightAndChangelogAndAWrappedDescription) {
        {"./usr/share/doc/tarnwick/copyright", "./usr/share/doc/tarnwick/changelog.gz"})
     EXPECT_NE(listing.find(std::string(path) + "\n"), std::string::npos) << path;
   std::string copyright;
-  ASSERT_TRUE(output_of("dpkg-deb --fsys-tarfile " + quoted(deb) +
-                            " | tar -xO ./usr/share/doc/tarnwick/copyright",
-                        copyright));
-  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+  ASSERT_TRUE(output_of(
+      "dpkg-deb --fsys-tarfile " + quoted(deb) + " | tar -xO ./usr/share/doc/tarnwick/copyright",
+      copyright));
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
             0u)
       << copyright;
   std::string changelog;
   ASSERT_TRUE(output_of("dpkg-deb --fsys-tarfile " + quoted(deb) +
                             " | tar -xO ./usr/share/doc/tarnwick/changelog.gz | gzip -dc",
                         changelog));
-  EXPECT_EQ(changelog.rfind("tarnwick (" + std::string(TARNWICK_VERSION) + ")", 0), 0u) << changelog;
+  EXPECT_EQ(changelog.rfind("tarnwick (" + std::string(TARNWICK_VERSION) + ")", 0), 0u)
+      << changelog;
   std::string description;
   ASSERT_TRUE(output_of("dpkg-deb -f " + quoted(deb) + " Description", description));
   std::istringstream lines(description);
   int count = 0;
-  for (std::string line; std::getline(lines, line); ++count)
-    EXPECT_LE(line.size(), 80u) << line;
+  for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 80u) << line;
   EXPECT_GT(count, 1) << description;
 }
 

@@ -41,7 +41,8 @@ std::vector<std::string> printouts(const fs::path& prints) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(prints, ec))
-    if (entry.path().filename().string()[0] != '.') names.push_back(entry.path().filename().string());
+    if (entry.path().filename().string()[0] != '.')
+      names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -138,7 +139,8 @@ TEST_F(PrintoutPairTest, TheNextStartGivesAJobFileLeftAloneItsPdf) {
   testing::write_file(prints / "Tarnwick - Introduction 2026-12-21 09-16.prn", bytes);
   testing::write_file(prints / "Tarnwick - Introduction 2026-12-21 09-16.pdf", "the user's PDF");
   make_printer_sink(home, std::nullopt, std::nullopt);
-  EXPECT_TRUE(is_whole_pdf(read_file(prints / "Tarnwick - Short answer quiz 2026-12-21 09-15.pdf")));
+  EXPECT_TRUE(
+      is_whole_pdf(read_file(prints / "Tarnwick - Short answer quiz 2026-12-21 09-15.pdf")));
   EXPECT_EQ(read_file(prints / "Tarnwick - Introduction 2026-12-21 09-16.pdf"), "the user's PDF");
 }
 
@@ -149,14 +151,10 @@ TEST(PrintFileErrors, EachHostErrorGoesToTheCodeThatSaysWhatHappened) {
     bool naming;
     int code;
   } cases[] = {
-      {ENOSPC, false, error_code::disk_full},
-      {EDQUOT, true, error_code::disk_full},
-      {EFBIG, false, error_code::disk_full},
-      {EACCES, false, error_code::permission_denied},
-      {EROFS, false, error_code::permission_denied},
-      {EPERM, true, error_code::permission_denied},
-      {EXDEV, true, error_code::path_file_access},
-      {EIO, false, error_code::device_fault},
+      {ENOSPC, false, error_code::disk_full},        {EDQUOT, true, error_code::disk_full},
+      {EFBIG, false, error_code::disk_full},         {EACCES, false, error_code::permission_denied},
+      {EROFS, false, error_code::permission_denied}, {EPERM, true, error_code::permission_denied},
+      {EXDEV, true, error_code::path_file_access},   {EIO, false, error_code::device_fault},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(error_code_of([&] { raise_print_file_error(c.error_number, "x", c.naming); }), c.code)

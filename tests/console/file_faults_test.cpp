@@ -9,19 +9,19 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/errors.h"
 #include "console/files.h"
 #include "host/print_preview.h"
 #include "host/printer_sinks.h"
-#include "toolkit/items.h"
-#include "support/file_size_limit.h"
 #include "support/error_helpers.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
+#include "toolkit/items.h"
 
 namespace tw {
 namespace {
@@ -238,9 +238,9 @@ TEST_F(PrintFaultsTest, APrinterCommandThatFailsOrHangsIsADeviceFaultWithItsWord
 TEST_F(PrintFaultsTest, APrinterCommandThatFloodsItsErrorOutputIsNeverHeldUp) {
   const fs::path whole = dir / "flood ran whole";
   const FileSizeLimit limit(4 * 1024 * 1024);
-  CommandPrinterSink sink("yes 'printer says no' | head -c 64000000 >&2 && : >'" + whole.string() +
-                              "'; exit 1",
-                          std::chrono::minutes(5));
+  CommandPrinterSink sink(
+      "yes 'printer says no' | head -c 64000000 >&2 && : >'" + whole.string() + "'; exit 1",
+      std::chrono::minutes(5));
   sink.begin_job("notes");
   sink.write(job_bytes());
   try {
@@ -258,9 +258,9 @@ TEST_F(PrintFaultsTest, APrinterCommandThatFloodsItsErrorOutputIsNeverHeldUp) {
 TEST_F(PrintFaultsTest, AStoppedPrinterCommandTakesItsOwnSessionChildWithIt) {
   const fs::path pid_file = dir / "pid";
   const auto gave_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  CommandPrinterSink sink("setsid sh -c 'echo $$ >\"" + pid_file.string() +
-                              ".new\"; mv \"" + pid_file.string() + ".new\" \"" +
-                              pid_file.string() + "\"; exec sleep 100000' & wait",
+  CommandPrinterSink sink("setsid sh -c 'echo $$ >\"" + pid_file.string() + ".new\"; mv \"" +
+                              pid_file.string() + ".new\" \"" + pid_file.string() +
+                              "\"; exec sleep 100000' & wait",
                           std::chrono::hours(1), [&](std::chrono::milliseconds wait) {
                             std::this_thread::sleep_for(wait);
                             // Once the child has said who it is, the session ends.

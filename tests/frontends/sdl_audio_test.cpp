@@ -44,7 +44,8 @@ PlayedSound play(Schedule schedule, std::chrono::milliseconds listen) {
     schedule(audio, clock());
     // The driver writes the samples in its own time (later on a loaded machine): listen until it
     // has written `listen` of them.
-    const auto listened_bytes = static_cast<std::uintmax_t>(listen.count()) * 44100 / 1000 * sizeof(float);
+    const auto listened_bytes =
+        static_cast<std::uintmax_t>(listen.count()) * 44100 / 1000 * sizeof(float);
     testing::eventually(
         [&] {
           std::error_code ec;

@@ -58,7 +58,8 @@ class TerminalKeys : public ::testing::Test {
     EXPECT_TRUE(tw::testing::eventually(
         [&] {
           int waiting = 0;
-          return ioctl(slave_, FIONREAD, &waiting) == 0 && static_cast<std::size_t>(waiting) >= count;
+          return ioctl(slave_, FIONREAD, &waiting) == 0 &&
+                 static_cast<std::size_t>(waiting) >= count;
         },
         10s, 1ms))
         << "the terminal did not pass the bytes on";

@@ -148,7 +148,8 @@ TEST_F(HomeDirectoryTest, StartsAtOnceOnAMissingHomeAllStartOnOneFilledHome) {
     }
     EXPECT_EQ(read_file(home / "data" / "PART99.NTS"), "part");
     EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
-    EXPECT_EQ(std::distance(fs::directory_iterator(home.parent_path()), fs::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.parent_path()), fs::directory_iterator()),
+              1)
         << "a staging folder was left beside the home";
     if (HasFailure()) return;
   }

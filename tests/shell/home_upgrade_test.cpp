@@ -3,7 +3,6 @@
 #include "host/home_upgrade.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <latch>
