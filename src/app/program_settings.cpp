@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "console/cp437.h"
 #include "host/print_preview.h"
 
 namespace tw {
@@ -83,11 +84,12 @@ std::shared_ptr<PrinterSink> make_printer_sink(const std::filesystem::path& home
                                                    std::move(while_waiting));
   else {
     // Each job is kept with a PDF beside it, titled as the printout; the user is shown the PDF.
+    // The two are one printout: a pair a killed run left half named is completed first.
+    complete_print_previews(home / "prints");
     auto files = std::make_shared<FilePrinterSink>(home / "prints");
-    files->on_titled_job_finished(
-        [](const std::filesystem::path& job_file, const std::string& title) {
-          write_titled_preview_beside(job_file, title);
-        });
+    files->keep_companion(".pdf", [](std::string_view job_bytes, const std::string& title) {
+      return print_preview_pdf(job_bytes, cp437_to_utf8(title));
+    });
     files->show_files_as(home, ".pdf");
     printer = files;
   }

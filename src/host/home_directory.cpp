@@ -73,6 +73,30 @@ void remove_dead_temporary_files(const fs::path& folder) {
   }
 }
 
+// The delivered tree copied into `to` (which must not exist), every folder and file the user's
+// own: made with the user's normal modes whatever the delivered ones are.
+void copy_tree_as_own(const fs::path& from, const fs::path& to) {
+  fs::create_directory(to);
+  for (const auto& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path target = to / entry.path().lexically_relative(from);
+    if (entry.is_directory())
+      fs::create_directory(target);
+    else if (entry.is_regular_file())
+      copy_as_own_file(entry.path(), target);
+  }
+}
+
+bool holds_files(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec) && !fs::is_empty(path, ec) && !ec;
+}
+
+// The one line for a home that cannot be made where it was looked for: what to do instead.
+[[noreturn]] void cannot_make_home(const fs::path& home, const std::string& why) {
+  throw std::runtime_error("cannot make the home directory " + home.string() + " (" + why +
+                           "): name a writable one with --home DIR, or set XDG_DATA_HOME");
+}
+
 }  // namespace
 
 void remove_dead_leftovers(const fs::path& home) {
@@ -97,7 +121,9 @@ fs::path default_home() {
   fs::path data_home = environment_path("XDG_DATA_HOME");
   if (data_home.empty() || data_home.is_relative()) {  // a relative value is to be ignored
     fs::path user_home = environment_path("HOME");
-    if (user_home.empty()) return current;
+    if (user_home.empty())
+      throw std::runtime_error(
+          "no home directory: $HOME is not set; name one with --home DIR, or set XDG_DATA_HOME");
     data_home = user_home / ".local" / "share";
   }
   return data_home / "tarnwick";
@@ -128,24 +154,35 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostr
   // run leaves no half-filled home (which would never be filled again).
   fs::path target = fs::absolute(home).lexically_normal();
   if (!target.has_filename()) target = target.parent_path();
-  fs::create_directories(target.parent_path());
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) cannot_make_home(target, ec.message());
   fs::path staging = target.parent_path() /
                      ("." + target.filename().string() + ".filling-" + std::to_string(::getpid()));
   fs::remove_all(staging, ec);
+  bool filled_by_another_start = false;
   try {
-    fs::copy(delivered_dir, staging, fs::copy_options::recursive);
+    copy_tree_as_own(delivered_dir, staging);
     fs::remove(staging / ".stamp", ec);  // the build's marker, no program file
     fs::remove(staging / earlier_deliveries_file, ec);
     write_manifest(manifest_of_delivery(delivered_dir), staging / delivery_manifest_file);
     fs::rename(staging, target, ec);  // replaces an empty home directory too
-    if (ec) {                           // e.g. the home is a mount point: fill it in place
+    filled_by_another_start = ec && holds_files(target);
+    if (filled_by_another_start) {
+      fs::remove_all(staging, ec);
+    } else if (ec) {  // e.g. the home is a mount point: fill it in place
       fs::copy(staging, target, fs::copy_options::recursive);
       fs::remove_all(staging, ec);
     }
-  } catch (const fs::filesystem_error& error) {
+  } catch (const std::exception& error) {
     fs::remove_all(staging, ec);
+    const auto* file_error = dynamic_cast<const fs::filesystem_error*>(&error);
+    if (file_error && (file_error->code() == std::errc::permission_denied ||
+                       file_error->code() == std::errc::read_only_file_system))
+      cannot_make_home(target, file_error->code().message());
     throw std::runtime_error(std::string("cannot fill the home directory: ") + error.what());
   }
+  // Another start filled the home first: that home is the one, brought up to this delivery.
+  if (filled_by_another_start) prepare_home(home, delivered_dir, notices);
 }
 
 }  // namespace tw

@@ -10,7 +10,8 @@ namespace tw {
 
 // The current directory when it holds a configuration file (any case of "CONFIG.KTB"), so that a
 // copy of the program's files can be run where it lies; else $XDG_DATA_HOME/tarnwick, or
-// ~/.local/share/tarnwick when that variable is not set.
+// ~/.local/share/tarnwick when that variable is not set. Without either variable there is no
+// place for a home: std::runtime_error, saying to name one with --home DIR or XDG_DATA_HOME.
 std::filesystem::path default_home();
 
 // On the first run, when `home` does not exist or is empty: creates it and copies the delivered
@@ -19,7 +20,8 @@ std::filesystem::path default_home();
 // folder below the home directory. A home that holds files is upgraded to the delivery
 // (upgrade_home: new files added, files as delivered replaced, changed ones kept and named on
 // `notices`, by default stderr). Throws std::runtime_error when the delivered tree is missing for a
-// new home or a copy fails.
+// new home or a copy fails; a home that cannot be made where it is (a $HOME that is missing, not
+// writable or no directory) gets one line that names --home DIR and XDG_DATA_HOME.
 // Removes first what killed runs left behind (remove_dead_leftovers).
 void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir);
 void prepare_home(const std::filesystem::path& home, const std::filesystem::path& delivered_dir,

@@ -1,8 +1,12 @@
 // Upgrading a home directory to a newer delivery, keeping what the user changed.
 #include "host/home_upgrade.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +23,7 @@ namespace {
 constexpr const char* journal_file = "journal";
 constexpr const char* staged_files_folder = "files";
 constexpr const char* staged_manifest_file = "manifest";
+constexpr const char* upgrade_lock_file = ".tarnwick-upgrade.lock";
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, const std::string& why) {
   throw std::runtime_error("cannot " + what + " " + path.string() + (why.empty() ? "" : ": " + why));
@@ -62,20 +67,82 @@ std::multimap<std::string, std::string> read_checksum_lines(const fs::path& file
   return entries;
 }
 
+// Held for the whole of an upgrade: two starts at once on one home (a double click) take turns,
+// and the second finds the home current. A home where the lock cannot be made (a read-only copy)
+// is not upgraded anyway, so it goes without.
+class UpgradeLock {
+ public:
+  explicit UpgradeLock(const fs::path& home)
+      : fd_(::open((home / upgrade_lock_file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~UpgradeLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+  }
+  UpgradeLock(const UpgradeLock&) = delete;
+  UpgradeLock& operator=(const UpgradeLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// One journal line: the file's place in the home and the checksum it has once moved there.
+struct JournalEntry {
+  std::string place;
+  std::string checksum;  // empty in a journal of an earlier version, which held names alone
+};
+
+std::vector<JournalEntry> read_journal(const fs::path& file) {
+  std::vector<JournalEntry> entries;
+  for (const std::string& line : read_lines(file)) {
+    const bool has_checksum =
+        line.size() > 17 && line[16] == ' ' && line.find_first_not_of("0123456789abcdef") == 16;
+    if (has_checksum)
+      entries.push_back({line.substr(17), line.substr(0, 16)});
+    else
+      entries.push_back({line, ""});
+  }
+  return entries;
+}
+
+bool holds_checksum(const fs::path& file, const std::string& checksum) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  try {
+    return file_checksum(file) == checksum;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Moves the journalled staged files into place, then the new manifest: the second half of an
-// upgrade, run again in full by the next start when a kill stopped it.
-void complete_journalled_upgrade(const fs::path& home, const std::function<void()>& before_each_rename) {
+// upgrade, run again in full by the next start when a kill stopped it. A file counts as moved only
+// when it is in its place with the journalled checksum; a journal that names a file neither staged
+// nor in place is no longer true, and it goes unused with its staging folder (the old manifest
+// stays, so the upgrade is planned again). Returns whether the journal was completed.
+bool complete_journalled_upgrade(const fs::path& home,
+                                 const std::function<void()>& before_each_rename) {
   const fs::path staging = home / upgrade_staging_folder;
   std::error_code ec;
   if (!fs::exists(staging / journal_file, ec)) {
     fs::remove_all(staging, ec);  // a plan that never got its journal: start it again
-    return;
+    return false;
   }
-  for (const std::string& name : read_lines(staging / journal_file)) {
-    const fs::path staged = staging / staged_files_folder / name;
+  const std::vector<JournalEntry> journal = read_journal(staging / journal_file);
+  for (const JournalEntry& entry : journal) {
+    const fs::path staged = staging / staged_files_folder / entry.place;
+    if (fs::exists(staged, ec) || entry.checksum.empty()) continue;
+    if (!holds_checksum(home / entry.place, entry.checksum)) {
+      fs::remove_all(staging, ec);
+      return false;
+    }
+  }
+  for (const JournalEntry& entry : journal) {
+    const fs::path staged = staging / staged_files_folder / entry.place;
     if (!fs::exists(staged, ec)) continue;  // moved before the kill
     if (before_each_rename) before_each_rename();
-    const fs::path target = home / name;
+    const fs::path target = home / entry.place;
     fs::create_directories(target.parent_path(), ec);
     fs::rename(staged, target, ec);
     if (ec) fail("replace", target, ec.message());
@@ -84,6 +151,7 @@ void complete_journalled_upgrade(const fs::path& home, const std::function<void(
   if (ec && fs::exists(staging / staged_manifest_file))
     fail("write", home / delivery_manifest_file, ec.message());
   fs::remove_all(staging, ec);
+  return true;
 }
 
 // Where the delivered file `name` lies in the home, found regardless of case as the program finds
@@ -103,6 +171,45 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 }  // namespace
+
+void copy_as_own_file(const fs::path& from, const fs::path& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) fail("read", from, std::strerror(errno));
+  // Created with the modes a new file of the user gets (0666 less the umask), whatever the
+  // delivered file's modes: a home filled from a read-only install is the user's to write.
+  const int fd = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail("write", to, std::strerror(errno));
+  char buffer[65536];
+  bool written = true;
+  int write_error = 0;
+  while (written && (in.read(buffer, sizeof buffer) || in.gcount() > 0)) {
+    const char* next = buffer;
+    std::size_t left = static_cast<std::size_t>(in.gcount());
+    while (left > 0) {
+      const ssize_t count = ::write(fd, next, left);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        write_error = errno;
+        written = false;
+        break;
+      }
+      next += count;
+      left -= static_cast<std::size_t>(count);
+    }
+  }
+  if (::close(fd) != 0 && written) {
+    write_error = errno;
+    written = false;
+  }
+  if (!written) {
+    ::unlink(to.c_str());
+    fail("write", to, std::strerror(write_error));
+  }
+  if (in.bad()) {
+    ::unlink(to.c_str());
+    fail("read", from, "");
+  }
+}
 
 std::string file_checksum(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -148,6 +255,7 @@ DeliveryManifest read_manifest(const fs::path& file) {
 
 UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, std::ostream& notices,
                            const std::function<void()>& before_each_rename) {
+  const UpgradeLock lock(home);
   complete_journalled_upgrade(home, before_each_rename);
   const DeliveryManifest delivery = manifest_of_delivery(delivered_dir);
   const fs::path manifest_path = home / delivery_manifest_file;
@@ -207,11 +315,11 @@ UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, 
     for (const auto& [name, place] : to_move) {
       const fs::path staged = staging / staged_files_folder / place;
       fs::create_directories(staged.parent_path());
-      fs::copy_file(delivered_dir / name, staged, fs::copy_options::overwrite_existing);
-      journal += place + "\n";
+      copy_as_own_file(delivered_dir / name, staged);
+      journal += delivery.at(name) + " " + place + "\n";
     }
     fs::create_directories(staging);
-  } catch (const fs::filesystem_error& error) {
+  } catch (const std::exception& error) {
     fs::remove_all(staging, ec);
     throw std::runtime_error(std::string("cannot upgrade the home directory: ") + error.what());
   }
@@ -221,7 +329,8 @@ UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, 
     notices << "tarnwick: this version delivers new copies of files changed in " << home.string()
             << "; your copies were kept: " << joined(result.kept) << '\n';
   }
-  complete_journalled_upgrade(home, before_each_rename);
+  if (!complete_journalled_upgrade(home, before_each_rename))
+    fail("upgrade", home, "the staged files went missing");
   return result;
 }
 

@@ -4,7 +4,9 @@
 // files still as they were delivered, adds the files new in it, and keeps every delivered file that
 // the user or the program changed (CONFIG.KTB, screen.pic in the user's colours, the clues), naming
 // those once. The upgrade is atomic: the new files are staged and the renames journalled first, so
-// that a run killed in the middle leaves a home that the next start completes.
+// that a run killed in the middle leaves a home that the next start completes. One upgrade runs at
+// a time on a home: a second start waits for the first (a lock file in the home) and then finds the
+// home current.
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,10 @@ inline constexpr const char* earlier_deliveries_file = "earlier-deliveries.txt";
 
 // Relative file name ('/' between folders) -> checksum, as 16 hex digits.
 using DeliveryManifest = std::map<std::string, std::string>;
+
+// Copies the file's bytes into a new file `to` made with the user's normal modes (0666 less the
+// umask), not the source's: delivered files may be read-only. Throws std::runtime_error.
+void copy_as_own_file(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The 64-bit FNV-1a checksum of a file's bytes, as 16 lower-case hex digits. Throws
 // std::runtime_error when the file cannot be read.

@@ -278,6 +278,25 @@ void write_titled_preview_beside(const std::filesystem::path& job_file, const st
   render_titled_print_preview(bytes, pdf_path, title);
 }
 
+void complete_print_previews(const std::filesystem::path& prints_folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(prints_folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::filesystem::path& job_file = it->path();
+    std::error_code ignored;
+    if (job_file.extension() != ".prn" || job_file.filename().string().front() == '.' ||
+        !it->is_regular_file(ignored))
+      continue;
+    std::filesystem::path pdf_path = job_file;
+    pdf_path.replace_extension(".pdf");
+    if (std::filesystem::exists(pdf_path, ignored) || ignored) continue;
+    try {
+      write_preview_beside(job_file);
+    } catch (const std::exception&) {
+    }
+  }
+}
+
 #endif
 
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "host/printer_sinks.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -63,30 +64,93 @@ bool starts_with_program_name(std::string_view title) {
   return true;
 }
 
-// The first two lines of what a command wrote to its error output, joined by " / ", each cut to
-// 200 characters; the user sees them with the fault ("lp: printer not found").
-std::string first_lines(std::FILE* file) {
-  std::string text;
-  std::string line;
-  int lines = 0;
-  std::fflush(file);
-  std::rewind(file);
-  const auto end_line = [&] {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty()) {
-      text += (text.empty() ? "" : " / ") + line;
-      ++lines;
+// The first two lines of what a command writes to its error output, joined by " / ", each cut to
+// 200 characters; the user sees them with the fault ("lp: printer not found"). Only those are
+// kept, however much the command writes.
+class ShownErrorLines {
+ public:
+  void take(std::string_view bytes) {
+    for (const char c : bytes) {
+      if (lines_ >= 2) return;
+      if (c == '\n')
+        end_line();
+      else if (line_.size() < 200)  // shown on the console's screen: printable ASCII only
+        line_ += (c >= 32 && c < 127) ? c : (c == '\t' ? ' ' : '?');
     }
-    line.clear();
-  };
-  for (int c; lines < 2 && (c = std::fgetc(file)) != EOF;) {
-    if (c == '\n')
-      end_line();
-    else if (line.size() < 200)  // shown on the console's screen: printable ASCII only
-      line += (c >= 32 && c < 127) ? static_cast<char>(c) : (c == '\t' ? ' ' : '?');
   }
-  if (lines < 2) end_line();
-  return text;
+  std::string text() {
+    if (lines_ < 2) end_line();
+    return text_;
+  }
+
+ private:
+  void end_line() {
+    while (!line_.empty() && (line_.back() == '\r' || line_.back() == ' ')) line_.pop_back();
+    if (!line_.empty()) {
+      text_ += (text_.empty() ? "" : " / ") + line_;
+      ++lines_;
+    }
+    line_.clear();
+  }
+
+  std::string text_;
+  std::string line_;
+  int lines_ = 0;
+};
+
+// The read end of the command's error output: read as it comes, so that the command never waits
+// on a full pipe, and all but the shown lines dropped.
+class ErrorOutput {
+ public:
+  ErrorOutput() {
+    if (::pipe2(fds_, O_CLOEXEC) != 0) fds_[0] = fds_[1] = -1;
+    if (fds_[0] >= 0) ::fcntl(fds_[0], F_SETFL, ::fcntl(fds_[0], F_GETFL) | O_NONBLOCK);
+#ifdef F_SETPIPE_SZ
+    // Room for what a command writes between two reads, so that it rarely waits on the pipe.
+    if (fds_[0] >= 0) ::fcntl(fds_[0], F_SETPIPE_SZ, 1 << 20);
+#endif
+  }
+  ~ErrorOutput() {
+    close_write_end();
+    if (fds_[0] >= 0) ::close(fds_[0]);
+  }
+  ErrorOutput(const ErrorOutput&) = delete;
+  ErrorOutput& operator=(const ErrorOutput&) = delete;
+
+  bool ok() const { return fds_[0] >= 0; }
+  int write_end() const { return fds_[1]; }
+  void close_write_end() {
+    if (fds_[1] >= 0) ::close(fds_[1]);
+    fds_[1] = -1;
+  }
+  // Reads what is there without waiting; with `wait`, first waits that long for something.
+  void drain(std::chrono::milliseconds wait = {}) {
+    if (wait.count() > 0) {
+      // Once every writer has gone there is nothing to wait for: just the time passes.
+      pollfd ready{fds_[0], POLLIN, 0};
+      ::poll(&ready, ended_ ? 0 : 1, static_cast<int>(wait.count()));
+    }
+    char buffer[65536];
+    while (!ended_) {
+      const ssize_t count = ::read(fds_[0], buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count == 0) ended_ = true;
+      if (count <= 0) return;  // nothing more for now, or every writer has gone
+      shown_.take(std::string_view(buffer, static_cast<std::size_t>(count)));
+    }
+  }
+  std::string shown() { return shown_.text(); }
+
+ private:
+  int fds_[2] = {-1, -1};
+  bool ended_ = false;
+  ShownErrorLines shown_;
+};
+
+// "30 s", or "300 ms" for a limit under a second.
+std::string duration_text(std::chrono::milliseconds limit) {
+  if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " s";
+  return std::to_string(limit.count()) + " ms";
 }
 
 }  // namespace
@@ -106,10 +170,13 @@ std::string print_file_name(std::string_view title, std::chrono::system_clock::t
 
 // ---------------------------------------------------------------- a file written whole or not at all
 
-void raise_print_file_error(int error_number, const std::string& what) {
-  const bool full = error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG;
-  raise_error(full ? error_code::disk_full : error_code::device_fault,
-              what + ": " + std::strerror(error_number));
+void raise_print_file_error(int error_number, const std::string& what, bool naming) {
+  int code = naming ? error_code::path_file_access : error_code::device_fault;
+  if (error_number == ENOSPC || error_number == EDQUOT || error_number == EFBIG)
+    code = error_code::disk_full;
+  if (error_number == EACCES || error_number == EPERM || error_number == EROFS)
+    code = error_code::permission_denied;  // a read-only home or prints folder
+  raise_error(code, what + ": " + std::strerror(error_number));
 }
 
 AtomicOutputFile::AtomicOutputFile(const std::filesystem::path& folder, const std::string& name) {
@@ -132,9 +199,9 @@ void AtomicOutputFile::discard() {
   done_ = true;
 }
 
-void AtomicOutputFile::fail(int error_number, const std::string& what) {
+void AtomicOutputFile::fail(int error_number, const std::string& what, bool naming) {
   discard();
-  raise_print_file_error(error_number, what);
+  raise_print_file_error(error_number, what, naming);
 }
 
 void AtomicOutputFile::write(std::string_view bytes) {
@@ -161,7 +228,7 @@ bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool repl
   if (done_) raise_error(error_code::device_fault, "the printout's file is gone");
   if (replace) {
     if (::rename(temp_.c_str(), final_path.c_str()) != 0)
-      fail(errno, "cannot name " + final_path.string());
+      fail(errno, "cannot name " + final_path.string(), true);
   } else {
     // A hard link never replaces a file of that name; the temporary name then goes.
     if (::link(temp_.c_str(), final_path.c_str()) == 0) {
@@ -175,9 +242,9 @@ bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool repl
       struct stat existing {};
       if (::lstat(final_path.c_str(), &existing) == 0) return false;
       if (::rename(temp_.c_str(), final_path.c_str()) != 0)
-        fail(errno, "cannot name " + final_path.string());
+        fail(errno, "cannot name " + final_path.string(), true);
     } else {
-      fail(errno, "cannot name " + final_path.string());
+      fail(errno, "cannot name " + final_path.string(), true);
     }
   }
   done_ = true;
@@ -209,12 +276,14 @@ void FilePrinterSink::begin_job(const std::string& job_name) {
   job_title_ = job_name;
   // The job is written under a temporary name and named when whole (end_job).
   file_ = std::make_unique<AtomicOutputFile>(folder_, job_base_ + ".prn");
+  job_bytes_.clear();
 }
 
 void FilePrinterSink::write(std::string_view bytes) {
   if (!file_) begin_job("print");
   try {
     file_->write(bytes);
+    if (make_companion_) job_bytes_ += bytes;
   } catch (...) {
     abort_job();  // the job is lost; a later end_job has nothing to finish
     throw;
@@ -227,15 +296,38 @@ void FilePrinterSink::end_job() {
   if (!file_) return;
   const std::unique_ptr<AtomicOutputFile> file = std::move(file_);
   file->finish();  // a job not whole on disk raises here and leaves no file
+  std::unique_ptr<AtomicOutputFile> companion;
+  if (make_companion_) {
+    const std::string bytes = make_companion_(job_bytes_, job_title_);
+    job_bytes_.clear();
+    companion = std::make_unique<AtomicOutputFile>(folder_, job_base_ + companion_extension_);
+    companion->write(bytes);
+    companion->finish();
+  }
+  const auto companion_of = [&](std::filesystem::path job_file) {
+    return job_file.replace_extension(companion_extension_);
+  };
   bool named = false;
   for (int copy = 1; copy < 1000 && !named; ++copy) {
     // A second job of the same title in the same minute gets " (2)", " (3)", ...; no earlier job
     // is overwritten.
     const std::string suffix = copy == 1 ? "" : " (" + std::to_string(copy) + ")";
     job_file_ = folder_ / (job_base_ + suffix + ".prn");
+    std::error_code ec;
+    if (companion && std::filesystem::exists(companion_of(job_file_), ec)) continue;
     named = file->commit(job_file_, false);
   }
   if (!named) device_fault("too many print jobs named " + job_base_);
+  if (companion) {
+    try {
+      // The name was free a moment ago; a companion made there since (a start mending this
+      // folder) stands for the same job, and this one replaces it.
+      companion->commit(companion_of(job_file_), true);
+    } catch (...) {
+      ::unlink(job_file_.c_str());  // half a printout is none
+      throw;
+    }
+  }
   if (on_job_finished_) on_job_finished_(job_file_);
   if (on_titled_job_finished_) on_titled_job_finished_(job_file_, job_title_);
   finished_one_ = true;
@@ -288,8 +380,58 @@ void CommandPrinterSink::write(std::string_view bytes) {
 
 namespace {
 
-// Stops the command and everything it started (its own process group) and collects it.
+// Each living process with its parent, as /proc lists them (none where there is no /proc).
+std::vector<std::pair<pid_t, pid_t>> processes_and_parents() {
+  std::vector<std::pair<pid_t, pid_t>> processes;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::FILE* stat = std::fopen((it->path() / "stat").c_str(), "r");
+    if (!stat) continue;
+    char line[512];
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    if (!read) continue;
+    // "pid (name) state ppid ...": the name may hold blanks and brackets, so read after the last.
+    const char* after_name = std::strrchr(line, ')');
+    char state = 0;
+    int parent = 0;
+    if (after_name && std::sscanf(after_name + 1, " %c %d", &state, &parent) == 2)
+      processes.emplace_back(static_cast<pid_t>(std::stol(name)), static_cast<pid_t>(parent));
+  }
+  return processes;
+}
+
+// Every living descendant of `root`, each stopped (SIGSTOP) as it is found so that none starts
+// another meanwhile; a second look finds what was started during the first. A process that left
+// for a session of its own is found too, as long as its parent is there to link it; one whose
+// parent has gone (a daemon) is out of reach.
+std::vector<pid_t> stopped_descendants(pid_t root) {
+  std::vector<pid_t> found;
+  for (int look = 0; look < 2; ++look) {
+    const auto processes = processes_and_parents();
+    std::vector<pid_t> parents{root};
+    parents.insert(parents.end(), found.begin(), found.end());
+    for (std::size_t i = 0; i < parents.size(); ++i) {
+      for (const auto& [process, parent] : processes) {
+        if (parent != parents[i] || std::find(found.begin(), found.end(), process) != found.end())
+          continue;
+        ::kill(process, SIGSTOP);
+        found.push_back(process);
+        parents.push_back(process);
+      }
+    }
+  }
+  return found;
+}
+
+// Stops the command and everything it started (its own process group, and what it moved to a
+// session of its own) and collects it.
 void stop_command(pid_t pid) {
+  ::kill(pid, SIGSTOP);
+  for (const pid_t descendant : stopped_descendants(pid)) ::kill(descendant, SIGKILL);
   ::kill(-pid, SIGKILL);
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -323,18 +465,17 @@ void CommandPrinterSink::end_job() {
   // early cannot break the program with SIGPIPE.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> job(job_, std::fclose);
   job_ = nullptr;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> errors(std::tmpfile(), std::fclose);
   if (std::fflush(job.get()) != 0 || std::ferror(job.get()))
     raise_print_file_error(errno, "cannot hold the print job");
-  if (!errors || std::fseek(job.get(), 0, SEEK_SET) != 0) device_fault("cannot hold the print job");
+  ErrorOutput errors;
+  if (!errors.ok() || std::fseek(job.get(), 0, SEEK_SET) != 0)
+    device_fault("cannot hold the print job");
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fileno(job.get()), STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fileno(errors.get()), STDERR_FILENO);
-  for (int fd : {fileno(job.get()), fileno(errors.get())})
-    if (fd > STDERR_FILENO) posix_spawn_file_actions_addclose(&actions, fd);
+  posix_spawn_file_actions_adddup2(&actions, errors.write_end(), STDERR_FILENO);
   // A process group of its own, so that a command past its time is stopped with all it started.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -347,6 +488,7 @@ void CommandPrinterSink::end_job() {
   const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
+  errors.close_write_end();  // the command holds it now; its end shows as the pipe's end
   if (spawn_error != 0)
     device_fault(std::string("cannot start the printer command: ") + std::strerror(spawn_error));
 
@@ -354,6 +496,7 @@ void CommandPrinterSink::end_job() {
   constexpr std::chrono::milliseconds poll_interval{50};
   int status = 0;
   for (;;) {
+    errors.drain();
     const pid_t waited = ::waitpid(pid, &status, WNOHANG);
     if (waited == pid) break;
     if (waited < 0 && errno != EINTR) {
@@ -364,22 +507,28 @@ void CommandPrinterSink::end_job() {
     }
     if (std::chrono::steady_clock::now() - started >= time_limit_) {
       stop_command(pid);
-      const std::string said = first_lines(errors.get());
-      raise_error(error_code::device_fault, "printer command took too long" +
-                  (said.empty() ? "" : ": " + said), said);
+      errors.drain();
+      const std::string said = errors.shown();
+      const std::string stopped = "stopped after " + duration_text(time_limit_);
+      raise_error(error_code::device_fault,
+                  "printer command took too long" + (said.empty() ? "" : ": " + said),
+                  stopped + (said.empty() ? "" : " / " + said));
     }
     try {
       if (while_waiting_)
         while_waiting_(poll_interval);
       else
-        ::usleep(static_cast<useconds_t>(poll_interval.count() * 1000));
+        errors.drain(poll_interval);
     } catch (...) {
       stop_command(pid);  // the session ends: the command goes with it
       throw;
     }
   }
+  // What the command wrote before it ended is in the pipe; a process it left running in the
+  // background may hold the pipe open, so nothing waits for the pipe's end.
+  errors.drain();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    const std::string said = first_lines(errors.get());
+    const std::string said = errors.shown();
     raise_error(error_code::device_fault,
                 "printer command failed" + (said.empty() ? "" : ": " + said), said);
   }
@@ -388,10 +537,13 @@ void CommandPrinterSink::end_job() {
 
 PrintDestination CommandPrinterSink::last_destination() const {
   if (!printed_one_) return {};
-  const auto start = command_.find_first_not_of(" \t");
-  const auto end = command_.find_first_of(" \t", start);
-  const std::string word = start == std::string::npos ? "" : command_.substr(start, end - start);
-  return {PrintDestination::Kind::command, std::filesystem::path(word).filename().string()};
+  // The command as the user configured it, so that they know which of their settings it was.
+  std::string shown;
+  for (const char c : command_) shown += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
+  const auto first = shown.find_first_not_of(' ');
+  const auto last = shown.find_last_not_of(' ');
+  shown = first == std::string::npos ? "" : shown.substr(first, last - first + 1);
+  return {PrintDestination::Kind::command, shown};
 }
 
 // ---------------------------------------------------------------- one stream for all jobs

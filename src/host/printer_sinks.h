@@ -1,8 +1,9 @@
 #pragma once
 // Where printer jobs go: a file per job, a command the user configured, one stream file for
 // headless runs, or a test's memory. Every sink raises error 25 (device fault) when its output
-// fails, 61 (disk full) when a file of it finds no room; the test sink can also run out of paper
-// (27).
+// fails, 61 (disk full) when a file of it finds no room, 70 (permission denied) when its folder
+// may not be written and 75 (path/file access error) when a whole file cannot be named; the test
+// sink can also run out of paper (27).
 
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,7 @@ namespace tw {
 
 // A file written under a hidden temporary name in its folder (".<name>.<pid>.<n>.tmp") and given
 // its final name only when it is whole and on disk, so that a kill or a full disk never leaves a
-// file that looks whole and is not. Failures raise 61 (disk full) or 25.
+// file that looks whole and is not. Failures raise as raise_print_file_error says.
 class AtomicOutputFile {
  public:
   // `name` is the file's name (or the start of it) for the temporary one.
@@ -39,15 +40,18 @@ class AtomicOutputFile {
   void discard();
 
  private:
-  [[noreturn]] void fail(int error_number, const std::string& what);
+  [[noreturn]] void fail(int error_number, const std::string& what, bool naming = false);
 
   std::filesystem::path temp_;
   int fd_ = -1;
   bool done_ = false;
 };
 
-// The error for a failed write of a printout's file: 61 when the disk is full, else 25.
-[[noreturn]] void raise_print_file_error(int error_number, const std::string& what);
+// The error for a failed write of a printout's file, or with `naming` of giving it its name: 61
+// when the disk is full, 70 when writing there is refused (a read-only home), else 25 for a write
+// and 75 for a name.
+[[noreturn]] void raise_print_file_error(int error_number, const std::string& what,
+                                         bool naming = false);
 
 // The name of a printout's file, without extension: "Tarnwick - " and the title (the title alone
 // when it starts with the program's name), then the local time "YYYY-MM-DD HH-MM". Characters that
@@ -93,6 +97,18 @@ class FilePrinterSink : public PrinterSink {
     on_titled_job_finished_ = std::move(callback);
   }
 
+  // Each job gets a second file beside it, made from its bytes and title by `make` (a preview
+  // PDF, say) and named as the job file with `extension`. The two are one printout: both are
+  // written whole under temporary names before either is named, a name is taken only where it is
+  // free for both, and a failure of either leaves neither. A kill between the two namings leaves
+  // the job file alone, which the next start mends (complete_print_previews, for PDFs).
+  using Companion =
+      std::function<std::string(std::string_view job_bytes, const std::string& title)>;
+  void keep_companion(std::string extension, Companion make) {
+    companion_extension_ = std::move(extension);
+    make_companion_ = std::move(make);
+  }
+
   const std::filesystem::path& folder() const { return folder_; }
   // The file of the last job finished (a job being printed has only its temporary name).
   const std::filesystem::path& last_job_file() const { return job_file_; }
@@ -109,6 +125,9 @@ class FilePrinterSink : public PrinterSink {
   std::filesystem::path shown_from_;
   std::string shown_extension_ = ".prn";
   bool finished_one_ = false;
+  std::string companion_extension_;
+  Companion make_companion_;
+  std::string job_bytes_;  // the job being printed, kept for its companion
 };
 
 // How long a printer command may take over a job before it is stopped: counted from its start
@@ -117,11 +136,17 @@ inline constexpr std::chrono::seconds default_printer_time_limit{30};
 
 // Each job is collected and then fed to the standard input of `command`, run by /bin/sh -c (it is
 // the user's own configured command, e.g. "lp -o raw"). Its output is discarded; a command that
-// cannot start, exits non-zero or is still running after `time_limit` (it is then stopped) raises
-// 25, with the first two lines of its error output as the error's note for the user. While the
-// command runs, `while_waiting` is called with a short time to spend (a frontend keeps its
-// window alive there; it may throw to end the session, and the command is stopped); without it
-// the sink sleeps.
+// cannot start or exits non-zero raises 25, with the first two lines of its error output as the
+// error's note for the user. Of its error output only those lines are kept: the rest is read and
+// dropped as it comes, so a command that floods it neither fills memory or disk nor waits on the
+// program. A command still running after `time_limit` is stopped with everything in its process
+// group and raises 25, the note starting "stopped after 30 s" (the limit). A process that the
+// command put into a session of its own (setsid) is stopped with it too while its parent is
+// still there to link it to the command; one whose parent has ended (a daemon that forked twice)
+// is beyond the system's reach and keeps running. While the command runs,
+// `while_waiting` is called with a short time to spend (a frontend keeps its window alive there;
+// it may throw to end the session, and the command is stopped); without it the sink waits on the
+// command's error output.
 class CommandPrinterSink : public PrinterSink {
  public:
   using WhileWaiting = std::function<void(std::chrono::milliseconds)>;
@@ -137,7 +162,7 @@ class CommandPrinterSink : public PrinterSink {
   void end_job() override;
   // The job is discarded: the command never sees half a job.
   void abort_job() override { discard_job(); }
-  // The command's name (its first word, without a folder) once a job has gone to it.
+  // The command as configured (blanks at its ends dropped) once a job has gone to it.
   PrintDestination last_destination() const override;
 
  private:

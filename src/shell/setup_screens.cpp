@@ -1,5 +1,6 @@
 #include "shell/setup_screens.h"
 
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -38,11 +39,38 @@ void draw_text_colour_values(Session& session, int marker_foreground, int marker
   console.put_text_at(22, 10, " will be printed in this colour.                 ");
 }
 
+// Saves the record (and with `with_template` the notes template in its text colours) both or
+// neither, as far as the disk allows: the template first, the record last. When a write fails,
+// the record as it was on entry comes back in memory and the template is drawn in it again, so
+// that what the program shows is what the next start reads; the failure is then raised.
+void save_or_restore(Session& session, const ConfigurationRecord& on_entry, bool with_template,
+                     const std::function<void()>& save_record) {
+  bool template_saved = false;
+  try {
+    if (with_template) {
+      rebuild_notes_template(session);
+      template_saved = true;
+    }
+    save_record();
+  } catch (...) {
+    session.config = on_entry;
+    if (template_saved) {
+      try {
+        rebuild_notes_template(session);
+      } catch (...) {  // the failure that matters is the first
+      }
+    }
+    set_text_colours(session);
+    throw;
+  }
+}
+
 }  // namespace
 
 void text_colour_screen(Session& session) {
   Console& console = session.console;
   ConfigurationRecord& config = session.config;
+  const ConfigurationRecord on_entry = config;
   set_text_colours(session);
   console.clear_screen();
   const int marker_foreground = config.text_foreground_colour();
@@ -81,8 +109,8 @@ void text_colour_screen(Session& session) {
       return;
     } else if (key == key_enter) {
       set_text_colours(session);
-      save_configuration(session, writing_changes);
-      rebuild_notes_template(session);
+      save_or_restore(session, on_entry, true,
+                      [&] { save_configuration(session, writing_changes); });
       console.clear_screen();
       return;
     } else {
@@ -150,7 +178,10 @@ void menu_colour_screen(Session& session) {
       return;
     } else if (key == key_enter) {
       set_text_colours(session);
-      save_configuration(session, writing_changes);
+      ConfigurationRecord on_entry = config;
+      on_entry.menu_colour = colour_on_entry;
+      save_or_restore(session, on_entry, false,
+                      [&] { save_configuration(session, writing_changes); });
       console.clear_screen();
       return;
     } else {
@@ -224,8 +255,9 @@ void directory_screen(Session& session) {
   }
   console.clear_screen();
   console.put_text_at(10, 10, "Writing changes to disk...");
+  const ConfigurationRecord on_entry = session.config;
   session.config.data_directory = normalised_directory(typed);
-  write_configuration(session);
+  save_or_restore(session, on_entry, false, [&] { write_configuration(session); });
 }
 
 
@@ -279,7 +311,9 @@ void printer_screen(Session& session) {
                             .title = "CHANGE PRINTER"});
       if (config.printer_type != type_on_entry) {
         console.put_text_at(16, 24, writing_changes);
-        write_configuration(session);
+        ConfigurationRecord on_entry = config;
+        on_entry.printer_type = type_on_entry;
+        save_or_restore(session, on_entry, false, [&] { write_configuration(session); });
         console.wait_seconds(2);
       } else {
         console.put_text_at(16, 24, "No change made");

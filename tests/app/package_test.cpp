@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "support/files.h"
 
@@ -78,6 +79,36 @@ TEST_F(DebianPackage, TheUnpackedProgramStartsAtTheMainMenu) {
   EXPECT_NE(read_file(root / "screen.txt").find("MAIN MENU"), std::string::npos);
   EXPECT_TRUE(fs::exists(home / "data" / "Intro.NTS"));
   fs::remove_all(root);
+}
+
+// What Debian expects of a package: a machine-readable copyright, a compressed changelog, and a
+// description whose lines fit 80 columns.
+TEST_F(DebianPackage, CarriesItsCopyrightAndChangelogAndAWrappedDescription) {
+  std::string listing;
+  ASSERT_TRUE(output_of("dpkg-deb -c " + quoted(deb), listing));
+  for (const char* path :
+       {"./usr/share/doc/tarnwick/copyright", "./usr/share/doc/tarnwick/changelog.gz"})
+    EXPECT_NE(listing.find(std::string(path) + "\n"), std::string::npos) << path;
+  std::string copyright;
+  ASSERT_TRUE(output_of(
+      "dpkg-deb --fsys-tarfile " + quoted(deb) + " | tar -xO ./usr/share/doc/tarnwick/copyright",
+      copyright));
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u)
+      << copyright;
+  std::string changelog;
+  ASSERT_TRUE(output_of("dpkg-deb --fsys-tarfile " + quoted(deb) +
+                            " | tar -xO ./usr/share/doc/tarnwick/changelog.gz | gzip -dc",
+                        changelog));
+  EXPECT_EQ(changelog.rfind("tarnwick (" + std::string(TARNWICK_VERSION) + ")", 0), 0u)
+      << changelog;
+  std::string description;
+  ASSERT_TRUE(output_of("dpkg-deb -f " + quoted(deb) + " Description", description));
+  std::istringstream lines(description);
+  int count = 0;
+  for (std::string line; std::getline(lines, line); ++count) EXPECT_LE(line.size(), 80u) << line;
+  EXPECT_GT(count, 1) << description;
 }
 
 }  // namespace

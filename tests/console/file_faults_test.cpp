@@ -8,18 +8,20 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/errors.h"
 #include "console/files.h"
 #include "host/print_preview.h"
 #include "host/printer_sinks.h"
-#include "toolkit/items.h"
-#include "support/file_size_limit.h"
 #include "support/error_helpers.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
+#include "toolkit/items.h"
 
 namespace tw {
 namespace {
@@ -212,8 +214,9 @@ TEST_F(PrintFaultsTest, APrinterCommandThatFailsOrHangsIsADeviceFaultWithItsWord
       {"echo 'lp: printer not found' >&2; exit 1", "lp: printer not found"},
       {"printf 'first\\nsecond\\nthird\\n' >&2; exit 3", "first / second"},
       {"exit 2", ""},
-      {"echo 'lp: waiting for the printer' >&2; sleep 100000", "lp: waiting for the printer"},
-      {"cat >/dev/null; sleep 100000", ""},
+      {"echo 'lp: waiting for the printer' >&2; sleep 100000",
+       "stopped after 300 ms / lp: waiting for the printer"},
+      {"cat >/dev/null; sleep 100000", "stopped after 300 ms"},
   };
   for (const Case& c : cases) {
     CommandPrinterSink sink(c.command, std::chrono::milliseconds(300));
@@ -227,6 +230,62 @@ TEST_F(PrintFaultsTest, APrinterCommandThatFailsOrHangsIsADeviceFaultWithItsWord
       EXPECT_EQ(error.note(), c.note) << c.command;
     }
   }
+}
+
+// A command that floods its error output is read as it writes and only its first two lines are
+// kept: it is never held up, and nothing of the flood lands in a file (a limit on file sizes,
+// which the command inherits, would stop it).
+TEST_F(PrintFaultsTest, APrinterCommandThatFloodsItsErrorOutputIsNeverHeldUp) {
+  const fs::path whole = dir / "flood ran whole";
+  const FileSizeLimit limit(4 * 1024 * 1024);
+  CommandPrinterSink sink(
+      "yes 'printer says no' | head -c 64000000 >&2 && : >'" + whole.string() + "'; exit 1",
+      std::chrono::minutes(5));
+  sink.begin_job("notes");
+  sink.write(job_bytes());
+  try {
+    sink.end_job();
+    ADD_FAILURE() << "raised nothing";
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), error_code::device_fault);
+    EXPECT_EQ(error.note(), "printer says no / printer says no");
+  }
+  EXPECT_TRUE(fs::exists(whole)) << "the command could not write all its error output";
+}
+
+// A command that is stopped (the session ends while it runs; its time limit stops it the same
+// way) goes with the process it moved to a session of its own.
+TEST_F(PrintFaultsTest, AStoppedPrinterCommandTakesItsOwnSessionChildWithIt) {
+  const fs::path pid_file = dir / "pid";
+  const auto gave_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  CommandPrinterSink sink("setsid sh -c 'echo $$ >\"" + pid_file.string() + ".new\"; mv \"" +
+                              pid_file.string() + ".new\" \"" + pid_file.string() +
+                              "\"; exec sleep 100000' & wait",
+                          std::chrono::hours(1), [&](std::chrono::milliseconds wait) {
+                            std::this_thread::sleep_for(wait);
+                            // Once the child has said who it is, the session ends.
+                            if (fs::exists(pid_file) || std::chrono::steady_clock::now() > gave_up)
+                              throw SessionEnded{};
+                          });
+  sink.begin_job("notes");
+  sink.write("x");
+  EXPECT_THROW(sink.end_job(), SessionEnded);
+  const std::string pid_text = read_file(pid_file);
+  ASSERT_FALSE(pid_text.empty()) << "the child did not start";
+  const pid_t pid = std::stoi(pid_text);
+  // Gone, or a zombie waiting for whichever process adopted it.
+  const auto ended = [&] {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return true;
+    const auto after_name = line.rfind(')');
+    return after_name != std::string::npos && line.substr(after_name + 2, 1) == "Z";
+  };
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!ended() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(ended()) << "the child in its own session is still running";
+  if (!ended()) ::kill(pid, SIGKILL);
 }
 
 // While the command runs the frontend is kept alive; when it ends the session, the command is

@@ -121,7 +121,8 @@ TEST_F(PrinterSinkTest, EachSinkSaysWhereTheLastFinishedJobWent) {
   command.begin_job("notes");
   command.write("text");
   command.end_job();
-  EXPECT_EQ(command.last_destination(), (PrintDestination{PrintDestination::Kind::command, "true"}));
+  EXPECT_EQ(command.last_destination(),
+            (PrintDestination{PrintDestination::Kind::command, "/usr/bin/true -o raw"}));
 
   // Beside a stream file, which cannot tell, the file sink's answer stands.
   TeePrinterSink tee({std::make_shared<StreamPrinterSink>(dir / "stream.prn"), files});

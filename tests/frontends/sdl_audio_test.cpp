@@ -25,8 +25,9 @@ struct PlayedSound {
   bool only_square_levels = true;
 };
 
-// Plays `schedule` (given the sink and the time now) for `listen` and reads the samples back; with
-// `while_opening` the tones are handed over at once, while the device is still being opened.
+// Plays `schedule` (given the sink and the time now) until `listen` of samples are written, and
+// reads them back; with `while_opening` the tones are handed over at once, while the device is
+// still being opened.
 template <typename Schedule>
 PlayedSound play(Schedule schedule, std::chrono::milliseconds listen, bool while_opening = false) {
   testing::TempDir dir("tarnwick-audio");
@@ -43,7 +44,17 @@ PlayedSound play(Schedule schedule, std::chrono::milliseconds listen, bool while
     if (while_opening) schedule(audio, clock());
     if (!audio.has_device()) return {};
     if (!while_opening) schedule(audio, clock());
-    std::this_thread::sleep_for(listen);
+    // The driver writes the samples in its own time (later on a loaded machine): listen until it
+    // has written `listen` of them.
+    const auto listened_bytes =
+        static_cast<std::uintmax_t>(listen.count()) * 44100 / 1000 * sizeof(float);
+    testing::eventually(
+        [&] {
+          std::error_code ec;
+          const auto size = std::filesystem::file_size(raw, ec);
+          return !ec && size >= listened_bytes;
+        },
+        30s, 20ms);
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");

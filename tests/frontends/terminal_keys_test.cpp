@@ -17,6 +17,7 @@
 #include "host/terminal_host.h"
 #include "console/errors.h"
 #include "console/keyboard.h"
+#include "process_helpers.h"
 
 namespace tw {
 namespace {
@@ -45,11 +46,23 @@ class TerminalKeys : public ::testing::Test {
   std::vector<std::string> keys_for(const std::string& bytes) {
     drain();
     EXPECT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    std::this_thread::sleep_for(60ms);  // past the wait for the rest of an Esc sequence
+    wait_until_arrived(bytes.size());
     host_->collect_input(*console_);
     std::vector<std::string> keys;
     while (!console_->keyboard().empty()) keys.push_back(console_->keyboard().pop());
     return keys;
+  }
+  // Waits until the program's side of the terminal holds `count` bytes to read: the terminal
+  // passes them on in its own time, later on a loaded machine.
+  void wait_until_arrived(std::size_t count) {
+    EXPECT_TRUE(tw::testing::eventually(
+        [&] {
+          int waiting = 0;
+          return ioctl(slave_, FIONREAD, &waiting) == 0 &&
+                 static_cast<std::size_t>(waiting) >= count;
+        },
+        10s, 1ms))
+        << "the terminal did not pass the bytes on";
   }
   // The screen output is not looked at; keep the pseudo-terminal from filling up.
   void drain() {
@@ -149,7 +162,7 @@ TEST_F(TerminalKeys, CtrlCEndsTheSessionAndF11IsNoKey) {
   EXPECT_TRUE(keys_for("\x1b[23~").empty());  // F11 mutes instead
   drain();
   ASSERT_EQ(write(master_, "\x03", 1), 1);
-  std::this_thread::sleep_for(60ms);
+  wait_until_arrived(1);
   EXPECT_THROW(host_->collect_input(*console_), SessionEnded);
 }
 

@@ -51,9 +51,21 @@ class WindowFrontend : public ::testing::Test {
     if (!eventually([&] { return screenshots().size() > before; }, 20s, 50ms)) return {};
     auto shots = screenshots();
     std::sort(shots.begin(), shots.end());
-    std::this_thread::sleep_for(100ms);  // the file is complete once written; give the close a moment
+    latest_ = Image{};
+    // The file shows before its last byte is written: it is whole once it decodes.
+    if (!eventually(
+            [&] {
+              try {
+                latest_ = read_png(shots.back());
+                return true;
+              } catch (const std::exception&) {
+                return false;
+              }
+            },
+            20s, 50ms))
+      return {};
     try {
-      return read_text_screen(read_png(shots.back()));
+      return read_text_screen(latest_);
     } catch (const std::exception&) {
       return {};  // a graphics screen does not read back as text
     }
@@ -65,6 +77,7 @@ class WindowFrontend : public ::testing::Test {
     return found;
   }
 
+  Image latest_;  // the screenshot screen_through_f12 read last
   std::string display_;
   pid_t xvfb_ = -1;
   pid_t program_ = -1;
@@ -97,16 +110,17 @@ TEST_F(WindowFrontend, ShowsTheScreenTakesKeysAndEndsCleanly) {
       << "last screen:\n" << text;
 
   // An arrow key changes what the window shows (the highlight moves; colours only, so the pixels
-  // are compared).
-  auto newest_screenshot = [&] {
-    auto shots = screenshots();
-    return read_png(*std::max_element(shots.begin(), shots.end()));
-  };
-  const Image before = newest_screenshot();
+  // are compared). The window takes the key in its own time: screenshots until it shows.
+  const Image before = latest_;
+  ASSERT_FALSE(before.pixels.empty());
   xdotool("key Down");
-  std::this_thread::sleep_for(300ms);
-  screen_through_f12();
-  EXPECT_NE(newest_screenshot().pixels, before.pixels) << "the Down key changed nothing";
+  EXPECT_TRUE(eventually(
+      [&] {
+        screen_through_f12();
+        return !latest_.pixels.empty() && latest_.pixels != before.pixels;
+      },
+      30s, 100ms))
+      << "the Down key changed nothing";
 
   // Closing the window ends the session: exit status 0, and the final screenshot is written.
   kill(program_, SIGTERM);  // SDL turns it into the window's quit event

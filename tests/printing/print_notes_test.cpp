@@ -209,7 +209,7 @@ TEST_F(PrintNotesTest, TheFinishedScreenSaysWhereThePrintoutWent) {
 
   console.printer().set_sink(make_printer_sink(dir, "cat >/dev/null", std::nullopt));
   print("x{Enter}");
-  EXPECT_EQ(text_of(screens_at_keys.back(), 21, 1, 80), centred(" Sent to cat "));
+  EXPECT_EQ(text_of(screens_at_keys.back(), 21, 1, 80), centred(" Sent to cat >/dev/null "));
 
   // A printer that cannot tell leaves the row to the pattern.
   console.printer().set_sink(printer);

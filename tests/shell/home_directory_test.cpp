@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "support/files.h"
 
@@ -107,6 +109,50 @@ TEST_F(HomeDirectoryTest, AHomeWithFilesRunsWithoutADelivery) {
   write_file(home / "CONFIG.KTB", "mine");
   prepare_home(home, root / "nowhere");
   EXPECT_EQ(read_file(home / "CONFIG.KTB"), "mine");
+}
+
+// Starts at once on a home not yet made (a double click on the first day): one fills it, the
+// others find it filled, and every one of them starts.
+TEST_F(HomeDirectoryTest, StartsAtOnceOnAMissingHomeAllStartOnOneFilledHome) {
+  for (int i = 0; i < 100; ++i)
+    write_file(delivered / "data" / ("PART" + std::to_string(i) + ".NTS"), "part");
+  for (int round = 0; round < 10; ++round) {
+    fs::remove_all(home);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> starts;
+    for (int start = 0; start < 3; ++start) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(go[1]);
+        char byte;
+        while (::read(go[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+        std::ostringstream notices;
+        try {
+          prepare_home(home, delivered, notices);
+        } catch (...) {
+          ::_exit(1);
+        }
+        ::_exit(notices.str().empty() ? 0 : 2);
+      }
+      starts.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);  // all three go at once
+    for (const pid_t child : starts) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+    }
+    EXPECT_EQ(read_file(home / "data" / "PART99.NTS"), "part");
+    EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.parent_path()), fs::directory_iterator()),
+              1)
+        << "a staging folder was left beside the home";
+    if (HasFailure()) return;
+  }
 }
 
 TEST_F(HomeDirectoryTest, MissingDeliveredTreeIsAnError) {

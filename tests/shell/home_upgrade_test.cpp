@@ -3,8 +3,11 @@
 #include "host/home_upgrade.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <latch>
 #include <sstream>
+#include <thread>
 
 #include "host/home_directory.h"
 #include "support/files.h"
@@ -170,6 +173,102 @@ TEST_F(HomeUpgradeTest, FilesAreFoundAsTheHomeSpellsThem) {
   EXPECT_EQ(read_file(home / "ktb.PIC"), "title 2");
   EXPECT_FALSE(fs::exists(home / "KTB.pic"));
   EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, mended");
+}
+
+// A journal that names a file neither staged nor in its place (another start removed the staging
+// folder under it, say) is not taken as done: the upgrade is planned again and nothing stays old.
+TEST_F(HomeUpgradeTest, AJournalWhoseStagedFilesWentMissingIsPlannedAgain) {
+  struct Killed {};
+  std::ostringstream notices;
+  EXPECT_THROW(upgrade_home(home, new_delivery, notices, [] { throw Killed{}; }), Killed);
+  fs::remove_all(home / upgrade_staging_folder / "files");
+  ASSERT_TRUE(fs::exists(home / upgrade_staging_folder / "journal"));
+
+  std::ostringstream next_start;
+  prepare_home(home, new_delivery, next_start);
+  expect_upgraded_home();
+}
+
+// Two or three starts at once on a home an older delivery left (a double click after a package
+// upgrade): round after round, every delivered file ends new, the user's files stay, and the
+// manifest tells the truth.
+TEST_F(HomeUpgradeTest, StartsAtOnceOnAnOldHomeLeaveItWhollyUpgraded) {
+  // Enough files that the starts overlap while they stage and move them.
+  for (int i = 0; i < 150; ++i) {
+    const std::string name = "data/PART" + std::to_string(i) + ".NTS";
+    write_file(old_delivery / name, "part " + std::to_string(i) + ", first text");
+    write_file(new_delivery / name, "part " + std::to_string(i) + ", mended");
+  }
+  for (int round = 0; round < 24; ++round) {
+    fs::remove_all(home);
+    prepare_home(home, old_delivery);
+    write_file(home / "CONFIG.KTB", "config 1 in the user's colours");
+    write_file(home / "screen.pic", "template 1 redrawn");
+    const int starts = 2 + round % 2;
+    std::latch ready(starts);
+    std::vector<std::string> failures(static_cast<std::size_t>(starts));
+    std::vector<std::thread> threads;
+    for (int start = 0; start < starts; ++start) {
+      threads.emplace_back([&, start] {
+        std::ostringstream notices;
+        ready.arrive_and_wait();
+        try {
+          prepare_home(home, new_delivery, notices);
+        } catch (const std::exception& error) {
+          notices << error.what();
+        }
+        if (notices.str().find("not upgraded") != std::string::npos)
+          failures[static_cast<std::size_t>(start)] = notices.str();
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "") << "round " << round;
+    expect_upgraded_home();
+    for (int i = 0; i < 150; ++i) {
+      const std::string name = "data/PART" + std::to_string(i) + ".NTS";
+      ASSERT_EQ(read_file(home / name), "part " + std::to_string(i) + ", mended")
+          << name << " in round " << round;
+    }
+    if (HasFailure()) return;
+  }
+}
+
+// Delivered files installed read-only (a read-only prefix, a store of 0444 files) become the
+// user's own in the home, new or upgraded: writable by their owner, with the umask's modes.
+TEST_F(HomeUpgradeTest, ReadOnlyDeliveredFilesArriveWithTheUsersModes) {
+  const mode_t saved_umask = ::umask(022);
+  const auto make_read_only = [](const fs::path& tree) {
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+      if (entry.is_regular_file()) fs::permissions(entry.path(), fs::perms(0444));
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+      if (entry.is_directory()) fs::permissions(entry.path(), fs::perms(0555));
+    fs::permissions(tree, fs::perms(0555));
+  };
+  make_read_only(old_delivery);
+  make_read_only(new_delivery);
+  const fs::path fresh = root / "fresh home";
+  std::ostringstream notices;
+  prepare_home(fresh, old_delivery, notices);
+  upgrade_home(home, new_delivery, notices);
+  const struct {
+    fs::path path;
+    fs::perms expected;
+  } cases[] = {
+      {fresh, fs::perms(0755)},
+      {fresh / "data", fs::perms(0755)},
+      {fresh / "CONFIG.KTB", fs::perms(0644)},
+      {fresh / "data" / "CH1.PLT", fs::perms(0644)},
+      {home / "data" / "CH1.PLT", fs::perms(0644)},      // replaced by the upgrade
+      {home / "data" / "BORDATA.DTA", fs::perms(0644)},  // added by it
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fs::status(c.path).permissions() & fs::perms::all, c.expected) << c.path;
+  ::umask(saved_umask);
+  for (const fs::path& tree : {old_delivery, new_delivery}) {
+    fs::permissions(tree, fs::perms(0755));
+    for (const auto& entry : fs::recursive_directory_iterator(tree))
+      fs::permissions(entry.path(), fs::perms(0755));
+  }
 }
 
 TEST(FileChecksum, DiffersWithTheBytes) {

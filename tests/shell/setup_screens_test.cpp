@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/error_helpers.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/notes_files.h"
 #include "console/console.h"
@@ -206,6 +208,51 @@ TEST_F(SetupScreensTest, EnterSavesTextColoursAndRebuildsTheTemplateInThem) {
       const std::size_t at = text_cell_offset(0, row, column);
       ASSERT_EQ(picture.substr(at, 2), template_on_entry.substr(at, 2)) << row << "," << column;
     }
+}
+
+// A save that fails part way (no room for the template, a record that cannot be replaced) leaves
+// the disk and the program agreeing: the colours on entry in the record, the template and memory.
+TEST_F(SetupScreensTest, AFailedSaveOfTextColoursLeavesDiskAndScreenAgreeing) {
+  const struct {
+    const char* what;
+    std::function<void(SetupScreensTest&)> break_disk;
+  } cases[] = {
+      {"no room for the template", [](SetupScreensTest&) {}},
+      {"a record that cannot be replaced",
+       [](SetupScreensTest& t) {
+         fs::remove(t.home / "CONFIG.KTB");
+         fs::create_directories(t.home / "CONFIG.KTB" / "in the way");
+       }},
+  };
+  const std::string template_file_on_entry = testing::read_file(home / notes_template_file);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_configuration(FileSystem(home), session.config);
+    testing::write_file(home / notes_template_file, template_file_on_entry);
+    c.break_disk(*this);
+    host.append_script(parse_key_script("K H{Enter}"));
+    int code = 0;
+    {
+      // Room for the record's few bytes, none for the template's page.
+      const testing::FileSizeLimit nearly_full(c.what[0] == 'n' ? 200 : RLIM_INFINITY);
+      code = testing::error_code_of([&] { text_colour_screen(session); });
+    }
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(session.config.text_foreground, 14);
+    EXPECT_EQ(session.config.text_background, 1);
+    // The template's text area in the colours on entry (rebuilt in them, or never changed).
+    const std::string picture = console.read_picture_data(notes_template_file);
+    ASSERT_GT(picture.size(), text_cell_offset(0, 20, 72) + 1);
+    for (const auto [row, column] : {std::pair{6, 9}, std::pair{13, 40}, std::pair{20, 72}})
+      EXPECT_EQ(static_cast<std::uint8_t>(picture[text_cell_offset(0, row, column) + 1]),
+                text_attribute(14, 1))
+          << row << "," << column;
+    if (fs::is_regular_file(home / "CONFIG.KTB")) {
+      EXPECT_EQ(saved_record().text_foreground, 14);
+      EXPECT_EQ(saved_record().text_background, 1);
+    }
+    fs::remove_all(home / "CONFIG.KTB");
+  }
 }
 
 struct EscCase {
