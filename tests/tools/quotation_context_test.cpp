@@ -74,6 +74,10 @@ TEST_F(QuotationContexts, AContextThatGivesItsSpeakerAwayFailsTheBuild) {
       {bank, "context: On Saturday night at the forge, lonely and warmed",
        "context: On Saturday night the blacksmith, lonely and warmed",
        "the context says 'blacksmith', a word for its speaker Quarle", "shoe-a-horse"},
+      // A trait the notes give one man alone points at him as plainly as his trade.
+      {bank, "the newcomers are put at their ease",
+       "one whom they all respect puts the newcomers at their ease",
+       "the context says 'respect', a word for its speaker Vesk", "from-somewhere"},
       // The file of speakers' words itself.
       {words, "Quarle: blacksmith", "Orvelin: blacksmith", "'Orvelin' is no speaker of", nullptr},
       {words, "Quarle: blacksmith", "Tobrik: blacksmith", "'Tobrik' has two lines", nullptr},

@@ -132,7 +132,7 @@ TEST_F(QuotationQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
        "does not fit its box above the choices"},
       {bank,
        "context: Late in the afternoon, sitting on the sand at the river camp, miles short of the "
-       "ranch, a tired traveller grumbles about the bus driver who set the two men down.",
+       "ranch, the two men rest, and the bus driver who set them down is grumbled about.",
        "context: " + std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c'),
        "revision shows 2 lines of the context, which wraps to 3"},
       {bank, "speaker: Dorran\nchapter: 1\npage: 3",
