@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -247,6 +248,84 @@ TEST_P(TerminalWords, EveryGraphicsScreenShowsTheWordsOfItsDump) {
     EXPECT_GT(screens, 0) << journey.name << ": no graphics screen on the way";
   }
 }
+
+// The program itself in the pane, as a person runs it: the board's prompts read as words.
+class TerminalProgramWords : public ::testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(program_installed("tmux")) << "tmux is missing (scripts/deps.sh installs it)";
+  }
+  void TearDown() override { tmux("kill-server"); }
+
+  std::string tmux(const std::string& arguments) {
+    return shell_output("tmux -L " + socket_ + " -f /dev/null " + arguments + " 2>/dev/null");
+  }
+  std::string screen() { return tmux("capture-pane -p -t main"); }
+  void keys(const std::string& names) { tmux("send-keys -t main " + names); }
+  // The dump of a headless run of the program with `script`.
+  std::string headless_dump(const std::string& script) {
+    TempDir home{"tarnwick-words-headless"};
+    const auto dump = home.path / "dump.txt";
+    shell_output(std::string(TARNWICK_BINARY) + " --headless --seed 1 --mute --home '" +
+                 home.path.string() + "/home' --keys '" + script + "' --dump '" + dump.string() +
+                 "'");
+    std::ifstream in(dump);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  bool shows_words_of(const std::string& dump) {
+    const auto [columns, lines] = GetParam();
+    return in_order(dump_words(dump), pane_words(screen(), columns, lines));
+  }
+
+  std::string socket_ = "tarnwick-program-words-" + std::to_string(getpid());
+  TempDir home_{"tarnwick-program-words"};
+};
+
+TEST_P(TerminalProgramWords, TheBoardsPromptsShowTheWordsOfTheHeadlessDump) {
+  const auto [columns, lines] = GetParam();
+  const std::string to_prompt = to_board.substr(1);  // the title's key is typed below
+  const std::string prompt = headless_dump(" " + to_prompt);
+  const std::string rolling = headless_dump(" " + to_prompt + " ");
+  ASSERT_NE(prompt.find("to roll the dice."), std::string::npos) << prompt;
+  ASSERT_NE(rolling.find("Any key to stop."), std::string::npos) << rolling;
+
+  const bool has_tmux_terminfo = !shell_output("infocmp tmux-256color 2>/dev/null").empty();
+  const std::string command = std::string("env TERM=") +
+                              (has_tmux_terminfo ? "tmux-256color" : "screen-256color") +
+                              " LANG=C.UTF-8 " + TARNWICK_BINARY +
+                              " --frontend terminal --seed 1 --mute --home '" +
+                              home_.path.string() + "'; sleep 60";
+  tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
+       " \"" + command + "\"");
+  // Space passes the title; each menu is waited for before its keys.
+  ASSERT_TRUE(eventually(
+      [&] {
+        if (screen().find("MAIN MENU") != std::string::npos) return true;
+        keys("Space");
+        return false;
+      },
+      30s, 300ms))
+      << screen();
+  keys("Down Enter");
+  ASSERT_TRUE(eventually([&] { return screen().find("QUIZZES AND GAMES MENU") != std::string::npos; }, 20s))
+      << screen();
+  keys("Down Down Down Down Enter");
+  ASSERT_TRUE(eventually([&] { return screen().find("PLAY THE GAME") != std::string::npos; }, 20s))
+      << screen();
+  keys("Enter");
+  EXPECT_TRUE(eventually([&] { return shows_words_of(prompt); }, 60s))
+      << "wanted: " << utf8_words(dump_words(prompt)) << "\npane:\n" << screen();
+  keys("Space");
+  EXPECT_TRUE(eventually([&] { return shows_words_of(rolling); }, 30s))
+      << "wanted: " << utf8_words(dump_words(rolling)) << "\npane:\n" << screen();
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalProgramWords,
+                         ::testing::Values(std::pair{80, 25}, std::pair{170, 52}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalWords,
                          ::testing::Values(std::pair{80, 25}, std::pair{170, 52}),
