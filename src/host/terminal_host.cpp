@@ -53,24 +53,6 @@ void restore_terminal() {
   }
 }
 
-void append_utf8(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out.push_back(static_cast<char>(ch));
-  } else if (ch < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | ch >> 6));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else if (ch < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | ch >> 12));
-    out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | ch >> 18));
-    out.push_back(static_cast<char>(0x80 | (ch >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (ch & 0x3F)));
-  }
-}
-
 // Cell attributes.
 constexpr unsigned bold_attribute = 1, blink_attribute = 2, reverse_attribute = 4;
 
@@ -293,7 +275,7 @@ void TerminalHost::write_cell(int y, int x, const Cell& cell) {
   }
   move_to(y, x);
   set_pen(shown);
-  append_utf8(frame_, shown.ch);
+  frame_ += utf8_of(shown.ch);
   ++pen_.x;
   if (pen_.x >= COLS) pen_.x = pen_.y = -1;  // at the margin terminals differ
 }
@@ -313,8 +295,12 @@ void TerminalHost::move_to(int y, int x) {
 }
 
 void TerminalHost::set_pen(const Cell& cell) {
-  if (!pen_.known || (pen_.attributes & ~cell.attributes) != 0) {
-    // An attribute ends only with all of them.
+  // A blank shows its background only.
+  const bool needs_foreground = cell.ch != U' ' || (cell.attributes & reverse_attribute);
+  if (!pen_.known || (pen_.attributes & ~cell.attributes) != 0 ||
+      (cell.background < 0 && pen_.background >= 0) ||
+      (needs_foreground && cell.foreground < 0 && pen_.foreground >= 0)) {
+    // An attribute, or a colour back to the terminal's own, ends only with all of them.
     frame_ += reset_sgr_;
     pen_.known = true;
     pen_.attributes = 0;
@@ -325,8 +311,6 @@ void TerminalHost::set_pen(const Cell& cell) {
   if (added & blink_attribute) frame_ += blink_sgr_;
   if (added & reverse_attribute) frame_ += reverse_sgr_;
   pen_.attributes = cell.attributes;
-  // A blank shows its background only.
-  const bool needs_foreground = cell.ch != U' ' || (cell.attributes & reverse_attribute);
   std::string colours;
   if (cell.foreground >= 0 && needs_foreground && cell.foreground != pen_.foreground) {
     colours = foreground_sgr_[cell.foreground & 15];
@@ -440,7 +424,8 @@ void TerminalHost::present(Console& console) {
     // A new size, or the first picture: start from a blank terminal.
     drawn_lines_ = LINES;
     drawn_columns_ = COLS;
-    drawn_.assign(static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS), Cell{});
+    drawn_.assign(static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS),
+                  Cell{U' ', -1, -1, 0});
     clear_terminal();
   }
   presented_ = true;
@@ -470,9 +455,24 @@ void TerminalHost::present(Console& console) {
   }
 }
 
+void TerminalHost::blank_around(int top, int left, int rows, int columns) {
+  // What a cleared terminal shows, in its default colours.
+  const Cell blank{U' ', -1, -1, 0};
+  for (int y = 0; y < LINES; ++y)
+    for (int x = 0; x < COLS; ++x) {
+      if (y >= top && y < top + rows && x >= left && x < left + columns) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns_) +
+                             static_cast<std::size_t>(x);
+      if (at >= drawn_.size() || drawn_[at] == blank) continue;
+      drawn_[at] = blank;
+      write_cell(y, x, blank);
+    }
+}
+
 void TerminalHost::draw_text(const Console& console) {
   const int top = (LINES - page_rows) / 2;
   const int left = (COLS - page_columns) / 2;
+  blank_around(top, left, page_rows, page_columns);
   const auto& video = console.video_memory();
   for (int row = 1; row <= page_rows; ++row) {
     for (int column = 1; column <= page_columns; ++column) {
@@ -491,6 +491,7 @@ void TerminalHost::draw_graphics(const Console& console) {
   const int rows = page_rows * scale;
   const int top = (LINES - rows) / 2;
   const int left = (COLS - columns) / 2;
+  blank_around(top, left, rows, columns);
   const std::vector<TerminalCell> cells = graphics_cells(console, scale);
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {

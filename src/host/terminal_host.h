@@ -82,6 +82,8 @@ class TerminalHost : public Host {
   bool too_small() const;
   void show_too_small();
   void wait_for_size(Console& console);
+  // Blanks every cell outside the rectangle that the page or picture covers now.
+  void blank_around(int top, int left, int rows, int columns);
   void draw_text(const Console& console);
   void draw_graphics(const Console& console);
   void put_cell(int y, int x, char32_t ch, int fg, int bg, bool blink);
