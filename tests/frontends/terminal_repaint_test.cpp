@@ -146,6 +146,39 @@ TEST_P(TerminalRepaints, ChangesDrawnOneByOneEndAsTheScreenDrawnWhole) {
   }
 }
 
+TEST_P(TerminalRepaints, TheTextCursorShowsAtItsCellAndNowhereElse) {
+  const auto [columns, lines] = GetParam();
+  HeadlessHost headless;
+  Console console(headless, FileSystem(std::string(TARNWICK_DELIVERED_DIR) + "/data"));
+  const TmuxServer::Terminal pane = open_pane("cursor");
+  ASSERT_NE(pane, nullptr);
+  TerminalHost terminal(pane.get(), pane.get());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool shown;
+    int row, column;  // of the text page, where shown
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a field's cursor", [&] { console.locate(20, 40, true); }, true, 20, 40},
+           {"moved after a word", [&] { console.put_text("abc"); }, true, 20, 43},
+           {"hidden", [&] { console.show_cursor(false); }, false, 0, 0},
+           {"shown again at the page's corner", [&] { console.locate(1, 1, true); }, true, 1, 1},
+           {"a graphics screen", [&] { console.set_mode(ScreenMode::graphics320); }, false, 0, 0},
+       }) {
+    c.change();
+    terminal.present(console);
+    settled_cells("cursor", pane.get());
+    const std::string cursor =
+        tmux_.run("display-message -p -t cursor '#{cursor_flag} #{cursor_y} #{cursor_x}'");
+    const std::string expected =
+        c.shown ? "1 " + std::to_string((lines - 25) / 2 + c.row - 1) + " " +
+                      std::to_string((columns - 80) / 2 + c.column - 1)
+                : "0";
+    EXPECT_EQ(cursor.substr(0, expected.size()), expected) << c.what << ": " << cursor;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalRepaints,
                          ::testing::Values(PaneSize{80, 25}, PaneSize{170, 52}), pane_size_name);
 
