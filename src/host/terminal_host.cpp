@@ -165,11 +165,14 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   bold_sgr_ = terminfo_string("bold");
   blink_sgr_ = terminfo_string("blink");
   reverse_sgr_ = terminfo_string("rev");
+  cursor_address_ = terminfo_string("cup");
+  column_address_ = terminfo_string("hpa");
+  cursor_right_ = terminfo_string("cuf");
   clear_sequence_ = terminfo_string("clear");
   if (clear_sequence_.empty()) clear_sequence_ = "\x1b[H\x1b[2J";
   last_cell_scrolls_ = tigetflag(const_cast<char*>("am")) > 0 &&
                        tigetflag(const_cast<char*>("xenl")) <= 0;
-  const std::string goodbye = reset_sgr_ + terminfo_with(terminfo_string("cup"), LINES - 1, 0);
+  const std::string goodbye = reset_sgr_ + terminfo_with(cursor_address_, LINES - 1, 0);
   restore_length = std::min(goodbye.size(), sizeof restore_sequence);
   std::memcpy(restore_sequence, goodbye.data(), restore_length);
   restore_fd = fileno(out);
@@ -282,11 +285,11 @@ void TerminalHost::write_cell(int y, int x, const Cell& cell) {
 
 void TerminalHost::move_to(int y, int x) {
   if (pen_.y == y && pen_.x == x) return;
-  std::string move = terminfo_with(terminfo_string("cup"), y, x);
+  std::string move = terminfo_with(cursor_address_, y, x);
   if (pen_.y == y && pen_.x >= 0) {
-    for (std::string shorter : {terminfo_with(terminfo_string("hpa"), x),
-                                x > pen_.x ? terminfo_with(terminfo_string("cuf"), x - pen_.x)
-                                           : std::string()})
+    // Along the row a column address or a move right may be shorter.
+    for (std::string shorter : {terminfo_with(column_address_, x),
+                                x > pen_.x ? terminfo_with(cursor_right_, x - pen_.x) : std::string()})
       if (!shorter.empty() && shorter.size() < move.size()) move = shorter;
   }
   frame_ += move;

@@ -119,7 +119,7 @@ class TerminalHost : public Host {
   // The terminal's sequences: colours by VGA number, the attributes, moves and clearing.
   std::string foreground_sgr_[16], background_sgr_[16];
   std::string reset_sgr_, bold_sgr_, blink_sgr_, reverse_sgr_;
-  std::string clear_sequence_;
+  std::string cursor_address_, column_address_, cursor_right_, clear_sequence_;
   // Whether writing the last cell of the last row would scroll the screen.
   bool last_cell_scrolls_ = false;
   Pen pen_;
