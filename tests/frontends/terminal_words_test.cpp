@@ -94,7 +94,7 @@ class TerminalWords : public ::testing::TestWithParam<PaneSize> {
   // shows that screen and the pane must come to hold the words of its dump. Returns the number of
   // screens looked at.
   int follow(const Journey& journey) {
-    const auto [columns, lines] = GetParam();
+    const int columns = GetParam().first, lines = GetParam().second;
     TempDir home{"tarnwick-terminal-words"};
     prepare_home(home.path, TARNWICK_DELIVERED_DIR);
     ReadingHost host(parse_key_script(journey.keys));
