@@ -55,6 +55,7 @@ class ReadingHost : public HeadlessHost {
 struct Journey {
   const char* name;
   std::string keys;  // from the start of the program
+  const char* reaches;  // a word that a screen on the way shows, so the keys went where meant
 };
 
 const std::string to_maps = " {Down}{Down}{Down}{Enter}";
@@ -63,19 +64,20 @@ const std::string to_board = to_games + "{Down}{Down}{Down}{Down}{Enter}{Enter}"
 const std::string to_hangman = to_games + "{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}";
 
 const std::vector<Journey> journeys = {
-    {"the title to its end", "{wait 30}"},
-    {"the valley map", to_maps + "{Down}{Enter}"},
-    {"the ranch map", to_maps + "{Enter}"},
-    {"the ranch map with a description", to_maps + "{Enter}{Right}{Enter}"},
-    {"the ranch map's search", to_maps + "{Enter}{Left}{Left}s"},
+    {"the title to its end", "{wait 30}", "ORVELIN"},
+    {"the valley map", to_maps + "{Down}{Enter}", "TARRANDA"},
+    {"the ranch map", to_maps + "{Enter}", "search"},
+    {"the ranch map with a description", to_maps + "{Enter}{Right}{Enter}", "FIELDS"},
+    {"the ranch map's search", to_maps + "{Enter}{Left}{Left}s", "valuable"},
     // 16 steps right of the start the treasure lies within reach.
-    {"the treasure", to_maps + "{Enter}" + repeat("{Right}", 16) + "s"},
+    {"the treasure", to_maps + "{Enter}" + repeat("{Right}", 16) + "s", "TREASURE!"},
     // Any key throws, any key stops the die, T answers the questions: a whole game, with its
     // prompts, throws, message boxes and questions.
-    {"the board game to the finish", to_board + std::string(40, 't')},
-    {"the board game's question answered false", to_board + "ttff"},
-    {"hangman, common letters first", to_hangman + "etaoinsrhldcumfpgwybvkxjqz"},
-    {"hangman, rare letters first", to_hangman + "zqxjkvbwyfgpmucdlhrsnioate"},
+    {"the board game to the finish", to_board + std::string(40, 't'), "CORRECT!!"},
+    // With seed 1 the fourth throw lands on a question.
+    {"the board game's question answered false", to_board + std::string(8, 't') + "f", "WRONG!"},
+    {"hangman, common letters first", to_hangman + "etaoinsrhldcumfpgwybvkxjqz", "Guess"},
+    {"hangman, rare letters first", to_hangman + "zqxjkvbwyfgpmucdlhrsnioate", "failed."},
 };
 
 class TerminalWords : public ::testing::TestWithParam<PaneSize> {
@@ -91,24 +93,24 @@ class TerminalWords : public ::testing::TestWithParam<PaneSize> {
   }
 
   // Runs the program through `journey` headless; at each graphics screen it reads, the terminal
-  // shows that screen and the pane must come to hold the words of its dump. Returns the number of
-  // screens looked at.
-  int follow(const Journey& journey) {
+  // shows that screen and the pane must come to hold the words of its dump. Returns the words of
+  // every screen looked at.
+  std::string follow(const Journey& journey) {
     const int columns = GetParam().first, lines = GetParam().second;
     TempDir home{"tarnwick-terminal-words"};
     prepare_home(home.path, TARNWICK_DELIVERED_DIR);
     ReadingHost host(parse_key_script(journey.keys));
     Console console(host, FileSystem(home.path));
     console.set_fixed_seed(1);
-    int screens = 0;
+    std::string words_seen;
     bool failed = false;
     std::string last_dump;
     host.on_screen = [&](Console& shown) {
       const std::string dump = dump_text(shown);
       if (failed || dump == last_dump) return;
       last_dump = dump;
-      ++screens;
       const std::vector<std::u32string> wanted = dump_words(dump);
+      words_seen += utf8_words(wanted) + "\n";
       terminal_->present(shown);
       std::string capture;
       const bool all_there = eventually(
@@ -129,7 +131,7 @@ class TerminalWords : public ::testing::TestWithParam<PaneSize> {
       run_program(console);
     } catch (const SessionEnded&) {
     }
-    return screens;
+    return words_seen;
   }
 
   TmuxServer tmux_{"tarnwick-words"};
@@ -139,8 +141,10 @@ class TerminalWords : public ::testing::TestWithParam<PaneSize> {
 
 TEST_P(TerminalWords, EveryGraphicsScreenShowsTheWordsOfItsDump) {
   for (const Journey& journey : journeys) {
-    const int screens = follow(journey);
-    EXPECT_GT(screens, 0) << journey.name << ": no graphics screen on the way";
+    const std::string seen = follow(journey);
+    EXPECT_NE(seen.find(std::string(" ") + journey.reaches + " "), std::string::npos)
+        << journey.name << ": no screen on the way showed " << journey.reaches
+        << "; the screens' words:\n" << seen;
   }
 }
 
