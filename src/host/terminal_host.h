@@ -45,7 +45,8 @@ class TerminalHost : public Host {
   void ring_bell() override;
   void set_muted(bool muted);
 
-  // Draws the console now if anything changed (the frontend does this itself whenever it waits).
+  // Draws the console now if anything changed (the frontend does this itself whenever the program
+  // looks for a key or waits for shortest_shown_us or longer).
   void present(Console& console);
 
   // A screen that the program replaces sooner than this is not sent: a terminal shows a few dozen

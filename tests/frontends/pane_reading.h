@@ -74,7 +74,8 @@ inline std::vector<std::u32string> pane_words(const std::string& capture, int co
 }
 
 // Whether `wanted` appears in `shown` in the same order (other words may come between).
-inline bool in_order(const std::vector<std::u32string>& wanted, const std::vector<std::u32string>& shown) {
+inline bool in_order(const std::vector<std::u32string>& wanted,
+                     const std::vector<std::u32string>& shown) {
   std::size_t next = 0;
   for (const std::u32string& word : shown)
     if (next < wanted.size() && word == wanted[next]) ++next;
@@ -101,7 +102,8 @@ struct PaneCell {
 
 // Quadrant characters by the quarters they set (upper left 1, upper right 2, lower left 4, lower
 // right 8).
-inline const std::u32string quadrants = U" \u2598\u259D\u2580\u2596\u258C\u259E\u259B\u2597\u259A\u2590\u259C\u2584\u2599\u259F\u2588";
+inline const std::u32string quadrants =
+    U" \u2598\u259D\u2580\u2596\u258C\u259E\u259B\u2597\u259A\u2590\u259C\u2584\u2599\u259F\u2588";
 
 // The quarters each quadrant character sets (upper left 1, upper right 2, lower left 4, lower
 // right 8).

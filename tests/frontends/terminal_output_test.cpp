@@ -45,7 +45,8 @@ class TerminalOutput : public ::testing::Test {
   // What the frontend sent since the last call: everything up to a marker written after it.
   std::string sent() {
     static const std::string marker = "#end-of-frame#";
-    if (write(fileno(terminal_), marker.data(), marker.size()) != static_cast<ssize_t>(marker.size()))
+    if (write(fileno(terminal_), marker.data(), marker.size()) !=
+        static_cast<ssize_t>(marker.size()))
       return "(no marker)";
     std::string seen;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

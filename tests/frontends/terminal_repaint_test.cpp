@@ -43,7 +43,9 @@ class TerminalRepaints : public ::testing::TestWithParam<PaneSize> {
     const std::string set_title = "\x1b]2;" + title + "\x07";
     if (write(fileno(pane), set_title.data(), set_title.size()) < 0) return {};
     eventually(
-        [&] { return tmux_.run("display-message -p -t " + name + " '#{pane_title}'").find(title) == 0; },
+        [&] {
+          return tmux_.run("display-message -p -t " + name + " '#{pane_title}'").find(title) == 0;
+        },
         20s, 20ms);
     // -N keeps the blanks at the ends of the rows, whose colours count too.
     return pane_cells(tmux_.run("capture-pane -p -e -N -t " + name));
@@ -80,7 +82,8 @@ TEST_P(TerminalRepaints, ChangesDrawnOneByOneEndAsTheScreenDrawnWhole) {
          console.set_colour(7, 0);
          console.locate(20, 40, true);
        }},
-      {"the ranch map", [&] {
+      {"the ranch map",
+       [&] {
          console.set_mode(ScreenMode::graphics320);
          console.set_graphics_colour(0, 1);
          console.load_picture("FARM.PIC", 0);
@@ -131,7 +134,8 @@ TEST_P(TerminalRepaints, ChangesDrawnOneByOneEndAsTheScreenDrawnWhole) {
     tmux_.run("kill-session -t whole");
     EXPECT_EQ(one_by_one.size(), whole.size()) << steps[last].what;
     for (std::size_t row = 0; row < std::min(one_by_one.size(), whole.size()); ++row)
-      for (std::size_t column = 0; column < std::max(one_by_one[row].size(), whole[row].size()); ++column) {
+      for (std::size_t column = 0; column < std::max(one_by_one[row].size(), whole[row].size());
+           ++column) {
         const PaneCell a = column < one_by_one[row].size() ? one_by_one[row][column] : PaneCell{};
         const PaneCell b = column < whole[row].size() ? whole[row][column] : PaneCell{};
         if (a == b) continue;
@@ -139,8 +143,8 @@ TEST_P(TerminalRepaints, ChangesDrawnOneByOneEndAsTheScreenDrawnWhole) {
                       << ": drawn by changes U+" << std::hex << static_cast<unsigned>(a.ch)
                       << std::dec << " in " << a.foreground << " on " << a.background << " ("
                       << a.attributes << "), drawn whole U+" << std::hex
-                      << static_cast<unsigned>(b.ch) << std::dec << " in " << b.foreground
-                      << " on " << b.background << " (" << b.attributes << ")";
+                      << static_cast<unsigned>(b.ch) << std::dec << " in " << b.foreground << " on "
+                      << b.background << " (" << b.attributes << ")";
         break;
       }
   }
@@ -171,10 +175,10 @@ TEST_P(TerminalRepaints, TheTextCursorShowsAtItsCellAndNowhereElse) {
     settled_cells("cursor", pane.get());
     const std::string cursor =
         tmux_.run("display-message -p -t cursor '#{cursor_flag} #{cursor_y} #{cursor_x}'");
-    const std::string expected =
-        c.shown ? "1 " + std::to_string((lines - 25) / 2 + c.row - 1) + " " +
-                      std::to_string((columns - 80) / 2 + c.column - 1)
-                : "0";
+    const std::string expected = c.shown
+                                     ? "1 " + std::to_string((lines - 25) / 2 + c.row - 1) + " " +
+                                           std::to_string((columns - 80) / 2 + c.column - 1)
+                                     : "0";
     EXPECT_EQ(cursor.substr(0, expected.size()), expected) << c.what << ": " << cursor;
   }
 }

@@ -1,7 +1,7 @@
 // Every word a graphics screen shows reaches the terminal: the program's graphics screens (title,
 // maps, the ranch map's panel, the board game and the hangman game at their prompts, message boxes,
-// questions and end screens) are shown by the terminal frontend in a tmux pane, and the words of the
-// screen's dump must appear, in order, on the pane, at 80 x 25 and at a larger size.
+// questions and end screens) are shown by the terminal frontend in a tmux pane, and the words of
+// the screen's dump must appear, in order, on the pane, at 80 x 25 and at a larger size.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@
 #include "host/terminal_host.h"
 #include "pane_reading.h"
 #include "process_helpers.h"
-#include "tmux_server.h"
 #include "shell/program.h"
 #include "support/text.h"
+#include "tmux_server.h"
 
 namespace tw::testing {
 namespace {
@@ -54,7 +54,7 @@ class ReadingHost : public HeadlessHost {
 
 struct Journey {
   const char* name;
-  std::string keys;  // from the start of the program
+  std::string keys;     // from the start of the program
   const char* reaches;  // a word that a screen on the way shows, so the keys went where meant
 };
 
@@ -124,7 +124,9 @@ class TerminalWords : public ::testing::TestWithParam<PaneSize> {
         ADD_FAILURE() << journey.name << " at " << columns << " x " << lines
                       << ": the pane lacks words of the screen.\nwanted: " << utf8_words(wanted)
                       << "\nshown:  " << utf8_words(pane_words(capture, columns, lines))
-                      << "\ndump:\n" << dump << "pane:\n" << capture;
+                      << "\ndump:\n"
+                      << dump << "pane:\n"
+                      << capture;
       }
     };
     try {
@@ -144,7 +146,8 @@ TEST_P(TerminalWords, EveryGraphicsScreenShowsTheWordsOfItsDump) {
     const std::string seen = follow(journey);
     EXPECT_NE(seen.find(std::string(" ") + journey.reaches + " "), std::string::npos)
         << journey.name << ": no screen on the way showed " << journey.reaches
-        << "; the screens' words:\n" << seen;
+        << "; the screens' words:\n"
+        << seen;
   }
 }
 
@@ -196,17 +199,20 @@ TEST_P(TerminalProgramWords, TheBoardsPromptsShowTheWordsOfTheHeadlessDump) {
       30s, 300ms))
       << screen();
   keys("Down Enter");
-  ASSERT_TRUE(eventually([&] { return screen().find("QUIZZES AND GAMES MENU") != std::string::npos; }, 20s))
+  ASSERT_TRUE(
+      eventually([&] { return screen().find("QUIZZES AND GAMES MENU") != std::string::npos; }, 20s))
       << screen();
   keys("Down Down Down Down Enter");
   ASSERT_TRUE(eventually([&] { return screen().find("PLAY THE GAME") != std::string::npos; }, 20s))
       << screen();
   keys("Enter");
   EXPECT_TRUE(eventually([&] { return shows_words_of(prompt); }, 60s))
-      << "wanted: " << utf8_words(dump_words(prompt)) << "\npane:\n" << screen();
+      << "wanted: " << utf8_words(dump_words(prompt)) << "\npane:\n"
+      << screen();
   keys("Space");
   EXPECT_TRUE(eventually([&] { return shows_words_of(rolling); }, 30s))
-      << "wanted: " << utf8_words(dump_words(rolling)) << "\npane:\n" << screen();
+      << "wanted: " << utf8_words(dump_words(rolling)) << "\npane:\n"
+      << screen();
 }
 
 INSTANTIATE_TEST_SUITE_P(PaneSizes, TerminalProgramWords,

@@ -18,7 +18,7 @@ namespace tw::testing {
 // The terminal type for a pane: tmux's own where its description is installed.
 inline std::string pane_terminal_type() {
   return shell_output("infocmp tmux-256color 2>/dev/null").empty() ? "screen-256color"
-                                                                    : "tmux-256color";
+                                                                   : "tmux-256color";
 }
 
 using PaneSize = std::pair<int, int>;  // columns, lines
