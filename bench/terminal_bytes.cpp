@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
               first, same, cell, row, page);
   std::printf("terminal bytes: one row is %.2f %% of a whole page\n",
               100.0 * static_cast<double>(row) / static_cast<double>(page));
-  std::printf("terminal bytes: the board waiting, token blinking, over %.0f s: %.0f bytes a second\n",
-              board_seconds, board_bytes_per_second(board_seconds));
+  std::printf(
+      "terminal bytes: the board waiting, token blinking, over %.0f s: %.0f bytes a second\n",
+      board_seconds, board_bytes_per_second(board_seconds));
   return 0;
 }

@@ -60,8 +60,8 @@ constexpr unsigned bold_attribute = 1, blink_attribute = 2, reverse_attribute = 
 // (upper left 1, upper right 2, lower left 4, lower right 8): a quadrant in one pair of colours
 // is its complement in the pair swapped.
 constexpr std::pair<char32_t, int> quadrant_masks[] = {
-    {U'\u2598', 1},  {U'\u259D', 2},  {U'\u2580', 3},  {U'\u2596', 4}, {U'\u258C', 5},
-    {U'\u259E', 6},  {U'\u259B', 7},  {U'\u2597', 8},  {U'\u259A', 9}, {U'\u2590', 10},
+    {U'\u2598', 1},  {U'\u259D', 2},  {U'\u2580', 3},  {U'\u2596', 4},  {U'\u258C', 5},
+    {U'\u259E', 6},  {U'\u259B', 7},  {U'\u2597', 8},  {U'\u259A', 9},  {U'\u2590', 10},
     {U'\u259C', 11}, {U'\u2584', 12}, {U'\u2599', 13}, {U'\u259F', 14},
 };
 
@@ -170,8 +170,8 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   cursor_right_ = terminfo_string("cuf");
   clear_sequence_ = terminfo_string("clear");
   if (clear_sequence_.empty()) clear_sequence_ = "\x1b[H\x1b[2J";
-  last_cell_scrolls_ = tigetflag(const_cast<char*>("am")) > 0 &&
-                       tigetflag(const_cast<char*>("xenl")) <= 0;
+  last_cell_scrolls_ =
+      tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
   const std::string goodbye = reset_sgr_ + terminfo_with(cursor_address_, LINES - 1, 0);
   restore_length = std::min(goodbye.size(), sizeof restore_sequence);
   std::memcpy(restore_sequence, goodbye.data(), restore_length);
@@ -271,7 +271,9 @@ void TerminalHost::write_cell(int y, int x, const Cell& cell) {
     // A quadrant may be written as its complement in the colours swapped, whichever needs fewer
     // colour changes from the pen.
     const char32_t complement = quadrant_complement(cell.ch);
-    const auto changes = [&](int fg, int bg) { return (fg != pen_.foreground) + (bg != pen_.background); };
+    const auto changes = [&](int fg, int bg) {
+      return (fg != pen_.foreground) + (bg != pen_.background);
+    };
     if (complement != 0 &&
         changes(cell.background, cell.foreground) < changes(cell.foreground, cell.background))
       shown = {complement, cell.background, cell.foreground, 0};
@@ -288,8 +290,9 @@ void TerminalHost::move_to(int y, int x) {
   std::string move = terminfo_with(cursor_address_, y, x);
   if (pen_.y == y && pen_.x >= 0) {
     // Along the row a column address or a move right may be shorter.
-    for (std::string shorter : {terminfo_with(column_address_, x),
-                                x > pen_.x ? terminfo_with(cursor_right_, x - pen_.x) : std::string()})
+    for (std::string shorter :
+         {terminfo_with(column_address_, x),
+          x > pen_.x ? terminfo_with(cursor_right_, x - pen_.x) : std::string()})
       if (!shorter.empty() && shorter.size() < move.size()) move = shorter;
   }
   frame_ += move;
@@ -443,7 +446,8 @@ void TerminalHost::present(Console& console) {
   if (text && cursor.visible) {
     const int lines = (cursor.last_scan_line & 7) - (cursor.first_scan_line & 7);
     wanted_mode = lines >= 3 || lines < 0 ? 2 : 1;
-    move_to((LINES - page_rows) / 2 + cursor.row - 1, (COLS - page_columns) / 2 + cursor.column - 1);
+    move_to((LINES - page_rows) / 2 + cursor.row - 1,
+            (COLS - page_columns) / 2 + cursor.column - 1);
   }
   // A hidden cursor stays wherever the last cell left it. It is hidden before the cells are
   // drawn, and shown after, at its place.
@@ -464,8 +468,9 @@ void TerminalHost::blank_around(int top, int left, int rows, int columns) {
   for (int y = 0; y < LINES; ++y)
     for (int x = 0; x < COLS; ++x) {
       if (y >= top && y < top + rows && x >= left && x < left + columns) continue;
-      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns_) +
-                             static_cast<std::size_t>(x);
+      const std::size_t at =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns_) +
+          static_cast<std::size_t>(x);
       if (at >= drawn_.size() || drawn_[at] == blank) continue;
       drawn_[at] = blank;
       write_cell(y, x, blank);

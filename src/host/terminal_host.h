@@ -124,7 +124,7 @@ class TerminalHost : public Host {
   // Whether writing the last cell of the last row would scroll the screen.
   bool last_cell_scrolls_ = false;
   Pen pen_;
-  std::string frame_;  // the sequences of the picture being drawn
+  std::string frame_;                  // the sequences of the picture being drawn
   std::map<int, char> extended_keys_;  // terminal key code -> PC scan code
   std::vector<Cell> drawn_;            // what each terminal cell shows now
   int drawn_lines_ = 0, drawn_columns_ = 0;

@@ -103,7 +103,8 @@ struct PaneCell {
 // Quadrant characters by the quarters they set (upper left 1, upper right 2, lower left 4, lower
 // right 8).
 inline const std::u32string quadrants =
-    U" \u2598\u259D\u2580\u2596\u258C\u259E\u259B\u2597\u259A\u2590\u259C\u2584\u2599\u259F\u2588";
+    U" \u2598\u259D\u2580\u2596\u258C\u259E\u259B"
+    U"\u2597\u259A\u2590\u259C\u2584\u2599\u259F\u2588";
 
 // The quarters each quadrant character sets (upper left 1, upper right 2, lower left 4, lower
 // right 8).

@@ -98,7 +98,7 @@ TEST_F(TerminalPictureTest, OnlyXorPutsOverThePictureThatLeaveItShowingAreCursor
   for (auto& pixel : block.pixels) pixel = 1;
   struct Case {
     const char* what;
-    bool picture_under;  // colour 2 there before the put
+    bool picture_under;        // colour 2 there before the put
     bool block_is_the_ground;  // the put takes what the place shows
     bool cursor;
   };
@@ -146,7 +146,8 @@ TEST_F(TerminalPictureTest, WordsUnderACursorKeepTheirCharactersOnItsColour) {
          std::vector<Expected>{{0, U'M', true}, {2, U'A', true}, {4, U'P', scale > 1}}) {
       const TerminalCell cell = at(cells, scale, row, start + e.offset);
       EXPECT_EQ(cell.ch, e.ch) << "scale " << scale << " offset " << e.offset;
-      EXPECT_EQ(cell.background == marked_cursor_colour, e.marked) << "scale " << scale << " " << e.offset;
+      EXPECT_EQ(cell.background == marked_cursor_colour, e.marked)
+          << "scale " << scale << " " << e.offset;
     }
   }
 }
