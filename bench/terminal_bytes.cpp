@@ -1,5 +1,8 @@
 // Bytes the terminal frontend sends for a change: one cell, one row, and the whole 80 x 25 page,
-// on a pseudo-terminal of 80 x 25 with TERM=xterm-256color.
+// on a pseudo-terminal of 80 x 25 with TERM=xterm-256color; and the bytes a second that the
+// program sends while TOBRIK'S JOURNEY waits for its first throw with the token blinking.
+//
+//   terminal_bytes [seconds of the board]
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +16,7 @@
 
 #include "console/console.h"
 #include "host/terminal_host.h"
+#include "idle_measure.h"
 
 namespace {
 
@@ -31,7 +35,30 @@ std::size_t drain(int master_fd) {
 
 }  // namespace
 
-int main() {
+// What the program sends over `seconds` at the board, its token blinking.
+double board_bytes_per_second(double seconds) {
+  using namespace std::chrono_literals;
+  const auto home = std::filesystem::temp_directory_path() /
+                    ("tarnwick-terminal-bytes-" + std::to_string(getpid()));
+  std::filesystem::create_directories(home);
+  double per_second = 0;
+  {
+    tw::bench::TerminalRun terminal(home);
+    const std::string down = "\x1bOB";
+    terminal.wait(1500ms);
+    // Space passes the title; then QUIZZES AND GAMES, TOBRIK'S JOURNEY, PLAY THE GAME.
+    terminal.type({" ", down, "\r", down, down, down, down, "\r", "\r"}, 400ms);
+    terminal.wait(12000ms);  // the set-up's tones and the erasing of the die strip
+    const std::string seen =
+        terminal.wait(std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+    per_second = static_cast<double>(seen.size()) / seconds;
+  }
+  std::filesystem::remove_all(home);
+  return per_second;
+}
+
+int main(int argc, char** argv) {
+  const double board_seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   setenv("TERM", "xterm-256color", 1);
   setenv("LANG", "C.UTF-8", 1);
   winsize size{};
@@ -83,5 +110,10 @@ int main() {
   std::printf("terminal bytes: first picture %zu, unchanged repaint %zu, one cell %zu, one row %zu, "
               "whole page (new text and colours) %zu\n",
               first, same, cell, row, page);
+  std::printf("terminal bytes: one row is %.2f %% of a whole page\n",
+              100.0 * static_cast<double>(row) / static_cast<double>(page));
+  std::printf(
+      "terminal bytes: the board waiting, token blinking, over %.0f s: %.0f bytes a second\n",
+      board_seconds, board_bytes_per_second(board_seconds));
   return 0;
 }

@@ -149,10 +149,11 @@ class Console {
   void flood_fill(int x, int y, int paint_colour, int border_colour);
   GraphicsBlock get_block(int x1, int y1, int x2, int y2) const;
   void put_block(int x, int y, const GraphicsBlock& block, PutMode mode);
-  // Where XOR puts have drawn a block that no second XOR put at the same place has taken away yet:
-  // the movable cursors of the graphics screen, which a coarse frontend marks so they stay visible.
-  // Emptied with the screen (a mode, a clear, a picture load); a block drawn over whole (a filled
-  // box, another put) is forgotten.
+  // Where XOR puts have drawn a block over the picture that no second XOR put at the same place has
+  // taken away yet: the movable cursors of the graphics screen, which a coarse frontend marks so
+  // they stay visible. An XOR put on blank ground (a plain drawing) or one that leaves its place
+  // blank (a block put over itself to erase it) is no cursor. Emptied with the screen (a mode, a
+  // clear, a picture load); a block drawn over whole (a filled box, another put) is forgotten.
   const std::vector<PixelRect>& xor_blocks() const { return xor_blocks_; }
 
   // ---- speaker

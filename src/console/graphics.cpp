@@ -264,10 +264,13 @@ void Console::put_block(int x, int y, const GraphicsBlock& block, PutMode mode) 
   if (x < 0 || y < 0 || static_cast<long>(x) + block.width > graphics_width ||
       static_cast<long>(y) + block.height > graphics_height)
     raise_error(error_code::illegal_function_call, "put outside the screen");
+  // Whether the place held anything before the put, and after it.
+  bool was_blank = true, left_blank = true;
   for (int row = 0; row < block.height; ++row) {
     for (int column = 0; column < block.width; ++column) {
       const int c = block.pixels[static_cast<std::size_t>(row * block.width + column)] & 3;
       const int old = point(x + column, y + row);
+      was_blank = was_blank && old == 0;
       int colour = c;
       switch (mode) {
         case PutMode::or_bits: colour = old | c; break;
@@ -276,11 +279,15 @@ void Console::put_block(int x, int y, const GraphicsBlock& block, PutMode mode) 
         case PutMode::overwrite: colour = c; break;
         case PutMode::xor_bits: colour = old ^ c; break;
       }
+      left_blank = left_blank && colour == 0;
       pset(x + column, y + row, colour);
     }
   }
-  if (mode != PutMode::xor_bits) forget_xor_blocks_within({x, y, block.width, block.height});
-  if (mode == PutMode::xor_bits) {
+  // An XOR put on blank ground draws the block as it is, and one that leaves blank ground has put
+  // a block over itself to erase it: neither is a cursor over the picture.
+  const bool cursor = mode == PutMode::xor_bits && !was_blank && !left_blank;
+  if (!cursor) forget_xor_blocks_within({x, y, block.width, block.height});
+  if (cursor) {
     // A put at a place that already holds one takes it away; a new place adds one. Only the last
     // few are kept: a cursor is one, or a handful.
     constexpr std::size_t kept_blocks = 16;

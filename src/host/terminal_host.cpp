@@ -35,14 +35,52 @@ constexpr TimeUs grow_wait_us = 400'000;
 // Our own codes for keys that terminfo names but curses has no code for.
 constexpr int first_own_key_code = KEY_MAX + 1;
 
-// The terminal to give back when a signal ends the program.
+// The terminal to give back when a signal ends the program, and what to write to it first: the
+// screen is written past curses, so curses knows neither the attributes nor the cursor's place.
 volatile std::sig_atomic_t terminal_taken = 0;
+int restore_fd = -1;
+char restore_sequence[64] = {};
+std::size_t restore_length = 0;
 
 void restore_terminal() {
   if (terminal_taken) {
     terminal_taken = 0;
+    if (restore_fd >= 0 && restore_length > 0 &&
+        write(restore_fd, restore_sequence, restore_length) < 0) {
+      // nothing more can be done for a terminal that is gone
+    }
     endwin();
   }
+}
+
+// Cell attributes.
+constexpr unsigned bold_attribute = 1, blink_attribute = 2, reverse_attribute = 4;
+
+// The quadrant characters (U+2596-U+259F and the halves), each with the mask of its set quarters
+// (upper left 1, upper right 2, lower left 4, lower right 8): a quadrant in one pair of colours
+// is its complement in the pair swapped.
+constexpr std::pair<char32_t, int> quadrant_masks[] = {
+    {U'\u2598', 1},  {U'\u259D', 2},  {U'\u2580', 3},  {U'\u2596', 4},  {U'\u258C', 5},
+    {U'\u259E', 6},  {U'\u259B', 7},  {U'\u2597', 8},  {U'\u259A', 9},  {U'\u2590', 10},
+    {U'\u259C', 11}, {U'\u2584', 12}, {U'\u2599', 13}, {U'\u259F', 14},
+};
+
+char32_t quadrant_complement(char32_t ch) {
+  for (const auto& [quadrant, mask] : quadrant_masks)
+    if (quadrant == ch)
+      for (const auto& [other, other_mask] : quadrant_masks)
+        if (other_mask == 15 - mask) return other;
+  return 0;
+}
+
+// Two SGR sequences (CSI ... m) as one.
+std::string joined_sgr(const std::string& first, const std::string& second) {
+  const auto is_sgr = [](const std::string& s) {
+    return s.size() > 3 && s.compare(0, 2, "\x1b[") == 0 && s.back() == 'm' &&
+           s.find_first_not_of("0123456789;", 2) == s.size() - 1;
+  };
+  if (!is_sgr(first) || !is_sgr(second)) return first + second;
+  return first.substr(0, first.size() - 1) + ";" + second.substr(2);
 }
 
 extern "C" void on_exit_signal(int signal_number) {
@@ -86,6 +124,13 @@ std::string terminfo_string(const char* capability) {
   return value;
 }
 
+// A terminfo string with its parameters filled in, or "" when the terminal has none.
+std::string terminfo_with(const std::string& capability, int first, int second = 0) {
+  if (capability.empty()) return {};
+  const char* value = tiparm(capability.c_str(), first, second);
+  return value == nullptr ? std::string() : std::string(value);
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
@@ -110,12 +155,30 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   nodelay(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   meta(stdscr, TRUE);
-  leaveok(stdscr, FALSE);
+  leaveok(stdscr, TRUE);
   setup_colours();
   setup_keys();
   mouseinterval(0);  // a press is a click at once: no wait to tell clicks from drags
   curs_set(0);
   cursor_mode_ = 0;
+  reset_sgr_ = terminfo_string("sgr0");
+  bold_sgr_ = terminfo_string("bold");
+  blink_sgr_ = terminfo_string("blink");
+  reverse_sgr_ = terminfo_string("rev");
+  cursor_address_ = terminfo_string("cup");
+  column_address_ = terminfo_string("hpa");
+  cursor_right_ = terminfo_string("cuf");
+  clear_sequence_ = terminfo_string("clear");
+  if (clear_sequence_.empty()) clear_sequence_ = "\x1b[H\x1b[2J";
+  last_cell_scrolls_ =
+      tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+  const std::string goodbye = reset_sgr_ + terminfo_with(cursor_address_, LINES - 1, 0);
+  restore_length = std::min(goodbye.size(), sizeof restore_sequence);
+  std::memcpy(restore_sequence, goodbye.data(), restore_length);
+  restore_fd = fileno(out);
+  // curses sends what setting up wrote, and clears the screen, once; it draws nothing after that
+  // but the message of a terminal too small.
+  wrefresh(stdscr);
 }
 
 TerminalHost::~TerminalHost() {
@@ -152,6 +215,12 @@ void TerminalHost::setup_colours() {
     for (int i = 0; i < 16; ++i) colour_of_[i] = vga_to_curses[i & 7] + (COLORS >= 16 && i >= 8 ? 8 : 0);
     bold_for_bright_ = COLORS < 16;
   }
+  const std::string set_foreground = terminfo_string("setaf");
+  const std::string set_background = terminfo_string("setab");
+  for (int i = 0; i < 16; ++i) {
+    foreground_sgr_[i] = terminfo_with(set_foreground, colour_of_[i]);
+    background_sgr_[i] = terminfo_with(set_background, colour_of_[i]);
+  }
 }
 
 void TerminalHost::setup_keys() {
@@ -178,38 +247,118 @@ void TerminalHost::setup_keys() {
   }
 }
 
-int TerminalHost::pair_for(int fg, int bg) {
-  if (!has_colour_) return 0;
-  const int key = colour_of_[fg] * 1024 + colour_of_[bg & 15];
-  const auto found = pairs_.find(key);
-  if (found != pairs_.end()) return found->second;
-  if (next_pair_ >= COLOR_PAIRS) return 0;
-  const int pair = next_pair_++;
-  init_extended_pair(pair, colour_of_[fg], colour_of_[bg & 15]);
-  pairs_[key] = pair;
-  return pair;
-}
-
 void TerminalHost::put_cell(int y, int x, char32_t ch, int fg, int bg, bool blink) {
   if (bold_for_bright_ && bg >= 8) bg -= 8;
-  Cell cell{ch, pair_for(fg, bg), 0};
-  if (bold_for_bright_ && fg >= 8) cell.attributes |= A_BOLD;
-  if (blink) cell.attributes |= A_BLINK;
-  if (!has_colour_ && bg != 0) cell.attributes |= A_REVERSE;
+  Cell cell{ch, fg, bg, 0};
+  if (bold_for_bright_ && fg >= 8) cell.attributes |= bold_attribute;
+  if (blink) cell.attributes |= blink_attribute;
+  if (!has_colour_) {
+    if (bg != 0) cell.attributes |= reverse_attribute;
+    cell.foreground = cell.background = -1;
+  }
+  if (ch == U' ' && !(cell.attributes & reverse_attribute)) cell.foreground = cell.background;
   const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns_) +
                          static_cast<std::size_t>(x);
   if (at < drawn_.size() && drawn_[at] == cell) return;
   if (at < drawn_.size()) drawn_[at] = cell;
-  wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
-  cchar_t wide{};
-  const int pair = cell.pair;
-  setcchar(&wide, text, static_cast<attr_t>(cell.attributes), 0, &pair);
-  mvwadd_wch(stdscr, y, x, &wide);
+  write_cell(y, x, cell);
+}
+
+void TerminalHost::write_cell(int y, int x, const Cell& cell) {
+  if (last_cell_scrolls_ && y == LINES - 1 && x == COLS - 1) return;
+  Cell shown = cell;
+  if (cell.attributes == 0 && pen_.known) {
+    // A quadrant may be written as its complement in the colours swapped, whichever needs fewer
+    // colour changes from the pen.
+    const char32_t complement = quadrant_complement(cell.ch);
+    const auto changes = [&](int fg, int bg) {
+      return (fg != pen_.foreground) + (bg != pen_.background);
+    };
+    if (complement != 0 &&
+        changes(cell.background, cell.foreground) < changes(cell.foreground, cell.background))
+      shown = {complement, cell.background, cell.foreground, 0};
+  }
+  move_to(y, x);
+  set_pen(shown);
+  frame_ += utf8_of(shown.ch);
+  ++pen_.x;
+  if (pen_.x >= COLS) pen_.x = pen_.y = -1;  // at the margin terminals differ
+}
+
+void TerminalHost::move_to(int y, int x) {
+  if (pen_.y == y && pen_.x == x) return;
+  std::string move = terminfo_with(cursor_address_, y, x);
+  if (pen_.y == y && pen_.x >= 0) {
+    // Along the row a column address or a move right may be shorter.
+    for (std::string shorter :
+         {terminfo_with(column_address_, x),
+          x > pen_.x ? terminfo_with(cursor_right_, x - pen_.x) : std::string()})
+      if (!shorter.empty() && shorter.size() < move.size()) move = shorter;
+  }
+  frame_ += move;
+  pen_.y = y;
+  pen_.x = x;
+}
+
+void TerminalHost::set_pen(const Cell& cell) {
+  // A blank shows its background only.
+  const bool needs_foreground = cell.ch != U' ' || (cell.attributes & reverse_attribute);
+  if (!pen_.known || (pen_.attributes & ~cell.attributes) != 0 ||
+      (cell.background < 0 && pen_.background >= 0) ||
+      (needs_foreground && cell.foreground < 0 && pen_.foreground >= 0)) {
+    // An attribute, or a colour back to the terminal's own, ends only with all of them.
+    frame_ += reset_sgr_;
+    pen_.known = true;
+    pen_.attributes = 0;
+    pen_.foreground = pen_.background = -1;
+  }
+  const unsigned added = cell.attributes & ~pen_.attributes;
+  if (added & bold_attribute) frame_ += bold_sgr_;
+  if (added & blink_attribute) frame_ += blink_sgr_;
+  if (added & reverse_attribute) frame_ += reverse_sgr_;
+  pen_.attributes = cell.attributes;
+  std::string colours;
+  if (cell.foreground >= 0 && needs_foreground && cell.foreground != pen_.foreground) {
+    colours = foreground_sgr_[cell.foreground & 15];
+    pen_.foreground = cell.foreground;
+  }
+  if (cell.background >= 0 && cell.background != pen_.background) {
+    colours = joined_sgr(colours, background_sgr_[cell.background & 15]);
+    pen_.background = cell.background;
+  }
+  frame_ += colours;
+}
+
+void TerminalHost::send_frame() {
+  std::size_t sent = 0;
+  const int fd = fileno(output_);
+  while (sent < frame_.size()) {
+    const ssize_t wrote = write(fd, frame_.data() + sent, frame_.size() - sent);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote < 0 && errno == EAGAIN) {
+      pollfd writable{fd, POLLOUT, 0};
+      poll(&writable, 1, 100);
+      continue;
+    }
+    if (wrote <= 0) throw SessionEnded{};  // the terminal is gone
+    sent += static_cast<std::size_t>(wrote);
+  }
+  frame_.clear();
+}
+
+void TerminalHost::clear_terminal() {
+  frame_ += reset_sgr_ + clear_sequence_;
+  pen_ = Pen{0, 0, -1, -1, 0, true};
 }
 
 bool TerminalHost::too_small() const { return COLS < page_columns || LINES < page_rows; }
 
 void TerminalHost::show_too_small() {
+  // curses draws the message over the whole terminal, in its default colours.
+  frame_ += reset_sgr_;
+  send_frame();
+  pen_ = Pen{};
+  clearok(curscr, TRUE);
   werase(stdscr);
   drawn_.assign(drawn_.size(), Cell{});
   const std::string lines[] = {
@@ -281,9 +430,9 @@ void TerminalHost::present(Console& console) {
     // A new size, or the first picture: start from a blank terminal.
     drawn_lines_ = LINES;
     drawn_columns_ = COLS;
-    drawn_.assign(static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS), Cell{});
-    wbkgdset(stdscr, ' ');
-    werase(stdscr);
+    drawn_.assign(static_cast<std::size_t>(LINES) * static_cast<std::size_t>(COLS),
+                  Cell{U' ', -1, -1, 0});
+    clear_terminal();
   }
   presented_ = true;
   presented_change_ = console.change_count();
@@ -297,20 +446,41 @@ void TerminalHost::present(Console& console) {
   if (text && cursor.visible) {
     const int lines = (cursor.last_scan_line & 7) - (cursor.first_scan_line & 7);
     wanted_mode = lines >= 3 || lines < 0 ? 2 : 1;
-    wmove(stdscr, (LINES - page_rows) / 2 + cursor.row - 1, (COLS - page_columns) / 2 + cursor.column - 1);
-  } else {
-    wmove(stdscr, LINES - 1, COLS - 1);
+    move_to((LINES - page_rows) / 2 + cursor.row - 1,
+            (COLS - page_columns) / 2 + cursor.column - 1);
   }
+  // A hidden cursor stays wherever the last cell left it. It is hidden before the cells are
+  // drawn, and shown after, at its place.
+  if (wanted_mode == 0 && cursor_mode_ != 0) {
+    curs_set(0);
+    cursor_mode_ = 0;
+  }
+  send_frame();
   if (wanted_mode != cursor_mode_) {
     curs_set(wanted_mode);
     cursor_mode_ = wanted_mode;
   }
-  wrefresh(stdscr);
+}
+
+void TerminalHost::blank_around(int top, int left, int rows, int columns) {
+  // What a cleared terminal shows, in its default colours.
+  const Cell blank{U' ', -1, -1, 0};
+  for (int y = 0; y < LINES; ++y)
+    for (int x = 0; x < COLS; ++x) {
+      if (y >= top && y < top + rows && x >= left && x < left + columns) continue;
+      const std::size_t at =
+          static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn_columns_) +
+          static_cast<std::size_t>(x);
+      if (at >= drawn_.size() || drawn_[at] == blank) continue;
+      drawn_[at] = blank;
+      write_cell(y, x, blank);
+    }
 }
 
 void TerminalHost::draw_text(const Console& console) {
   const int top = (LINES - page_rows) / 2;
   const int left = (COLS - page_columns) / 2;
+  blank_around(top, left, page_rows, page_columns);
   const auto& video = console.video_memory();
   for (int row = 1; row <= page_rows; ++row) {
     for (int column = 1; column <= page_columns; ++column) {
@@ -329,6 +499,7 @@ void TerminalHost::draw_graphics(const Console& console) {
   const int rows = page_rows * scale;
   const int top = (LINES - rows) / 2;
   const int left = (COLS - columns) / 2;
+  blank_around(top, left, rows, columns);
   const std::vector<TerminalCell> cells = graphics_cells(console, scale);
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < columns; ++column) {
@@ -355,6 +526,7 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
   if (status == KEY_CODE_YES) {
     switch (key) {
       case KEY_RESIZE:
+        untouchwin(stdscr);  // curses has nothing of ours to draw
         presented_ = false;
         return;
       case KEY_MOUSE:
@@ -459,9 +631,9 @@ void TerminalHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
   for (;;) {
     read_keys(console);
     if (too_small()) wait_for_size(console);
-    present(console);
-    if (wake_on_key && console.input_ready()) return;
     const TimeUs now = now_us();
+    if (deadline_us == forever_us || deadline_us - now >= shortest_shown_us) present(console);
+    if (wake_on_key && console.input_ready()) return;
     if (now >= deadline_us) return;
     const TimeUs wake = notice_.empty() ? deadline_us : std::min(deadline_us, notice_until_us_);
     sleep_for_input(wake == forever_us ? forever_us : std::max<TimeUs>(0, wake - now));

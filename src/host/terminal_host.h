@@ -2,7 +2,12 @@
 // The terminal frontend: the console's screen in a text terminal through ncursesw. Code page 437 is
 // shown as Unicode, colours as close to the VGA palette as the terminal allows, graphics screens as
 // quadrant blocks with their text as characters. Keys are read in raw mode and decoded to PC keys,
-// mouse clicks and wheel turns (where the terminal reports them) to the console's mouse. Keys are read in raw mode and decoded to PC keys.
+// mouse clicks and wheel turns (where the terminal reports them) to the console's mouse.
+//
+// curses reads the keys and sets the terminal up; the screen is written by this frontend itself,
+// cell by cell where it changed, with the terminal's own sequences (terminfo), so that a change
+// costs only its cells: the attributes are not reset after each picture and a hidden cursor stays
+// where the last cell left it.
 
 #include <chrono>
 #include <cstdint>
@@ -40,15 +45,31 @@ class TerminalHost : public Host {
   void ring_bell() override;
   void set_muted(bool muted);
 
-  // Draws the console now if anything changed (the frontend does this itself whenever it waits).
+  // Draws the console now if anything changed (the frontend does this itself whenever the program
+  // looks for a key or waits for shortest_shown_us or longer).
   void present(Console& console);
 
+  // A screen that the program replaces sooner than this is not sent: a terminal shows a few dozen
+  // frames a second at best (fewer over a remote link), and the next screen follows at once. So
+  // the board token's 20 ms wink between its 200 ms showings costs the terminal nothing.
+  static constexpr TimeUs shortest_shown_us = 25'000;
+
  private:
+  // One terminal cell: its character, its colours (VGA numbers, -1 where the terminal has none;
+  // a blank's foreground is its background) and the attributes it needs.
   struct Cell {
     char32_t ch = 0;
-    int pair = -1;
+    int foreground = -1, background = -1;
     unsigned attributes = 0;
     bool operator==(const Cell&) const = default;
+  };
+  // What the terminal was last told: the cursor's place (-1 when unknown) and the colours and
+  // attributes that the next character is written in (-1 when unknown).
+  struct Pen {
+    int y = -1, x = -1;
+    int foreground = -1, background = -1;
+    unsigned attributes = 0;
+    bool known = false;
   };
   void setup_colours();
   void setup_keys();
@@ -62,10 +83,19 @@ class TerminalHost : public Host {
   bool too_small() const;
   void show_too_small();
   void wait_for_size(Console& console);
+  // Blanks every cell outside the rectangle that the page or picture covers now.
+  void blank_around(int top, int left, int rows, int columns);
   void draw_text(const Console& console);
   void draw_graphics(const Console& console);
   void put_cell(int y, int x, char32_t ch, int fg, int bg, bool blink);
-  int pair_for(int fg, int bg);
+  // Adds the sequences that write `cell` at (y, x) to frame_.
+  void write_cell(int y, int x, const Cell& cell);
+  void move_to(int y, int x);
+  void set_pen(const Cell& cell);
+  // Sends frame_ to the terminal.
+  void send_frame();
+  // Blanks the terminal in its default colours; nothing is known of the pen after it.
+  void clear_terminal();
   void sleep_for_input(TimeUs timeout_us);
   // Asks the terminal to grow to at least 80 x 25 (the xterm window-size request) and waits a
   // moment for it to do so; true when it fits now.
@@ -87,8 +117,14 @@ class TerminalHost : public Host {
   int colour_of_[16] = {};
   bool bold_for_bright_ = false;
   bool has_colour_ = false;
-  std::map<int, int> pairs_;  // (fg, bg) terminal colours -> colour pair
-  int next_pair_ = 1;
+  // The terminal's sequences: colours by VGA number, the attributes, moves and clearing.
+  std::string foreground_sgr_[16], background_sgr_[16];
+  std::string reset_sgr_, bold_sgr_, blink_sgr_, reverse_sgr_;
+  std::string cursor_address_, column_address_, cursor_right_, clear_sequence_;
+  // Whether writing the last cell of the last row would scroll the screen.
+  bool last_cell_scrolls_ = false;
+  Pen pen_;
+  std::string frame_;                  // the sequences of the picture being drawn
   std::map<int, char> extended_keys_;  // terminal key code -> PC scan code
   std::vector<Cell> drawn_;            // what each terminal cell shows now
   int drawn_lines_ = 0, drawn_columns_ = 0;

@@ -101,6 +101,7 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
         if (pixel((column - 1) * 8 + x, (row - 1) * 8 + y) != first) return -1;
     return first;
   };
+  std::vector<bool> holds_character(cells.size());
   for (int r = 1; r <= graphics_text_rows; ++r) {
     for (int c = 1; c <= graphics_text_columns;) {
       const auto first = graphics_text_cell(video, r, c);
@@ -132,15 +133,17 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
       for (std::size_t i = 0; i < line.size(); ++i) {
         const GraphicsTextCell& text = line[i];
         const int x = left_column + 2 * static_cast<int>(i);
-        cells[static_cast<std::size_t>(text_row * columns + x)] = {cp437_to_unicode(text.character),
-                                                                   vga(text.ink), vga(text.paper)};
+        const auto at = static_cast<std::size_t>(text_row * columns + x);
+        cells[at] = {cp437_to_unicode(text.character), vga(text.ink), vga(text.paper)};
+        holds_character[at] = text.character != ' ';
         cells[static_cast<std::size_t>(text_row * columns + x + 1)] = {U' ', vga(text.ink), vga(text.paper)};
       }
       c = last + 1;
     }
   }
 
-  // Cursors: every cell whose middle they cover.
+  // Cursors: every cell whose middle they cover. A character there keeps its place on the cursor's
+  // colour, so that no word the screen shows is hidden by a mark.
   for (const PixelRect& block : console.xor_blocks()) {
     for (int row = 0; row < rows; ++row) {
       const int middle_y = (2 * row + 1) * graphics_height / (2 * rows);
@@ -148,8 +151,11 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
       for (int column = 0; column < columns; ++column) {
         const int middle_x = (2 * column + 1) * graphics_width / (2 * columns);
         if (middle_x < block.left || middle_x >= block.left + block.width) continue;
-        cells[static_cast<std::size_t>(row * columns + column)] = {U' ', marked_cursor_colour,
-                                                                   marked_cursor_colour};
+        const auto at = static_cast<std::size_t>(row * columns + column);
+        if (holds_character[at])
+          cells[at].background = marked_cursor_colour;
+        else
+          cells[at] = {U' ', marked_cursor_colour, marked_cursor_colour};
       }
     }
   }

@@ -64,6 +64,9 @@ TEST_F(TerminalPictureTest, PixelsAreQuadrantsAndTheCursorIsYellow) {
   console.draw_line(4, 4, 7, 7, 3, LineShape::filled_box);
   GraphicsBlock block = console.get_block(100, 100, 110, 112);
   for (auto& pixel : block.pixels) pixel = 3;
+  // A cursor is put over the picture: here a box of colour 1.
+  const auto draw_ground = [&] { console.draw_line(100, 100, 110, 112, 1, LineShape::filled_box); };
+  draw_ground();
   console.put_block(100, 100, block, PutMode::xor_bits);
   auto cells = graphics_cells(console, 1);
   EXPECT_EQ(at(cells, 1, 0, 0), (TerminalCell{U'\u2598', 3, 0}));
@@ -83,9 +86,70 @@ TEST_F(TerminalPictureTest, PixelsAreQuadrantsAndTheCursorIsYellow) {
   console.put_block(100, 100, block, PutMode::xor_bits);
   console.draw_line(99, 99, 111, 113, 0, LineShape::filled_box);
   EXPECT_TRUE(console.xor_blocks().empty());
+  draw_ground();
   console.put_block(100, 100, block, PutMode::xor_bits);
   console.draw_line(101, 101, 111, 113, 0, LineShape::filled_box);  // not all of it
   EXPECT_EQ(console.xor_blocks().size(), 1u);
+}
+
+TEST_F(TerminalPictureTest, OnlyXorPutsOverThePictureThatLeaveItShowingAreCursors) {
+  // A block of colour 1 on a picture of colour 2 (pixels 40-51 x 40-51), its ground, or nothing.
+  GraphicsBlock block = console.get_block(40, 40, 51, 51);
+  for (auto& pixel : block.pixels) pixel = 1;
+  struct Case {
+    const char* what;
+    bool picture_under;        // colour 2 there before the put
+    bool block_is_the_ground;  // the put takes what the place shows
+    bool cursor;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"a block over the picture", true, false, true},
+           {"a block on blank ground (a plain drawing, as a thrown die face)", false, false, false},
+           {"the picture put over itself (erased, as the die strip and the figure)", true, true,
+            false},
+       }) {
+    console.clear_screen();
+    if (c.picture_under) console.draw_line(40, 40, 51, 51, 2, LineShape::filled_box);
+    const GraphicsBlock put = c.block_is_the_ground ? console.get_block(40, 40, 51, 51) : block;
+    console.put_block(40, 40, put, PutMode::xor_bits);
+    EXPECT_EQ(console.xor_blocks().size(), c.cursor ? 1u : 0u) << c.what;
+    const auto cells = graphics_cells(console, 1);
+    EXPECT_EQ(at(cells, 1, 5, 11).background == marked_cursor_colour, c.cursor) << c.what;
+  }
+  // A cursor taken away on blank ground was never one: nothing stays marked.
+  console.clear_screen();
+  console.put_block(40, 40, block, PutMode::xor_bits);
+  console.put_block(40, 40, block, PutMode::xor_bits);
+  EXPECT_TRUE(console.xor_blocks().empty());
+}
+
+TEST_F(TerminalPictureTest, WordsUnderACursorKeepTheirCharactersOnItsColour) {
+  console.draw_line(0, 0, 319, 199, 1, LineShape::filled_box);
+  console.put_text_at(4, 3, "MAP");  // colour 3 on 0: grid cells 3-5 of row 4, pixels 16-39 x 24-31
+  // A cursor of colour 1 over the M and the A: the letters stay glyphs, in colours 2 on 1.
+  GraphicsBlock block = console.get_block(16, 24, 31, 31);
+  for (auto& pixel : block.pixels) pixel = 1;
+  console.put_block(16, 24, block, PutMode::xor_bits);
+  ASSERT_EQ(console.xor_blocks().size(), 1u);
+  for (const int scale : {1, 2}) {
+    const auto cells = graphics_cells(console, scale);
+    const int row = 3 * scale + (scale - 1) / 2;
+    const int start = 2 * 2 * scale;
+    struct Expected {
+      int offset;
+      char32_t ch;
+      bool marked;
+    };
+    // At scale 2 a line of text keeps two columns a letter from its start, so the P moves under
+    // the cursor's cells too.
+    for (const Expected& e :
+         std::vector<Expected>{{0, U'M', true}, {2, U'A', true}, {4, U'P', scale > 1}}) {
+      const TerminalCell cell = at(cells, scale, row, start + e.offset);
+      EXPECT_EQ(cell.ch, e.ch) << "scale " << scale << " offset " << e.offset;
+      EXPECT_EQ(cell.background == marked_cursor_colour, e.marked)
+          << "scale " << scale << " " << e.offset;
+    }
+  }
 }
 
 }  // namespace
