@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "host/audio_mix_input.h"
 
 namespace tw {
 
@@ -23,6 +24,12 @@ class SdlAudio : public SoundSink {
   void tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) override;
   void stop(TimeUs at_us) override;
   bool has_device() const { return device_ != 0; }
+  // A second source mixed into the output after the speaker's tones (the voice reading aloud);
+  // null takes it away.
+  void set_mix_input(AudioMixInput* input) {
+    std::lock_guard lock(mutex_);
+    mix_input_ = input;
+  }
 
  private:
   struct ScheduledTone {
@@ -41,6 +48,7 @@ class SdlAudio : public SoundSink {
   bool clock_started_ = false;
   TimeUs block_start_us_ = 0;  // console time of the next sample the callback makes
   double phase_ = 0;           // of the square wave, in cycles
+  AudioMixInput* mix_input_ = nullptr;
 };
 
 }  // namespace tw
