@@ -1,5 +1,7 @@
 #include "console/spoken_text.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "console/console.h"
@@ -31,6 +33,27 @@ bool ends_with_pause(std::string_view text) {
   if (text.empty()) return true;
   const char last = text.back();
   return last == '.' || last == '!' || last == '?' || last == ':' || last == ';' || last == ',';
+}
+
+// A picture's lines and dots read back as '_', '?' or '.' by chance: on a graphics screen only
+// the runs of characters that hold a letter or a digit are words.
+std::string words_only(const std::string& row) {
+  std::string words;
+  std::size_t at = 0;
+  while (at < row.size()) {
+    const std::size_t start = row.find_first_not_of(' ', at);
+    if (start == std::string::npos) break;
+    std::size_t end = row.find(' ', start);
+    if (end == std::string::npos) end = row.size();
+    const std::string_view word(row.data() + start, end - start);
+    if (std::any_of(word.begin(), word.end(),
+                    [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+      if (!words.empty()) words.push_back(' ');
+      words.append(word);
+    }
+    at = end;
+  }
+  return words;
 }
 
 }  // namespace
@@ -71,7 +94,7 @@ std::vector<std::string> visible_text_rows(const Console& console) {
     std::string text;
     for (int column = 0; column < graphics_text_columns; ++column)
       text.push_back(readable(static_cast<unsigned char>(grid[row * graphics_text_columns + column])));
-    rows.push_back(std::move(text));
+    rows.push_back(words_only(text));
   }
   return rows;
 }

@@ -1,5 +1,6 @@
 #include "games/missing_words/passage_reading.h"
 
+#include <cctype>
 #include <vector>
 
 #include "console/console.h"
@@ -28,8 +29,13 @@ std::string spoken_passage(const Console& console, const PassageGaps& gaps, int 
     const auto start = static_cast<std::size_t>(record.column - 1);
     if (start + passage_layout::slot_width > row.size()) continue;
     const std::string slot = row.substr(start, passage_layout::slot_width);
-    if (slot == placeholder || slot.find_first_not_of(' ') == std::string::npos)
-      row.replace(start, passage_layout::slot_width, " " + std::string(gap_word) + " ");
+    if (slot == placeholder || slot.find_first_not_of(' ') == std::string::npos) {
+      // Punctuation after the gap stays against it ("blank."), a word after it apart.
+      const std::size_t after = start + passage_layout::slot_width;
+      const bool word_follows = after < row.size() && std::isalnum(static_cast<unsigned char>(row[after]));
+      row.replace(start, passage_layout::slot_width,
+                  " " + std::string(gap_word) + (word_follows ? " " : ""));
+    }
   }
   // The rows of the text area run on as the passage does.
   std::string passage;
