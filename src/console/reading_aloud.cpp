@@ -35,7 +35,7 @@ void ReadingAloud::toggle(Console& console) {
   started_on_serial_ = published_current ? published_serial_ : 0;
   on_ = true;
   say(console, *sink,
-      published_current ? published_ : join_spoken(visible_text_rows(console)));
+      published_current ? published_ : join_rows(visible_text_rows(console)));
 }
 
 void ReadingAloud::say(Console& console, SpeechSink& sink, std::string_view text) {

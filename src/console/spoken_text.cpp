@@ -58,19 +58,28 @@ std::string words_only(const std::string& row) {
 
 }  // namespace
 
-std::string join_spoken(const std::vector<std::string>& parts) {
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, bool rows) {
+  const auto small = [](char c) { return c >= 'a' && c <= 'z'; };
   std::string line;
   for (const std::string& raw : parts) {
     const std::string part = collapsed(raw);
     if (part.empty()) continue;
     if (!line.empty()) {
-      const bool continues = part.front() >= 'a' && part.front() <= 'z';
+      const bool continues = rows && (small(part.front()) || small(line.back()));
       line += continues || ends_with_pause(line) ? " " : ". ";
     }
     line += part;
   }
   return line;
 }
+
+}  // namespace
+
+std::string join_spoken(const std::vector<std::string>& parts) { return joined(parts, false); }
+
+std::string join_rows(const std::vector<std::string>& rows) { return joined(rows, true); }
 
 bool is_drawing_character(unsigned char ch) { return (ch >= 176 && ch <= 223) || ch == 254; }
 

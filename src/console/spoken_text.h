@@ -12,9 +12,12 @@ class Console;
 
 // One line of the parts (code page 437) in order, blanks inside each collapsed. A part that does
 // not end a sentence or clause gets a full stop before the next, so that a title, a menu item or a
-// heading is heard apart from what follows; a part that starts with a small letter continues the
-// one before it (a sentence wrapped over two rows). Empty parts are left out.
+// card is heard apart from what follows. Empty parts are left out.
 std::string join_spoken(const std::vector<std::string>& parts);
+
+// The same for the rows of a screen, where a row that starts with a small letter, or follows one
+// that ends with a small letter, continues it: a sentence wrapped over two rows.
+std::string join_rows(const std::vector<std::string>& rows);
 
 // Whether a code page 437 byte is drawing rather than writing: shades, blocks and box lines.
 bool is_drawing_character(unsigned char ch);
