@@ -14,14 +14,15 @@ namespace tw {
 namespace {
 
 std::atomic<bool> engine_open{false};
+// The library is initialized once and left so: shutting it down waits for a thread of its own that
+// never ends in the synchronous mode used here.
+bool library_ready = false;
+int library_sample_rate = 0;
 
 class EspeakEngine : public SpeechEngine {
  public:
   explicit EspeakEngine(int sample_rate) : sample_rate_(sample_rate) {}
-  ~EspeakEngine() override {
-    espeak_ng_Terminate();
-    engine_open = false;
-  }
+  ~EspeakEngine() override { engine_open = false; }
 
   int sample_rate() const override { return sample_rate_; }
 
@@ -31,7 +32,6 @@ class EspeakEngine : public SpeechEngine {
                          nullptr, const_cast<Piece*>(&piece));
   }
 
- private:
   // The library hands over each piece it made with the events of the call, which carry the piece
   // handler given to espeak_ng_Synthesize.
   static int on_samples(short* samples, int count, espeak_EVENT* events) {
@@ -41,7 +41,8 @@ class EspeakEngine : public SpeechEngine {
     return piece(std::span<const std::int16_t>(samples, static_cast<std::size_t>(count))) ? 0 : 1;
   }
 
-  friend std::unique_ptr<SpeechEngine> SpeechEngine::open(const std::string&, int);
+ private:
+
   int sample_rate_;
 };
 
@@ -51,17 +52,23 @@ bool SpeechEngine::built_in() { return true; }
 
 std::unique_ptr<SpeechEngine> SpeechEngine::open(const std::string& voice, int rate_wpm) {
   if (engine_open.exchange(true)) return nullptr;
-  espeak_ng_InitializePath(nullptr);
-  espeak_ng_ERROR_CONTEXT context = nullptr;
-  if (espeak_ng_Initialize(&context) != ENS_OK) {
-    espeak_ng_ClearErrorContext(&context);
-    engine_open = false;
-    return nullptr;
+  if (!library_ready) {
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    if (espeak_ng_Initialize(&context) != ENS_OK) {
+      espeak_ng_ClearErrorContext(&context);
+      engine_open = false;
+      return nullptr;
+    }
+    if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) {
+      engine_open = false;
+      return nullptr;
+    }
+    espeak_SetSynthCallback(&EspeakEngine::on_samples);
+    library_sample_rate = espeak_ng_GetSampleRate();
+    library_ready = true;
   }
-  auto engine = std::make_unique<EspeakEngine>(0);
-  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return nullptr;
-  engine->sample_rate_ = espeak_ng_GetSampleRate();
-  espeak_SetSynthCallback(&EspeakEngine::on_samples);
+  auto engine = std::make_unique<EspeakEngine>(library_sample_rate);
   if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK &&
       espeak_ng_SetVoiceByName("en") != ENS_OK)
     return nullptr;
