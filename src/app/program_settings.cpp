@@ -94,8 +94,8 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
       const std::optional<int> rate = speech_rate_of(value);
       if (!rate)
         throw std::runtime_error(file.string() + ":" + std::to_string(number) +
-                                 ": speech_rate is a number of words a minute from 80 to 450, not '" +
-                                 value + "'");
+                                 ": speech_rate is a number of words a minute from 80 to 450, "
+                                 "not '" + value + "'");
       settings.speech_rate = *rate;
     } else
       throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": unknown setting '" +

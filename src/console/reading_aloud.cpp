@@ -34,8 +34,7 @@ void ReadingAloud::toggle(Console& console) {
       published_serial_ != 0 && !published_stamp_.changed(console.change_count());
   started_on_serial_ = published_current ? published_serial_ : 0;
   on_ = true;
-  say(console, *sink,
-      published_current ? published_ : join_rows(visible_text_rows(console)));
+  say(console, *sink, published_current ? published_ : join_rows(visible_text_rows(console)));
 }
 
 void ReadingAloud::say(Console& console, SpeechSink& sink, std::string_view text) {

@@ -102,7 +102,8 @@ std::vector<std::string> visible_text_rows(const Console& console) {
   for (int row = 0; row < graphics_text_rows; ++row) {
     std::string text;
     for (int column = 0; column < graphics_text_columns; ++column)
-      text.push_back(readable(static_cast<unsigned char>(grid[row * graphics_text_columns + column])));
+      text.push_back(
+          readable(static_cast<unsigned char>(grid[row * graphics_text_columns + column])));
     rows.push_back(words_only(text));
   }
   return rows;

@@ -42,7 +42,6 @@ class EspeakEngine : public SpeechEngine {
   }
 
  private:
-
   int sample_rate_;
 };
 
@@ -69,8 +68,7 @@ std::unique_ptr<SpeechEngine> SpeechEngine::open(const std::string& voice, int r
     library_ready = true;
   }
   auto engine = std::make_unique<EspeakEngine>(library_sample_rate);
-  if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK &&
-      espeak_ng_SetVoiceByName("en") != ENS_OK)
+  if (espeak_ng_SetVoiceByName(voice.c_str()) != ENS_OK && espeak_ng_SetVoiceByName("en") != ENS_OK)
     return nullptr;
   espeak_ng_SetParameter(espeakRATE, rate_wpm, 0);
   return engine;

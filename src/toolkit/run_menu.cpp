@@ -161,7 +161,8 @@ int run_menu(Session& session) {
     // In a one-item menu this writes label 2 (blank) at row 7 and a move leaves no highlight.
     write_label(session, previous_row, 7, 0);
     const std::string& bar = menu.label(menu.chosen_item);
-    if (menu.chosen_item != item_before) console.move_reading(join_spoken({menu.title(), bar}), bar);
+    if (menu.chosen_item != item_before)
+      console.move_reading(join_spoken({menu.title(), bar}), bar);
   }
   return menu.chosen_item;
 }

@@ -59,26 +59,35 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
   const std::string not_a_fallback = "(?!.*(Card No|press <Enter>|GIVE FIRST|_\\?_))";
   const Case cases[] = {
       {"a menu: its title and the bar", "{Esc}{F9}", {"MAIN MENU\\. INTRODUCTION"}},
-      {"a menu read as the bar moves", "{Esc}{F9}{Down}{Down}{Up}",
+      {"a menu read as the bar moves",
+       "{Esc}{F9}{Down}{Down}{Up}",
        {"MAIN MENU\\. INTRODUCTION", "QUIZZES AND GAMES", "NOTES", "QUIZZES AND GAMES"}},
       {"F9 again: the bar moves unread", "{Esc}{F9}{F9}{Down}", {"MAIN MENU\\. INTRODUCTION"}},
-      {"a menu chosen: its submenu is not followed", "{Esc}{Down}{F9}{Enter}{Down}",
+      {"a menu chosen: its submenu is not followed",
+       "{Esc}{Down}{F9}{Enter}{Down}",
        {"MAIN MENU\\. QUIZZES AND GAMES"}},
       {"the sound muted: still read", "{Esc}{F9}", {"MAIN MENU\\. INTRODUCTION"}, "--mute"},
-      {"the menu's help box: the screen's rows", "{Esc}H{F9}",
+      {"the menu's help box: the screen's rows",
+       "{Esc}H{F9}",
        {"MENU HELP\\. You are at the MAIN MENU\\. Select the option you want by using the arrow "
         "keys to move .*"}},
-      {"a notes page: its text, not its frame", "{Esc}{Enter}{F9}",
+      {"a notes page: its text, not its frame",
+       "{Esc}{Enter}{F9}",
        {"(?!.*(Study Notes|Page|PgDn|Esc Exit|Introduction ))Welcome to Tarnwick\\. .{200,}"}},
-      {"the next notes page", "{Esc}{Enter}{F9}{PgDn}{F9}",
+      {"the next notes page",
+       "{Esc}{Enter}{F9}{PgDn}{F9}",
        {"Welcome to Tarnwick\\. .*", "(?!Welcome to Tarnwick).{200,}"}},
-      {"a graphics screen: its words from the pixels", "{Esc}{Down}{Down}{Down}{Enter}{Down}{Enter}{F9}",
+      {"a graphics screen: its words from the pixels",
+       "{Esc}{Down}{Down}{Down}{Enter}{Down}{Enter}{F9}",
        {"THE VALLEY OF THE VELLING.* Press any key.*"}},
-      {"plot swap: the twelve events with their letters", games + start_game + "{F9}",
+      {"plot swap: the twelve events with their letters",
+       games + start_game + "{F9}",
        {"A\\. .+\\. B\\. .+\\. C\\. .+ K\\. .+\\. L\\. .+"}},
-      {"match maker: the first card", games + "{Down}" + start_game + "1{Enter}{F9}",
+      {"match maker: the first card",
+       games + "{Down}" + start_game + "1{Enter}{F9}",
        {not_a_fallback + "[^0-9]+"}},
-      {"match maker: the two cards", games + "{Down}" + start_game + "1{Enter}2{Enter}{F9}",
+      {"match maker: the two cards",
+       games + "{Down}" + start_game + "1{Enter}2{Enter}{F9}",
        {not_a_fallback + ".+[.!?] .+"}},
       {"quotation quiz: the quotation and its four names",
        games + "{Down}{Down}" + start_game + "{F9}",
@@ -91,9 +100,11 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
       {"the board game before a question: the screen's words",
        games + "{Down}{Down}{Down}{Down}" + start_game + "{F9}",
        {"(?!.*_).*Press Space to roll the dice.*"}},
-      {"hangman: the word so far", games + "{Down}{Down}{Down}{Down}{Down}" + start_game + "{F9}",
+      {"hangman: the word so far",
+       games + "{Down}{Down}{Down}{Down}{Down}" + start_game + "{F9}",
        {"(blank, )+blank"}},
-      {"hangman: a letter found", games + "{Down}{Down}{Down}{Down}{Down}" + start_game + "E{wait 5}{F9}",
+      {"hangman: a letter found",
+       games + "{Down}{Down}{Down}{Down}{Down}" + start_game + "E{wait 5}{F9}",
        {"(blank|[A-Z])(, (blank|[A-Z]))*, E(, (blank|[A-Z]))*|E(, (blank|[A-Z]))+"}},
   };
   const fs::path dir = tw::testing::fresh_test_directory();
@@ -102,8 +113,8 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
     const fs::path run = dir / std::to_string(++n);
     fs::create_directories(run);
     const std::string common = "--headless --seed 3 " + std::string(c.options) + " --home ";
-    ASSERT_EQ(run_program(common + (run / "home").string() + " --keys '" + c.keys + "' --speech-log " +
-                          (run / "speech.txt").string() + " --dump-cells " +
+    ASSERT_EQ(run_program(common + (run / "home").string() + " --keys '" + c.keys +
+                          "' --speech-log " + (run / "speech.txt").string() + " --dump-cells " +
                           (run / "read.cells").string()),
               0)
         << c.screen;
@@ -123,8 +134,8 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
 TEST(SpeechLog, IsForHeadlessRunsAndAnUnwritableLogIsAFault) {
   const fs::path dir = tw::testing::fresh_test_directory();
   EXPECT_EQ(run_program("--frontend terminal --speech-log " + (dir / "s.txt").string()), 2);
-  EXPECT_EQ(run_program("--headless --keys x --home " + (dir / "home").string() +
-                        " --speech-log " + (dir / "no-such-dir" / "s.txt").string()),
+  EXPECT_EQ(run_program("--headless --keys x --home " + (dir / "home").string() + " --speech-log " +
+                        (dir / "no-such-dir" / "s.txt").string()),
             1);
   // Without F9 a log is written, and empty.
   ASSERT_EQ(run_program("--headless --keys '{Esc}' --home " + (dir / "home").string() +

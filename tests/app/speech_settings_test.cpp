@@ -49,15 +49,15 @@ TEST(SpeechSettings, VoiceAndRateWithTheirDefaultsAndLimits) {
 }
 
 TEST(SpeechSettings, TheDeliveredSettingsNameTheDefaults) {
-  const ProgramFileSettings delivered =
-      read_program_settings(std::filesystem::path(TARNWICK_SOURCE_DIR) / "data/config/tarnwick.ini");
+  const ProgramFileSettings delivered = read_program_settings(
+      std::filesystem::path(TARNWICK_SOURCE_DIR) / "data/config/tarnwick.ini");
   EXPECT_EQ(delivered.speech_voice, default_speech_voice);
   EXPECT_EQ(delivered.speech_rate, default_speech_rate);
 }
 
 TEST(SpeechLogSink, WritesOneLinePerUtteranceAndIsSpeakingForItsLength) {
   std::ostringstream out;
-  SpeechLog log(out, 120);  // two words a second
+  SpeechLog log(out, 120);                               // two words a second
   log.speak(1'500'000, "MAIN MENU. QUIZZES AND GAMES");  // five words: 2.5 seconds
   EXPECT_TRUE(log.speaking(1'500'000));
   EXPECT_TRUE(log.speaking(3'999'999));

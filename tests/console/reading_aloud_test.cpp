@@ -44,9 +44,14 @@ TEST(ReadingAloud, F9ReadsTheVisibleRowsWithoutTheirBoxDrawing) {
     std::string said;
   };
   const Case cases[] = {
-      {"a framed title", {"\xC9\xCD\xCD\xCD\xBB", "\xBA TITLE \xBA", "\xC8\xCD\xCD\xCD\xBC"}, "TITLE"},
-      {"rows apart", {"MAIN MENU", "", "NOTES", "Press H for Help"}, "MAIN MENU. NOTES. Press H for Help"},
-      {"a sentence over two rows", {"Select the option you want", "with the arrow keys."},
+      {"a framed title",
+       {"\xC9\xCD\xCD\xCD\xBB", "\xBA TITLE \xBA", "\xC8\xCD\xCD\xCD\xBC"},
+       "TITLE"},
+      {"rows apart",
+       {"MAIN MENU", "", "NOTES", "Press H for Help"},
+       "MAIN MENU. NOTES. Press H for Help"},
+      {"a sentence over two rows",
+       {"Select the option you want", "with the arrow keys."},
        "Select the option you want with the arrow keys."},
       {"shades and blocks", {"\xB0\xB1\xB2 SCORE \xDB\xDC\xDF", "\xC4\xC4 5 \xC4\xC4"}, "SCORE. 5"},
       {"a blank screen", {}, ""},
@@ -142,8 +147,7 @@ TEST(ReadingAloud, AScreensOwnReadingHoldsUntilAKeyChangesTheScreen) {
   run.take_keys([&](const std::string& key) {
     if (key == "x") run.console.put_text_at(3, 1, "ANSWER");
   });
-  EXPECT_EQ(speech->texts(),
-            (Texts{"TOLD", "TOLD", "TOLD", "TOLD", "DRAWN. AFTER. ANSWER"}));
+  EXPECT_EQ(speech->texts(), (Texts{"TOLD", "TOLD", "TOLD", "TOLD", "DRAWN. AFTER. ANSWER"}));
 }
 
 TEST(ReadingAloud, AMovingFocusIsSaidOnlyWhenReadingWasStartedOnThatScreen) {
@@ -156,7 +160,8 @@ TEST(ReadingAloud, AMovingFocusIsSaidOnlyWhenReadingWasStartedOnThatScreen) {
       {"started here", "{F9}{Down}{Down}", {"MENU. ONE", "TWO", "THREE"}},
       {"not started", "{Down}{Down}", {}},
       {"stopped again", "{F9}{F9}{Down}", {"MENU. ONE"}},
-      {"stopped and started again", "{F9}{Down}{F9}{F9}{Down}",
+      {"stopped and started again",
+       "{F9}{Down}{F9}{F9}{Down}",
        {"MENU. ONE", "TWO", "MENU. TWO", "THREE"}},
   };
   for (const Case& c : cases) {

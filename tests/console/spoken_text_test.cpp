@@ -1,7 +1,7 @@
 // Texts for reading aloud: parts joined with a reader's pauses.
-#include <gtest/gtest.h>
-
 #include "console/spoken_text.h"
+
+#include <gtest/gtest.h>
 
 namespace tw {
 namespace {
@@ -29,9 +29,12 @@ TEST(SpokenText, RowsOfAScreenRunOnWhereASentenceIsWrapped) {
     std::string line;
   };
   const Case cases[] = {
-      {{"a sentence that runs", "on into the next row"}, "a sentence that runs on into the next row"},
-      {{"move the bar to any one of the", "7 menu options."}, "move the bar to any one of the 7 menu options."},
-      {{"MAIN MENU", "INTRODUCTION", "Press H for Help"}, "MAIN MENU. INTRODUCTION. Press H for Help"},
+      {{"a sentence that runs", "on into the next row"},
+       "a sentence that runs on into the next row"},
+      {{"move the bar to any one of the", "7 menu options."},
+       "move the bar to any one of the 7 menu options."},
+      {{"MAIN MENU", "INTRODUCTION", "Press H for Help"},
+       "MAIN MENU. INTRODUCTION. Press H for Help"},
       {{"SCORE", "5"}, "SCORE. 5"},
   };
   for (const Case& c : cases) EXPECT_EQ(join_rows(c.rows), c.line) << c.line;

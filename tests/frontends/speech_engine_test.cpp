@@ -1,5 +1,7 @@
 // The speech engine and the voice mixed into the audio output: real sound for a short text where
 // the engine is built in, its pieces stopped on request, and "unavailable" said where it is not.
+#include "host/speech_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "host/speech_engine.h"
 #include "host/spoken_audio.h"
 
 namespace tw {

@@ -1,10 +1,11 @@
 // What F9 reads of a game's question: letters before the texts picked by letter, a word being
 // guessed letter by letter, and the board game's statement.
+#include "games/game_reading.h"
+
 #include <gtest/gtest.h>
 
 #include "console/spoken_text.h"
 #include "games/board/board_fixture.h"
-#include "games/game_reading.h"
 #include "support/speech_recorder.h"
 
 namespace tw {

@@ -26,10 +26,10 @@ TEST(NotesReading, F9ReadsThePagesItemsInOrder) {
   for (const Case& c : cases) {
     testing::GameHarness harness;
     harness.deliver({}, {"screen.pic"});
-    testing::write_file(harness.data / "TEST.NTS",
-                        testing::notes_file_text({{"*The Dream", "Dorran tells it again.",
-                                                   "A farm of their own"},
-                                                  {"Page two, the last."}}));
+    testing::write_file(
+        harness.data / "TEST.NTS",
+        testing::notes_file_text({{"*The Dream", "Dorran tells it again.", "A farm of their own"},
+                                  {"Page two, the last."}}));
     auto speech = testing::record_speech(harness.console);
     speech->saying_us = 0;
     ASSERT_TRUE(harness.run([](Session& s) { view_notes(s, "TEST.NTS", "THE DREAM"); }, c.keys))

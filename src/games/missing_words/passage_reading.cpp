@@ -32,7 +32,8 @@ std::string spoken_passage(const Console& console, const PassageGaps& gaps, int 
     if (slot == placeholder || slot.find_first_not_of(' ') == std::string::npos) {
       // Punctuation after the gap stays against it ("blank."), a word after it apart.
       const std::size_t after = start + passage_layout::slot_width;
-      const bool word_follows = after < row.size() && std::isalnum(static_cast<unsigned char>(row[after]));
+      const bool word_follows =
+          after < row.size() && std::isalnum(static_cast<unsigned char>(row[after]));
       row.replace(start, passage_layout::slot_width,
                   " " + std::string(gap_word) + (word_follows ? " " : ""));
     }
