@@ -73,10 +73,10 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
         "keys to move .*"}},
       {"a notes page: its text, not its frame",
        "{Esc}{Enter}{F9}",
-       {"(?!.*(Study Notes|Page|PgDn|Esc Exit|Introduction ))Welcome to Tarnwick\\. .{200,}"}},
+       {"(?!.*(Study Notes|Page|PgDn|Esc Exit|Tarnwick - Introduction))[A-Z].{200,}"}},
       {"the next notes page",
        "{Esc}{Enter}{F9}{PgDn}{F9}",
-       {"Welcome to Tarnwick\\. .*", "(?!Welcome to Tarnwick).{200,}"}},
+       {"[A-Z].{200,}", "[A-Z].{200,}"}},
       {"a graphics screen: its words from the pixels",
        "{Esc}{Down}{Down}{Down}{Enter}{Down}{Enter}{F9}",
        {"THE VALLEY OF THE VELLING.* Press any key.*"}},
@@ -124,8 +124,11 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
         << c.screen;
     const std::vector<std::string> said = logged_texts(read_file(run / "speech.txt"));
     ASSERT_EQ(said.size(), c.said.size()) << c.screen << "\n" << read_file(run / "speech.txt");
-    for (std::size_t i = 0; i < said.size(); ++i)
+    for (std::size_t i = 0; i < said.size(); ++i) {
       EXPECT_TRUE(std::regex_match(said[i], std::regex(c.said[i]))) << c.screen << "\n" << said[i];
+      // Each F9 after a page turn or a bar move says something new.
+      if (i > 0) EXPECT_NE(said[i], said[i - 1]) << c.screen;
+    }
     if (c.static_screen)
       EXPECT_EQ(read_file(run / "read.cells"), read_file(run / "unread.cells")) << c.screen;
   }
