@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "host/browser/browser_host.h"
+#include "host/browser/browser_speech.h"
 #include "host/home_directory.h"
 #include "host/printer_sinks.h"
 #include "shell/program.h"
@@ -42,6 +43,7 @@ int main() {
     tw::BrowserHost host;
     tw::FileSystem files(home_dir);
     tw::Console console(host, std::move(files));
+    console.speech().set_sink(tw::make_browser_speech());
     const double seed = tw_page_fixed_seed();
     if (seed >= 0)
       console.set_fixed_seed(static_cast<std::uint32_t>(seed));  // the clock stays at midnight too

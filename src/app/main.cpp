@@ -22,7 +22,9 @@
 #include "host/screen_dump.h"
 #include "host/home_directory.h"
 #include "host/installed_data.h"
+#include "host/sdl_speech.h"
 #include "host/sound_switch.h"
+#include "host/speech_log.h"
 #include "shell/program.h"
 
 namespace {
@@ -41,6 +43,7 @@ struct Options {
   std::string printer_command;
   std::string support_telephone;
   std::string sound_log;
+  std::string speech_log;
   bool mute = false;
 };
 
@@ -203,20 +206,39 @@ int run_headless(const Options& options, const StartSettings& start) {
     sound_switch.set_output(sound_log.get());
     host.set_sound_sink(&sound_switch);
   }
+  std::ofstream speech_out;
+  if (!options.speech_log.empty()) {
+    speech_out.open(options.speech_log, std::ios::binary);
+    if (!speech_out) throw std::runtime_error("cannot write " + options.speech_log);
+  }
   tw::Console console(host, start.files);
+  if (speech_out.is_open())
+    console.speech().set_sink(
+        std::make_shared<tw::SpeechLog>(speech_out, start.program.speech_rate));
   const int status = run_session(options, console, start, false);
   if (sound_log) {
     sound_out.close();
     if (!sound_out) throw std::runtime_error("cannot write " + options.sound_log);
+  }
+  if (speech_out.is_open()) {
+    speech_out.close();
+    if (!speech_out) throw std::runtime_error("cannot write " + options.speech_log);
   }
   if (!options.dump.empty()) write_text_file(options.dump, tw::dump_text(console));
   if (!options.dump_cells.empty()) write_text_file(options.dump_cells, tw::dump_cells(console));
   return status;
 }
 
+tw::SpeechSettings speech_settings(const StartSettings& start) {
+  return {start.program.speech_voice, start.program.speech_rate};
+}
+
 int run_window(const Options& options, const StartSettings& start, tw::WindowHost& host) {
   host.set_muted(starts_muted(options, start));
   tw::Console console(host, start.files);
+  console.speech().set_sink(tw::speech_through(
+      host.audio(), speech_settings(start), [&host](const std::string& text) { host.notify(text); },
+      "reading aloud is not available"));
   tw::set_wall_clock(console);
   return run_session(options, console, start, true);
 }
@@ -227,6 +249,9 @@ int run_terminal(const Options& options, const StartSettings& start) {
     tw::TerminalHost host;  // gives the terminal back however the run ends
     host.set_muted(starts_muted(options, start));
     tw::Console console(host, start.files);
+    console.speech().set_sink(tw::speech_through(
+        host.audio(), speech_settings(start),
+        [&host](const std::string& text) { host.notify(text); }, "Reading aloud not available"));
     tw::set_wall_clock(console);
     status = run_session(options, console, start, true);
   }
@@ -246,6 +271,7 @@ std::optional<std::string> headless_only_option(const Options& options) {
   if (!options.dump.empty()) return "--dump";
   if (!options.dump_cells.empty()) return "--dump-cells";
   if (!options.sound_log.empty()) return "--sound-log";
+  if (!options.speech_log.empty()) return "--speech-log";
   return std::nullopt;
 }
 
@@ -331,6 +357,8 @@ int main(int argc, char** argv) {
   app.add_option("--support-telephone", options.support_telephone,
                  "the number shown in the unexpected-error box");
   app.add_option("--sound-log", options.sound_log, "headless: one line per tone");
+  app.add_option("--speech-log", options.speech_log,
+                 "headless: one line per utterance that F9 reads aloud (start in seconds, text)");
   app.add_flag("--mute", options.mute,
                "start with the speaker silenced (F11 in the window or terminal turns it on); "
                "tunes keep their time");

@@ -1,6 +1,8 @@
 #include "app/program_settings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -16,6 +18,24 @@ std::string trimmed(const std::string& text) {
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
+}
+// A voice is named as the speech engine names its voices ("en", "en-gb", "mb/mb-en1"): nothing
+// that could be taken for a path outside its voices or for markup.
+bool is_voice_name(const std::string& name) {
+  if (name.empty() || name.size() > 40 || name.find("..") != std::string::npos) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '+' ||
+           c == '/';
+  });
+}
+
+std::optional<int> speech_rate_of(const std::string& value) {
+  int rate = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rate);
+  if (error != std::errc{} || end != value.data() + value.size() || rate < slowest_speech_rate ||
+      rate > fastest_speech_rate)
+    return std::nullopt;
+  return rate;
 }
 }  // namespace
 
@@ -66,6 +86,18 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
                                  ": printer_time_limit is a number of seconds from 1 to 3600, not '" +
                                  value + "'");
       settings.printer_time_limit = std::chrono::seconds(seconds);
+    } else if (key == "speech_voice") {
+      if (!is_voice_name(value))
+        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                                 ": speech_voice is the name of a voice, not '" + value + "'");
+      settings.speech_voice = value;
+    } else if (key == "speech_rate") {
+      const std::optional<int> rate = speech_rate_of(value);
+      if (!rate)
+        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                                 ": speech_rate is a number of words a minute from 80 to 450, "
+                                 "not '" + value + "'");
+      settings.speech_rate = *rate;
     } else
       throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": unknown setting '" +
                                key + "'");

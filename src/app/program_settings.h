@@ -14,6 +14,10 @@
 namespace tw {
 
 inline constexpr const char* program_settings_file = "tarnwick.ini";
+inline constexpr const char* default_speech_voice = "en";
+inline constexpr int default_speech_rate = 175;
+inline constexpr int slowest_speech_rate = 80;
+inline constexpr int fastest_speech_rate = 450;
 
 struct ProgramFileSettings {
   std::optional<std::string> support_telephone;
@@ -24,12 +28,17 @@ struct ProgramFileSettings {
   bool mute = false;
   // "printer_time_limit = 60": the seconds a printer command may take over a job (1 to 3600).
   std::chrono::seconds printer_time_limit = default_printer_time_limit;
+  // Reading aloud (F9): "speech_voice = en-gb" names the voice of the speech engine, and
+  // "speech_rate = 150" its pace in words a minute (80 to 450).
+  std::string speech_voice = default_speech_voice;
+  int speech_rate = default_speech_rate;
 };
 
 // Reads `key = value` lines ('#' and ';' start comments). A missing file gives no settings; a file
 // that exists but cannot be read, an unknown key, a line without '=', a mute value other than
-// yes/no/on/off/true/false/1/0 or a time limit that is no whole number of seconds from 1 to 3600
-// throws std::runtime_error naming the file (and the line).
+// yes/no/on/off/true/false/1/0, a time limit that is no whole number of seconds from 1 to 3600, a
+// voice name of other than letters, digits and "-_+/" (at most 40) or a speech rate outside 80 to
+// 450 throws std::runtime_error naming the file (and the line).
 ProgramFileSettings read_program_settings(const std::filesystem::path& file);
 
 // The printer sink for a run: the user's command when one is set, else a file and a PDF preview

@@ -18,6 +18,12 @@ int columns_of(ScreenMode mode) {
 
 Console::Console(Host& host, FileSystem files) : host_(host), files_(std::move(files)) {
   set_mode(ScreenMode::text80);
+  keyboard_.set_intake([this](const std::string& key) {
+    if (key != extended_key(scan_code::f9)) return false;
+    reading_.toggle(*this);
+    return true;
+  });
+  mouse_.set_taken_observer([this] { input_taken(); });
 }
 
 // ---------------------------------------------------------------- modes and pages
@@ -216,19 +222,21 @@ std::string Console::read_line() {
 // ---------------------------------------------------------------- keyboard and waiting
 
 std::string Console::poll_key() {
-  if (keyboard_.empty()) host_.collect_input(*this);
+  if (keyboard_.empty()) host_collect_input();
   // A look that finds nothing takes one delay step, ended early by a key: a loop that polls
   // between its pauses then keeps the same pace on every machine and sleeps instead of spinning.
   if (keyboard_.empty()) {
     pause_until_key(host_.now_us() + delay_step_us);
     if (keyboard_.empty()) return {};
   }
+  input_taken();
   return keyboard_.pop();
 }
 
 std::string Console::read_key() {
-  if (keyboard_.empty()) host_.collect_input(*this);
-  while (keyboard_.empty()) host_.wait_until(*this, forever_us, true);
+  if (keyboard_.empty()) host_collect_input();
+  while (keyboard_.empty()) host_wait_until(forever_us, true);
+  input_taken();
   return keyboard_.pop();
 }
 
@@ -241,23 +249,33 @@ void Console::wait_for_input() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{waiting_for_mouse_};
-  if (!input_ready()) host_.collect_input(*this);
-  while (!input_ready()) host_.wait_until(*this, forever_us, true);
+  if (!input_ready()) host_collect_input();
+  while (!input_ready()) host_wait_until(forever_us, true);
 }
 
 void Console::wait_seconds(double seconds) {
   if (!(seconds > 0)) return;
   const TimeUs deadline = host_.now_us() + static_cast<TimeUs>(std::llround(seconds * 1e6));
-  if (keyboard_.empty()) host_.collect_input(*this);
-  while (keyboard_.empty() && host_.now_us() < deadline) host_.wait_until(*this, deadline, true);
+  if (keyboard_.empty()) host_collect_input();
+  while (keyboard_.empty() && host_.now_us() < deadline) host_wait_until(deadline, true);
+}
+
+void Console::host_wait_until(TimeUs deadline_us, bool wake_on_key) {
+  reading_.check(*this);
+  host_.wait_until(*this, deadline_us, wake_on_key);
+}
+
+void Console::host_collect_input() {
+  reading_.check(*this);
+  host_.collect_input(*this);
 }
 
 void Console::pause_until(TimeUs deadline_us) {
-  while (host_.now_us() < deadline_us) host_.wait_until(*this, deadline_us, false);
+  while (host_.now_us() < deadline_us) host_wait_until(deadline_us, false);
 }
 
 void Console::pause_until_key(TimeUs deadline_us) {
-  while (keyboard_.empty() && host_.now_us() < deadline_us) host_.wait_until(*this, deadline_us, true);
+  while (keyboard_.empty() && host_.now_us() < deadline_us) host_wait_until(deadline_us, true);
 }
 
 void Console::delay_steps(long steps) {

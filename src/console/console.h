@@ -16,7 +16,9 @@
 #include "console/keyboard.h"
 #include "console/mouse.h"
 #include "console/printer.h"
+#include "console/reading_aloud.h"
 #include "console/speaker.h"
+#include "console/speech.h"
 #include "console/video_memory.h"
 
 namespace tw {
@@ -166,6 +168,18 @@ class Console {
   PrinterPort& printer() { return printer_; }
   void printer_write(std::string_view text, bool line_end = true) { printer_.write(text, line_end); }
 
+  // ---- reading aloud: F9 reads the screen, F9 during the saying stops it (keyboard intake)
+  SpeechPort& speech() { return speech_; }
+  // What F9 reads of the screen as drawn now (code page 437, one line). Once a key or click has
+  // changed the screen it no longer holds, and F9 reads the screen's text rows instead.
+  void set_reading(std::string text) { reading_.publish(std::move(text)); }
+  // The screen moved its focus (a menu's bar): `text` is what F9 now reads, and when the reading
+  // was started on this screen, `focus` is said at once.
+  void move_reading(std::string text, std::string_view focus) {
+    reading_.move_focus(*this, std::move(text), focus);
+  }
+  bool reading_on() const { return reading_.on(); }
+
   // ---- clock and random numbers
   double clock_seconds();  // seconds since midnight
   TimeUs now_us() { return host_.now_us(); }
@@ -200,6 +214,11 @@ class Console {
   void pause_until(TimeUs deadline_us);
   // The same, ended early by a key.
   void pause_until_key(TimeUs deadline_us);
+  // The host's wait and input intake, after the reading aloud has seen whether the screen changed.
+  void host_wait_until(TimeUs deadline_us, bool wake_on_key);
+  void host_collect_input();
+  // A key or click taken by the program.
+  void input_taken() { reading_.input_taken(change_count_); }
 
   Host& host_;
   FileSystem files_;
@@ -215,6 +234,8 @@ class Console {
   bool waiting_for_mouse_ = false;
   Speaker speaker_;
   PrinterPort printer_;
+  SpeechPort speech_;
+  ReadingAloud reading_;
   std::mt19937 random_{12345};
   std::optional<std::uint32_t> fixed_seed_;
   double clock_origin_s_ = 0;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace tw {
@@ -32,8 +33,11 @@ class Mouse {
     if (queue_.empty()) return std::nullopt;
     const MouseEvent event = queue_.front();
     queue_.pop_front();
+    if (on_taken_) on_taken_();
     return event;
   }
+  // Called each time a screen takes an event (the console's reading aloud watches for them).
+  void set_taken_observer(std::function<void()> observer) { on_taken_ = std::move(observer); }
   void clear() { queue_.clear(); }
   bool listening() const { return listeners_ > 0; }
 
@@ -41,6 +45,7 @@ class Mouse {
   friend class MouseListening;
   int listeners_ = 0;
   std::deque<MouseEvent> queue_;
+  std::function<void()> on_taken_;
 };
 
 // While it lives, the screen that made it takes mouse events; events from before it and left

@@ -170,6 +170,7 @@ void SdlAudio::fill(float* samples, int count) {
     }
     samples[i] = value;
   }
+  if (mix_input_ != nullptr) mix_input_->mix_into(samples, count, sample_rate_);
   block_start_us_ += static_cast<TimeUs>(count * us_per_sample);
   std::erase_if(tones_, [&](const ScheduledTone& tone) { return tone.end_us <= block_start_us_; });
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "console/host.h"
+#include "host/audio_mix_input.h"
 
 namespace tw {
 
@@ -33,6 +34,12 @@ class SdlAudio : public SoundSink {
   bool has_device();
   // Whether the opening has ended without a device (false while it is still looking).
   bool lacks_device() const { return state_ == State::no_device; }
+  // A second source mixed into the output after the speaker's tones (the voice reading aloud);
+  // null takes it away.
+  void set_mix_input(AudioMixInput* input) {
+    std::lock_guard lock(mutex_);
+    mix_input_ = input;
+  }
 
  private:
   struct ScheduledTone {
@@ -57,6 +64,7 @@ class SdlAudio : public SoundSink {
   bool clock_started_ = false;
   TimeUs block_start_us_ = 0;  // console time of the next sample the callback makes
   double phase_ = 0;           // of the square wave, in cycles
+  AudioMixInput* mix_input_ = nullptr;
   std::thread opener_;         // last: it runs on the members above
 };
 

@@ -44,6 +44,9 @@ class TerminalHost : public Host {
   // Without an audio device a beep rings the terminal's bell (unless muted).
   void ring_bell() override;
   void set_muted(bool muted);
+  // Reading aloud mixes its voice into this audio output and tells in the corner when it cannot.
+  SdlAudio& audio() { return audio_; }
+  void notify(const std::string& text) { show_notice(text); }
 
   // Draws the console now if anything changed (the frontend does this itself whenever the program
   // looks for a key or waits for shortest_shown_us or longer).

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/spoken_text.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_file.h"
@@ -60,6 +61,18 @@ void draw_items(Session& session, const ViewerState& state, int page) {
   for (int item = 0; item < session.pages.counts[index]; ++item)
     show_notes_item(session, session.pages.items[index][static_cast<std::size_t>(item)],
                     item_column, item_width);
+}
+
+// What F9 reads of a notes page: its items in order, without the white mark of a "*" item.
+std::string page_reading(const Session& session, int page) {
+  std::vector<std::string> items;
+  if (page < 1 || page > PageStore::max_pages) return {};
+  const auto index = static_cast<std::size_t>(page - 1);
+  for (int item = 0; item < session.pages.counts[index]; ++item) {
+    const std::string& text = session.pages.items[index][static_cast<std::size_t>(item)];
+    items.push_back(!text.empty() && text.front() == '*' ? text.substr(1) : text);
+  }
+  return join_spoken(items);
 }
 
 // Prepares notes page `page` on the active ring page `ring_page`.
@@ -144,6 +157,7 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
   MouseListening listening(console.mouse());
 
   for (;;) {
+    console.set_reading(page_reading(session, state.page));
     console.wait_for_input();
     if (const std::optional<MouseEvent> event = console.mouse().pop()) {
       if (event->action == MouseAction::wheel_down) next_page(session, state, title);

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/spoken_text.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 
@@ -127,6 +128,7 @@ int run_menu(Session& session) {
   menu.chosen_item = 1;
   // A click on an item moves the bar there; a click on the item under the bar chooses it.
   MouseListening listening(console.mouse());
+  console.set_reading(join_spoken({menu.title(), menu.label(1)}));
 
   for (;;) {
     const std::optional<int> clicked_row = clicked_item_row(session, last_row);
@@ -153,10 +155,14 @@ int run_menu(Session& session) {
     } else {
       console.beep();
     }
+    const int item_before = menu.chosen_item;
     menu.chosen_item = item_at_row(current_row);
     write_label(session, current_row, 0, 7);
     // In a one-item menu this writes label 2 (blank) at row 7 and a move leaves no highlight.
     write_label(session, previous_row, 7, 0);
+    const std::string& bar = menu.label(menu.chosen_item);
+    if (menu.chosen_item != item_before)
+      console.move_reading(join_spoken({menu.title(), bar}), bar);
   }
   return menu.chosen_item;
 }

@@ -61,7 +61,8 @@ TEST_F(DebianPackage, DependsOnTheRuntimeLibrariesAndFontsOnly) {
   EXPECT_NE(fields.find("Package: tarnwick\n"), std::string::npos) << fields;
   EXPECT_NE(fields.find("Architecture: amd64\n"), std::string::npos) << fields;
   for (const char* needed : {"libsdl2-2.0-0", "libncursesw6", "libcairo2", "libpng16-16",
-                             "fonts-dejavu-core", "fonts-dejavu-extra"})
+                             "fonts-dejavu-core", "fonts-dejavu-extra", "libespeak-ng1",
+                             "espeak-ng-data"})
     EXPECT_NE(fields.find(needed), std::string::npos) << needed << "\n" << fields;
   // Nothing for building: no headers, no compiler, and no console-data (its fonts are built in).
   for (const char* unwanted : {"-dev", "console-data", "cmake", "g++", "libgtest"})

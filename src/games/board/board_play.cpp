@@ -1,5 +1,6 @@
 #include "games/board/board_play.h"
 
+#include "console/spoken_text.h"
 #include "games/board/board_layout.h"
 #include "games/game_services.h"
 #include "toolkit/keys.h"
@@ -206,6 +207,7 @@ bool BoardPlay::ask_question() {
   open_message_box();
   write_event_text({statement.text, 0});
   console_.put_text_at(16, 5, "True or False (T/F)?");
+  console_.set_reading(join_spoken({statement.text}));
   char answer = 0;
   for (;;) {
     const char key = blink_token_until_key(question_blink_pause, question_blink_pause);

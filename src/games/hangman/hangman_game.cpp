@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/spoken_text.h"
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/hangman/hangman_layout.h"
@@ -64,6 +65,7 @@ Next definition_screen(Session& session, const WordEntry& entry) {
   console.put_text_at(25, 1,
                       "         ANY KEY FOR NEXT WORD" + std::string(25, ' ') + "<ESC> FOR MENU" +
                           std::string(11, ' '));
+  console.set_reading(join_spoken({entry.word, entry.definition.substr(white ? 1 : 0)}));
   return wait_key(session) == key_esc ? Next::menu : Next::next_word;
 }
 

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "games/game_reading.h"
 #include "games/game_services.h"
 #include "games/hangman/hangman_layout.h"
 #include "toolkit/keys.h"
@@ -90,6 +91,7 @@ class WordRound {
   char get_guess() {
     for (;;) {
       write_message(10, "Guess a letter.");
+      console_.set_reading(spoken_word_so_far(word_, guessed_));
       const char key = wait_key(session_);
       if (key == key_ctrl_s) {
         toggle_sound(session_, sound_row, sound_column);

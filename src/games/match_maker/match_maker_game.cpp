@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/spoken_text.h"
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/match_maker/match_maker_deal.h"
@@ -163,6 +164,7 @@ struct MatchMakerGame {
     console.set_colour(15, prompt_background);
     console.put_text_at(20, 40, "Now choose a second card in");
     console.put_text_at(21, 46, "the same way.");
+    console.set_reading(join_spoken({deal.cards[first.number]}));
     const ChosenCard second = *ask_card(false, first.number);  // the second field has no way out
     second_card_tones();
     console.set_colour(chosen_card_colour, board_background);
@@ -174,6 +176,7 @@ struct MatchMakerGame {
     console.put_text_at(19, 40, "Press <Enter> to confirm these two");
     console.put_text_at(20, 40, "cards as a match, or press <Esc>");
     console.put_text_at(21, 40, "to return them to the pile.");
+    console.set_reading(join_spoken({deal.cards[first.number], deal.cards[second.number]}));
     char key;
     do {
       key = wait_key(session);

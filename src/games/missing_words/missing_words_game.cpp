@@ -9,6 +9,7 @@
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/missing_words/passage_file.h"
+#include "games/missing_words/passage_reading.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/notes_viewer.h"
@@ -102,6 +103,7 @@ class MissingWordsGame {
   }
 
   void draw_page(int page) {
+    shown_page_ = page;
     console_.set_pages(0, 1);  // the loading box shows while the page is drawn
     console_.clear_screen();
     console_.load_picture(template_file, 0);
@@ -134,6 +136,7 @@ class MissingWordsGame {
     set_reversed_text_colours(session_);
     console_.put_text_at(25, 23, "GIVE FIRST LETTER OF MISSING WORD");
     for (;;) {
+      console_.set_reading(spoken_passage(console_, gaps_, shown_page_));
       std::string key = blink_until_key(gap);
       if (key.size() == 1 && key[0] == key_ctrl_s) {
         console_.set_colour(page_number_colour, 0);
@@ -285,6 +288,7 @@ class MissingWordsGame {
   std::string label_;
   int title_column_ = 1;
   int page_count_ = 0;
+  int shown_page_ = 0;
   int asked_ = 0;
   int right_ = 0;
   bool second_try_ = false;

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "games/game_reading.h"
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/plot_swap/plot_swap_board.h"
@@ -123,6 +124,7 @@ struct PlotSwapGame {
         if (draw_board(puzzle) == plot_swap_boxes) return PuzzleEnd::won;
         redraw = false;
       }
+      console.set_reading(spoken_lettered(puzzle.board));
       char key = wait_key(session);
       if (key == key_ctrl_s) {
         // The status colours stay in force for the messages that follow.

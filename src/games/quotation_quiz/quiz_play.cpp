@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/spoken_text.h"
+#include "games/game_reading.h"
 #include "games/game_services.h"
 #include "games/quotation_quiz/quiz_screens.h"
 #include "toolkit/keys.h"
@@ -196,6 +198,7 @@ void draw_question_screen(Session& session, const QuizCounts& counts, QuotationR
 
 Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record, int total) {
   Console& console = session.console;
+  const std::string quotation = record.quotation;  // the screen takes it, to draw it once only
   draw_question_screen(session, counts, record);
   Question question{record, random_whole(session, 4), {}};
   int other = 0;
@@ -206,6 +209,7 @@ Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record,
   console.set_colour(7, 0);
   for (int position = 1; position <= 4; ++position) write_choice(session, question, position);
   prepare_help_page(session, record);
+  console.set_reading(join_spoken({quotation, spoken_lettered(question.names)}));
   return answer_keys(session, counts, question, total);
 }
 

@@ -1,0 +1,15 @@
+#pragma once
+// What F9 reads of a missing-words page: its text as the screen shows it, each gap still to be
+// filled read as "blank" and each filled one as its word.
+
+#include <string>
+
+#include "games/missing_words/passage_file.h"
+
+namespace tw {
+
+class Console;
+
+std::string spoken_passage(const Console& console, const PassageGaps& gaps, int page);
+
+}  // namespace tw

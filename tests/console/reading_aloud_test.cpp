@@ -1,0 +1,196 @@
+// Reading aloud on the console: F9 taken before any screen sees it, what it reads of the screen,
+// what a screen tells it to read, and what stops the reading.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/errors.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
+#include "support/speech_recorder.h"
+
+namespace tw {
+namespace {
+
+using testing::record_speech;
+using Texts = std::vector<std::string>;
+
+struct KeyedConsole {
+  HeadlessHost host;
+  Console console{host, FileSystem(".")};
+  explicit KeyedConsole(const std::string& keys) : host(parse_key_script(keys)) {}
+
+  // A screen that takes every key and answers it with `on_key`, until the script is used up.
+  std::vector<std::string> take_keys(const std::function<void(const std::string&)>& on_key = {}) {
+    std::vector<std::string> keys;
+    try {
+      for (;;) {
+        keys.push_back(console.read_key());
+        if (on_key) on_key(keys.back());
+      }
+    } catch (const SessionEnded&) {
+    }
+    return keys;
+  }
+};
+
+TEST(ReadingAloud, F9ReadsTheVisibleRowsWithoutTheirBoxDrawing) {
+  struct Case {
+    const char* name;
+    Texts rows;  // written from row 1 down
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a framed title",
+       {"\xC9\xCD\xCD\xCD\xBB", "\xBA TITLE \xBA", "\xC8\xCD\xCD\xCD\xBC"},
+       "TITLE"},
+      {"rows apart",
+       {"MAIN MENU", "", "NOTES", "Press H for Help"},
+       "MAIN MENU. NOTES. Press H for Help"},
+      {"a sentence over two rows",
+       {"Select the option you want", "with the arrow keys."},
+       "Select the option you want with the arrow keys."},
+      {"shades and blocks", {"\xB0\xB1\xB2 SCORE \xDB\xDC\xDF", "\xC4\xC4 5 \xC4\xC4"}, "SCORE. 5"},
+      {"a blank screen", {}, ""},
+  };
+  for (const Case& c : cases) {
+    KeyedConsole run("{F9}");
+    auto speech = record_speech(run.console);
+    for (std::size_t row = 0; row < c.rows.size(); ++row)
+      run.console.put_text_at(static_cast<int>(row) + 1, 3, c.rows[row]);
+    run.take_keys();
+    if (c.said.empty()) {
+      EXPECT_TRUE(speech->said.empty()) << c.name;
+    } else {
+      EXPECT_EQ(speech->texts(), Texts{c.said}) << c.name;
+    }
+  }
+}
+
+TEST(ReadingAloud, ReadsTheVisiblePageAndAGraphicsScreensWordsFromItsPixels) {
+  KeyedConsole text("{F9}");
+  auto speech = record_speech(text.console);
+  text.console.put_text_at(1, 1, "SHOWN");
+  text.console.set_pages(1, 0);  // drawing ahead on a hidden page
+  text.console.put_text_at(1, 1, "HIDDEN");
+  text.take_keys();
+  EXPECT_EQ(speech->texts(), Texts{"SHOWN"});
+
+  KeyedConsole graphics("{F9}");
+  speech = record_speech(graphics.console);
+  graphics.console.set_mode(ScreenMode::graphics320);
+  graphics.console.put_text_at(3, 5, "VALLEY OF THE VELLING");
+  graphics.console.draw_line(0, 150, 319, 199, 2, LineShape::filled_box);  // no words in it
+  graphics.take_keys();
+  EXPECT_EQ(speech->texts(), Texts{"VALLEY OF THE VELLING"});
+}
+
+TEST(ReadingAloud, F9NeverReachesAScreenWhetherOrNotSpeechIsThere) {
+  for (const bool with_sink : {true, false}) {
+    KeyedConsole run("a{F9}b{F9}{F9}c");
+    if (with_sink) record_speech(run.console);
+    EXPECT_EQ(run.take_keys(), (Texts{"a", "b", "c"})) << with_sink;
+  }
+}
+
+TEST(ReadingAloud, F9WhileSayingStopsAndOnceSaidReadsAgain) {
+  struct Case {
+    TimeUs saying_us;
+    const char* keys;
+    std::size_t said, stops;
+  };
+  const Case cases[] = {
+      {forever_us, "{F9}{F9}", 1, 1},
+      {forever_us, "{F9}{F9}{F9}", 2, 1},
+      {1'000'000, "{F9}{wait 2}{F9}", 2, 0},
+      {1'000'000, "{F9}{wait 0.5}{F9}", 1, 1},
+  };
+  for (const Case& c : cases) {
+    KeyedConsole run(c.keys);
+    auto speech = record_speech(run.console);
+    speech->saying_us = c.saying_us;
+    run.console.put_text_at(1, 1, "TEXT");
+    run.take_keys();
+    EXPECT_EQ(speech->said.size(), c.said) << c.keys;
+    EXPECT_EQ(speech->stops.size(), c.stops) << c.keys;
+  }
+}
+
+TEST(ReadingAloud, AKeyThatChangesTheScreenStopsTheReadingAndOneThatDoesNotLetsItGoOn) {
+  struct Case {
+    const char* name;
+    bool key_changes_screen;
+    std::size_t stops;
+  };
+  for (const Case& c : {Case{"changes", true, 1}, Case{"changes nothing", false, 0}}) {
+    KeyedConsole run("{F9}x{wait 1}");
+    auto speech = record_speech(run.console);
+    run.console.put_text_at(1, 1, "TEXT");
+    run.take_keys([&](const std::string&) {
+      if (c.key_changes_screen) run.console.put_text_at(2, 1, "NEXT");
+    });
+    EXPECT_EQ(speech->stops.size(), c.stops) << c.name;
+    EXPECT_EQ(run.console.reading_on(), !c.key_changes_screen) << c.name;
+  }
+}
+
+TEST(ReadingAloud, AScreensOwnReadingHoldsUntilAKeyChangesTheScreen) {
+  KeyedConsole run("{F9}{F9}y{F9}{F9}x{F9}");
+  auto speech = record_speech(run.console);
+  speech->saying_us = 0;  // each is said at once, so every F9 reads
+  run.console.put_text_at(1, 1, "DRAWN");
+  run.console.set_reading("TOLD");
+  run.console.put_text_at(2, 1, "AFTER");  // drawn before any key: the reading still holds
+  run.take_keys([&](const std::string& key) {
+    if (key == "x") run.console.put_text_at(3, 1, "ANSWER");
+  });
+  EXPECT_EQ(speech->texts(), (Texts{"TOLD", "TOLD", "TOLD", "TOLD", "DRAWN. AFTER. ANSWER"}));
+}
+
+TEST(ReadingAloud, AMovingFocusIsSaidOnlyWhenReadingWasStartedOnThatScreen) {
+  struct Case {
+    const char* name;
+    const char* keys;  // {Down} moves the focus
+    Texts said;
+  };
+  const Case cases[] = {
+      {"started here", "{F9}{Down}{Down}", {"MENU. ONE", "TWO", "THREE"}},
+      {"not started", "{Down}{Down}", {}},
+      {"stopped again", "{F9}{F9}{Down}", {"MENU. ONE"}},
+      {"stopped and started again",
+       "{F9}{Down}{F9}{F9}{Down}",
+       {"MENU. ONE", "TWO", "MENU. TWO", "THREE"}},
+  };
+  for (const Case& c : cases) {
+    KeyedConsole run(c.keys);
+    auto speech = record_speech(run.console);
+    const Texts items = {"ONE", "TWO", "THREE", "FOUR"};
+    std::size_t at = 0;
+    run.console.put_text_at(1, 1, "MENU");
+    run.console.put_text_at(2, 1, items[at]);
+    run.console.set_reading("MENU. " + items[at]);
+    run.take_keys([&](const std::string&) {
+      ++at;
+      run.console.put_text_at(2, 1, items[at]);
+      run.console.move_reading("MENU. " + items[at], items[at]);
+    });
+    EXPECT_EQ(speech->texts(), c.said) << c.name;
+  }
+}
+
+TEST(ReadingAloud, ReadingStartedOnTheScreensRowsDoesNotFollowAFocus) {
+  KeyedConsole run("x{F9}{Down}");
+  auto speech = record_speech(run.console);
+  run.console.set_reading("MENU. ONE");
+  run.take_keys([&](const std::string& key) {
+    run.console.put_text_at(1, 1, "MENU TWO");  // the key changed the screen: "MENU. ONE" is old
+    if (key != "x") run.console.move_reading("MENU. TWO", "TWO");
+  });
+  EXPECT_EQ(speech->texts(), Texts{"MENU TWO"});
+}
+
+}  // namespace
+}  // namespace tw
