@@ -178,6 +178,9 @@ class Console {
   void move_reading(std::string text, std::string_view focus) {
     reading_.move_focus(*this, std::move(text), focus);
   }
+  // The same screen told again after it redrew itself unchanged (a menu after a key it refuses):
+  // what F9 reads stays what it told, and a reading started on it keeps following it.
+  void renew_reading(std::string text) { reading_.renew(std::move(text)); }
   bool reading_on() const { return reading_.on(); }
 
   // ---- clock and random numbers

@@ -11,11 +11,16 @@ void ReadingAloud::publish(std::string text) {
   published_stamp_.reset();
 }
 
-void ReadingAloud::move_focus(Console& console, std::string text, std::string_view focus) {
+void ReadingAloud::renew(std::string text) {
+  // Still the same screen: the publication keeps its serial, so a reading started on it follows.
   const std::uint64_t serial = published_serial_;
   publish(std::move(text));
-  // Still the same screen: the publication keeps its serial, so the reading follows it.
   published_serial_ = serial;
+}
+
+void ReadingAloud::move_focus(Console& console, std::string text, std::string_view focus) {
+  const std::uint64_t serial = published_serial_;
+  renew(std::move(text));
   SpeechSink* sink = console.speech().sink();
   if (on_ && sink != nullptr && serial != 0 && started_on_serial_ == serial)
     say(console, *sink, focus);

@@ -34,6 +34,8 @@ class ReadingAloud {
  public:
   void publish(std::string text);
   void move_focus(Console& console, std::string text, std::string_view focus);
+  // Publishes again as the same publication (its serial kept), saying nothing.
+  void renew(std::string text);
   void toggle(Console& console);
   void input_taken(std::uint64_t change_count);
   // Before the program waits: a key or click that changed the screen ends the reading.

@@ -163,6 +163,8 @@ int run_menu(Session& session) {
     const std::string& bar = menu.label(menu.chosen_item);
     if (menu.chosen_item != item_before)
       console.move_reading(join_spoken({menu.title(), bar}), bar);
+    else  // a refused key or the help page: the menu redrew its bar where it was
+      console.renew_reading(join_spoken({menu.title(), bar}));
   }
   return menu.chosen_item;
 }
