@@ -8,6 +8,9 @@ const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { Browser, serve } = require('./browser.js');
+const touchChecks = require('./touch_checks.js');
+const offlineChecks = require('./offline_checks.js');
+const speechChecks = require('./speech_checks.js');
 
 const seed = 1;
 const setMenuColour = '{Esc}{Down}{Down}{Down}{Down}{Down}{Enter}{Down}{Enter}{Right}{Right}{Enter}';
@@ -99,13 +102,16 @@ async function check(name, body) {
   }
 }
 
+// Where the pages read the native screenshots: the test server's /out/.
+let screenshotsUrl = '/out/';
+
 // Some screens animate by themselves (a game blinks a gap by redrawing it): the canvas must show
 // the native screenshot's frame at some moment within `withinMs`.
 async function expectSamePixels(page, opts, name, nativePng, withinMs = 3000) {
   const until = Date.now() + withinMs;
   let best = null;
   for (;;) {
-    const result = await compareWithCanvas(page, '/out/' + path.basename(nativePng));
+    const result = await compareWithCanvas(page, screenshotsUrl + path.basename(nativePng));
     if (!best || (result.differing >= 0 && result.differing < best.differing)) best = result;
     if (result.differing === 0 || Date.now() > until) break;
     await new Promise((resolve) => setTimeout(resolve, 30));
@@ -122,6 +128,7 @@ async function main() {
     if (name.startsWith('home-')) fs.rmSync(path.join(opts.out, name), { recursive: true, force: true });
   const server = await serve({ '/out/': opts.out, '/': opts.site });
   const origin = 'http://127.0.0.1:' + server.address().port;
+  screenshotsUrl = origin + '/out/';
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage();
@@ -208,6 +215,12 @@ async function main() {
         await expectSamePixels(page, opts, 'colour-reset', defaultPng);
       });
     }
+
+    const shared = { check, browser, page, origin, opts, setMenuColour, nativeScreenshot, openProgram,
+                     clearStorage, expectSamePixels };
+    await speechChecks.run(shared);
+    await touchChecks.run(shared);
+    await offlineChecks.run(shared);
   } finally {
     await browser.close();
     server.close();
