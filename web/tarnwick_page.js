@@ -303,9 +303,12 @@ var Module = (function () {
       const at = Math.max(sound.context.currentTime, audioTime(atUs, nowUs));
       for (const playing of sound.playing) {
         if (playing.end <= at) continue;
+        // A tone not yet begun is cut off as it begins (disconnected, so not even a click of it).
         if (playing.start >= at) playing.oscillator.disconnect();
-        else playing.oscillator.stop(at);
+        playing.end = Math.max(at, playing.start);
+        playing.oscillator.stop(playing.end);
       }
+      sound.quietUntilS = sound.playing.reduce((end, playing) => Math.max(end, playing.end), 0);
     },
     audioState() { return sound.context ? sound.context.state : 'none'; },
     pressKey: pressKey,

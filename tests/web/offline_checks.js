@@ -20,6 +20,22 @@ function newerBuild(site, mark) {
 
 async function run(t) {
   if (t.opts.only && t.opts.only !== 'offline') return;
+  await t.check('the web app manifest names the program, its icon and its start, and chromium would install it', async () => {
+    await t.openProgram(t.page, t.origin);
+    const manifest = await t.page.send('Page.getAppManifest');
+    const { installabilityErrors } = await t.page.send('Page.getInstallabilityErrors');
+    const fields = JSON.parse(manifest.data || '{}');
+    const problems = [...manifest.errors.map((e) => e.message), ...installabilityErrors.map((e) => e.errorId)];
+    const expected = { name: 'Tarnwick study program', short_name: 'Tarnwick', start_url: './index.html', display: 'standalone' };
+    for (const [field, value] of Object.entries(expected))
+      if (fields[field] !== value) problems.push(`${field} is ${JSON.stringify(fields[field])}`);
+    const icon = (fields.icons || []).find((i) => i.type === 'image/svg+xml');
+    if (!icon) problems.push('no icon');
+    else if (!fs.readFileSync(path.join(t.opts.site, icon.src)).equals(fs.readFileSync(path.join(__dirname, '../../packaging/tarnwick.svg'))))
+      problems.push('the icon is not the program\'s');
+    if (problems.length) throw new Error(problems.join('; '));
+  });
+
   await t.check('the site runs offline after one visit, and a newer build replaces it', async () => {
     // A server of its own, so that stopping it leaves the other checks theirs.
     const folders = { '/out/': t.opts.out, '/': t.opts.site };

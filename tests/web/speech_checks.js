@@ -6,7 +6,8 @@
 const fs = require('fs');
 const path = require('path');
 
-// Replaces the browser's speaking with a record of the calls, and its voices with `voices`.
+// Replaces the browser's speaking with a record of the calls, and its voices with stand-ins of these
+// languages (not the page's: a stand-in cannot be given to an utterance).
 function recordSpeaking(voices) {
   return `(() => {
     window.spoken = [];
@@ -32,7 +33,7 @@ async function run(t) {
 
   await t.check('tarnwickSpeech speaks with the browser, in place of what it was saying', async () => {
     await t.openProgram(page, t.origin);
-    await page.evaluate(recordSpeaking(['en-GB']));
+    await page.evaluate(recordSpeaking(['fr-FR']));
     const calls = await page.evaluate(`(() => {
       const before = tarnwickSpeech.available();
       tarnwickSpeech.speak('MAIN MENU. NOTES');
@@ -48,7 +49,7 @@ async function run(t) {
 
   await t.check('the Read aloud button is F9 typed, and says when there is no voice', async () => {
     const cases = [
-      { voices: ['en-GB'], label: 'Read aloud', available: true },
+      { voices: ['fr-FR'], label: 'Read aloud', available: true },
       { voices: [], label: 'Read aloud: no voice', available: false },
     ];
     for (const c of cases) {
@@ -81,7 +82,7 @@ async function run(t) {
   await t.check('the Read aloud button makes the program speak' + (programSpeaks ? '' : ' (skipped: this build has no reading)'), async () => {
     if (!programSpeaks) return;
     await t.openProgram(page, t.origin);
-    await page.evaluate(recordSpeaking(['en-GB']));
+    await page.evaluate(recordSpeaking(['fr-FR']));
     await page.typeScript('{Esc}');
     await clickReadAloud(page);
     await page.waitFor('window.spoken.some(([call, text]) => call === "speak" && /MAIN MENU/i.test(text))', 10000,
