@@ -1,7 +1,10 @@
 // The browser build's tests: the same key script and seed, typed into the site in headless
 // chromium and run natively with --screenshot, must give the same pixels; settings kept in the
-// browser's storage must survive a reload; a print job must become a printable page.
+// browser's storage must survive a reload; a print job must become a printable page; and the
+// page's reading aloud (speech_checks.js), touch (touch_checks.js) and offline use
+// (offline_checks.js).
 //   node tests/web/run_web_tests.js --site build-web/site --native build/tarnwick --out DIR
+//     [--only SCREEN|touch|offline|speech|sound|print|reload]
 'use strict';
 
 const childProcess = require('child_process');
