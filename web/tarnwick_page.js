@@ -280,6 +280,7 @@ var Module = (function () {
     },
     waitingForKey(waiting, keysTaken) { this.waiting = waiting; this.keysTaken = keysTaken; },
     toneLog: [],      // every tone the program scheduled: [start s, Hz, duration s], or [at s, 'stop']
+    tonesPlayed: 0,   // of them, how many went to the audio clock
     tone(startUs, nowUs, frequencyHz, durationUs) {
       this.toneLog.push([startUs / 1e6, frequencyHz, durationUs / 1e6]);
       if (!sound.context || sound.context.state === 'closed') return;
@@ -293,6 +294,7 @@ var Module = (function () {
       oscillator.connect(sound.output);
       oscillator.start(start);
       oscillator.stop(start + durationUs / 1e6);
+      this.tonesPlayed++;
       const playing = { oscillator: oscillator, start: start, end: start + durationUs / 1e6 };
       sound.playing.push(playing);
       oscillator.onended = () => { sound.playing.splice(sound.playing.indexOf(playing), 1); };

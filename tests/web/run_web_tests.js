@@ -169,6 +169,25 @@ async function main() {
       });
     }
 
+    if (!opts.only || opts.only === 'sound') {
+      await check('the audio clock sleeps while no tone plays and wakes for the next tone', async () => {
+        await clearStorage(page, origin);
+        await openProgram(page, origin);
+        await page.typeScript('{Esc}');
+        await page.waitFor('Module.twPage.audioState() === "suspended"', 10000, 'the audio clock to sleep');
+        // A tone from the program as the speaker sends it: it starts now and lasts 50 ms.
+        const played = await page.evaluate(`(() => {
+          const before = Module.twPage.tonesPlayed;
+          const nowUs = performance.now() * 1000;
+          Module.twPage.tone(nowUs, nowUs, 440, 50000);
+          return Module.twPage.tonesPlayed - before;
+        })()`);
+        if (played !== 1) throw new Error('the tone was dropped while the audio clock slept');
+        await page.waitFor('Module.twPage.audioState() === "running"', 5000, 'the audio clock to wake');
+        await page.waitFor('Module.twPage.audioState() === "suspended"', 10000, 'the audio clock to sleep again');
+      });
+    }
+
     if (!opts.only || opts.only === 'print') {
       await check('a print job becomes a printable page and a raw download', async () => {
         const keys = '{Esc}{Enter}P{Enter}';
