@@ -157,8 +157,9 @@ async function main() {
       await page.goto(origin + '/index.html?seed=1');
       await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
       await page.typeScript(screen.keys);
-      // A moment to settle: the audio clock sleeps once the last tone has ended.
-      await new Promise((resolve) => setTimeout(resolve, 2500));
+      // A moment to settle: the audio clock sleeps once the last tone has ended, and the engine's
+      // background compiling of the program's busiest parts after a screen's first drawing ends.
+      await new Promise((resolve) => setTimeout(resolve, 5000));
       const framesBefore = await page.evaluate('Module.twPage.frames');
       const use = await measure();
       const frames = (await page.evaluate('Module.twPage.frames')) - framesBefore;

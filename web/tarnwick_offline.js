@@ -44,7 +44,7 @@ window.tarnwickOffline = (function () {
       return navigator.serviceWorker.ready;
     }).then(() => {
       state.ready = true;
-      if (!hadWorker) say('Tarnwick is now kept in this browser: it opens here without a network too.');
+      if (!hadWorker) whenStarted(() => say('Tarnwick is now kept in this browser: it opens here without a network too.'));
     }).catch((error) => {
       console.warn('the site cannot be kept for use offline: ' + error);
     });

@@ -51,6 +51,9 @@ async function run(t) {
       // The first visit: the site is kept, and a setting saved.
       await t.openProgram(page, origin);
       await page.waitFor('window.tarnwickOffline.ready', 20000, 'the site to be kept for use offline');
+      await page.waitFor('document.getElementById("status").textContent === ' +
+                         JSON.stringify('Tarnwick is now kept in this browser: it opens here without a network too.'),
+                         5000, 'the page to say that it is kept');
       await page.typeScript(t.setMenuColour);
       await page.waitFor('Module.twPage.savedFiles > 0', 5000, 'the files to be kept');
 
@@ -73,6 +76,9 @@ async function run(t) {
       if (await page.evaluate('window.tarnwickBuildMark === "newer"'))
         throw new Error('the newer build ran before it was fetched');
       await page.waitFor('window.tarnwickOffline.updated', 20000, 'the newer build to be fetched');
+      const said = await page.evaluate('document.getElementById("status").textContent');
+      if (said !== 'A newer version has been fetched: it starts when the page is next loaded.')
+        throw new Error('the page says "' + said + '"');
       await t.openProgram(page, origin);
       if (!(await page.evaluate('window.tarnwickBuildMark === "newer"')))
         throw new Error('the newer build does not run after the next load');

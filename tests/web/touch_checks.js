@@ -27,12 +27,15 @@ const tappedScreens = [
   { name: 'touch-text-colour-space', keys: '{Esc}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter} {Right}' },
 ];
 
-// Layouts the page must fit: phones standing and lying, from the smallest size a phone has.
+// Layouts the page must fit: phones standing and lying, from the smallest size a phone has, and
+// a tablet.
 const viewports = [
   { name: 'portrait', width: 390, height: 844 },
   { name: 'landscape', width: 844, height: 390 },
   { name: 'small portrait', width: 360, height: 640 },
   { name: 'small landscape', width: 640, height: 360 },
+  { name: 'tablet portrait', width: 768, height: 1024 },
+  { name: 'tablet landscape', width: 1024, height: 768 },
 ];
 
 async function openPhonePage(t, viewport = phone) {
