@@ -94,6 +94,8 @@ async function tapScript(page, script) {
         await page.waitFor('document.activeElement.id === "letters"', 5000, 'the Letters field to take the keyboard');
       }
       await page.send('Input.insertText', { text: step.key });
+      if ((await page.evaluate('document.getElementById("letters").value')) !== '')
+        throw new Error('the Letters field keeps what was typed');
     } else {
       throw new Error('no touch key for ' + JSON.stringify(step));
     }
@@ -182,10 +184,16 @@ async function run(t) {
         const layout = await page.evaluate(`(() => {
           const rect = (element) => { const b = element.getBoundingClientRect(); return { left: b.left, top: b.top, right: b.right, bottom: b.bottom, width: b.width, height: b.height, name: element.getAttribute('aria-label') || element.id }; };
           const scroller = document.scrollingElement;
+          // Keys a finger presses quickly must not zoom the page (double tap) or select their text.
+          const keyStyles = Array.from(document.querySelectorAll('#keystrip button')).map((button) => {
+            const style = getComputedStyle(button);
+            return style.touchAction + ' ' + style.userSelect;
+          });
           return {
             picture: rect(document.getElementById('monitor-picture')),
             keys: Array.from(document.querySelectorAll('#keystrip button')).map(rect),
             controls: ['sound', 'read-aloud', 'fullscreen', 'reset'].map((id) => rect(document.getElementById(id))),
+            keyStyles,
             scrollWidth: scroller.scrollWidth, scrollHeight: scroller.scrollHeight,
             width: innerWidth, height: innerHeight,
           };
@@ -198,12 +206,15 @@ async function run(t) {
         if (viewport.height > viewport.width ? layout.picture.width < viewport.width - 1
                                              : layout.picture.height < viewport.height * 0.75)
           problems.push(`a small picture ${layout.picture.width} x ${layout.picture.height}`);
-        if (layout.keys.length !== 10) problems.push(layout.keys.length + ' keys');
+        const names = layout.keys.map((key) => key.name).sort().join(', ');
+        if (names !== 'Down, Enter, Esc, Left, Letters, Page Down, Page Up, Right, Space, Up') problems.push('keys ' + names);
         for (const key of layout.keys) {
           if (!inside(key)) problems.push(key.name + ' outside ' + JSON.stringify(key));
           if (key.width < 44 || key.height < 44) problems.push(`${key.name} ${key.width} x ${key.height}`);
           if (overlap(key, layout.picture)) problems.push(key.name + ' covers the picture');
         }
+        for (const style of new Set(layout.keyStyles))
+          if (style !== 'manipulation none') problems.push('a key with touch-action and user-select ' + style);
         for (const control of layout.controls) if (!inside(control)) problems.push(control.name + ' out of reach');
         if (layout.scrollWidth > layout.width || layout.scrollHeight > layout.height)
           problems.push(`the page scrolls (${layout.scrollWidth} x ${layout.scrollHeight})`);
