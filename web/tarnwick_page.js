@@ -49,9 +49,11 @@ var Module = (function () {
   // tone (a key first, so that the tone a key brings finds it awake).
   const amplitude = 0.2, scheduleLeadS = 0.03, maxDriftS = 0.1, highestAudibleHz = 20000;
   const quietSuspendS = 1.5;
-  const sound = { context: null, output: null, offsetS: null, playing: [], quietUntilS: 0, quietTimer: null };
+  const sound = { context: null, output: null, offsetS: null, playing: [], quietUntilS: 0, quietTimer: null,
+                  suspending: false };
   function wakeAudio() {
-    if (sound.context.state === 'suspended') sound.context.resume();
+    // A sleep asked for but not yet begun is undone too: the resume comes after it.
+    if (sound.context.state === 'suspended' || sound.suspending) sound.context.resume();
     suspendWhenQuiet();
   }
   function suspendWhenQuiet() {
@@ -60,7 +62,10 @@ var Module = (function () {
     const quietS = Math.max(sound.quietUntilS - context.currentTime, 0) + quietSuspendS;
     sound.quietTimer = setTimeout(() => {
       if (sound.playing.length > 0 || context.currentTime < sound.quietUntilS) suspendWhenQuiet();
-      else if (context.state === 'running') context.suspend();
+      else if (context.state === 'running') {
+        sound.suspending = true;
+        context.suspend().finally(() => { sound.suspending = false; });
+      }
     }, quietS * 1000);
   }
   function startAudio() {
