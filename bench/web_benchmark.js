@@ -1,13 +1,72 @@
 // The browser build's figures: the size of the site, the time from page load to the main menu in
-// headless chromium, the tab's processor use while idle at the main menu, and the latency from a
-// key event to the frame that shows its effect.
+// headless chromium, the processor use of all of the browser's processes (renderer, GPU, audio,
+// network, the browser itself) while the program waits on each of its waiting screens, and the
+// latency from a key event to the frame that shows its effect.
 //   scripts/web && node bench/web_benchmark.js [--site build-web/site] [--runs 5] [--idle-seconds 10]
+//     [--only SCREEN]
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser, serve } = require('../tests/web/browser.js');
+
+// The screens that wait for a key, several of them blinking, and the keys that lead there.
+const waitingScreens = [
+  { name: 'main menu', keys: '{Esc}' },
+  { name: 'notes page', keys: '{Esc}{Enter}{PgDn}' },
+  { name: 'ranch map', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}' },
+  { name: 'games menu', keys: '{Esc}{Down}{Enter}' },
+  { name: 'plot swap', keys: '{Esc}{Down}{Enter}{Enter}{Enter}' },
+  { name: 'match maker', keys: '{Esc}{Down}{Enter}{Down}{Enter}{Enter}' },
+  { name: 'quotation quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}' },
+  { name: 'missing words, gap blinking', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}' },
+  { name: 'board, token blinking', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}' },
+  { name: 'hangman', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}' },
+];
+
+// Pages that show what chromium itself costs here, beside the program: one that does nothing, and
+// one that only changes one small element's colour at the rate a game's gap blinks.
+const referencePages = {
+  'blank page': '<!DOCTYPE html><title>still</title>',
+  'one element blinking': `<!DOCTYPE html><title>blink</title><div id="d" style="width:115px;height:23px"></div>
+    <script>let on = false; setInterval(() => { on = !on; d.style.background = on ? '#fff' : '#00a'; }, 106);</script>`,
+};
+
+// Processor time so far of every process descended from `rootPid` (the browser and all its
+// helpers), in seconds, by kind: what chromium names with --type= (renderer, gpu-process,
+// utility: audio, network, storage), 'browser' for the root.
+function processTimes(rootPid) {
+  const parents = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.substring(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch (error) { /* gone */ }
+  }
+  const descends = (pid) => {
+    for (let at = pid; at > 1; at = parents.get(at)) if (at === rootPid) return true;
+    return false;
+  };
+  const times = new Map();
+  for (const pid of parents.keys()) {
+    if (!descends(pid)) continue;
+    try {
+      // Chromium's helpers rewrite their command line as one string.
+      const commandLine = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').replace(/\0/g, ' ');
+      const type = (/--type=(\S+)/.exec(commandLine) || [null, 'browser'])[1];
+      const service = (/--utility-sub-type=(\w+)\./.exec(commandLine) || [])[1];
+      const kind = service ? `${type} (${service})` : type;
+      // Each thread's time on a processor, in nanoseconds.
+      let ns = 0;
+      for (const task of fs.readdirSync(`/proc/${pid}/task`))
+        ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      times.set(kind, (times.get(kind) || 0) + ns / 1e9);
+    } catch (error) { /* gone */ }
+  }
+  return times;
+}
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
@@ -16,6 +75,7 @@ function option(name, fallback) {
 const site = path.resolve(option('--site', 'build-web/site'));
 const runs = Number(option('--runs', 5));
 const idleSeconds = Number(option('--idle-seconds', 10));
+const only = option('--only', null);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
@@ -64,15 +124,59 @@ async function main() {
     console.log(`load: page load to the title's first frame ${median(toTitle).toFixed(0)} ms, to the ` +
                 `main menu ${median(toMenu).toFixed(0)} ms (median of ${runs}; aim: under 1000 ms)`);
 
-    // Idle: the renderer's main-thread task time over the wall time, at the main menu.
-    await page.send('Performance.enable');
-    const metrics = async () => Object.fromEntries((await page.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-    const before = await metrics();
-    await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
-    const after = await metrics();
-    const busy = (after.TaskDuration - before.TaskDuration) / (after.Timestamp - before.Timestamp);
-    console.log(`idle at the main menu: ${(busy * 100).toFixed(2)} % of a core over ${idleSeconds} s ` +
-                `(the tab's main thread; aim: under 1 %)`);
+    // Waiting: every process of the browser together, over `idleSeconds` on each waiting screen,
+    // after a second for the screen to settle (the audio clock to sleep after the last tone).
+    // The processor use of the page's processes (all but the browser process, which serves every
+    // tab) and of all of them, over `idleSeconds` from now.
+    const measure = async () => {
+      const before = processTimes(browser.child.pid);
+      const startedMs = Date.now();
+      await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
+      const after = processTimes(browser.child.pid);
+      const wallS = (Date.now() - startedMs) / 1000;
+      let pageUse = 0, allUse = 0;
+      const parts = [];
+      for (const [kind, seconds] of [...after].sort()) {
+        const used = (seconds - (before.get(kind) || 0)) / wallS * 100;
+        allUse += used;
+        if (kind !== 'browser') pageUse += used;
+        if (used >= 0.005) parts.push(`${kind} ${used.toFixed(2)}`);
+      }
+      return { pageUse, allUse, wallS, parts: parts.join(', ') || 'none' };
+    };
+    const line = (name, use, extra) =>
+      console.log(`  ${name.padEnd(28)} ${use.pageUse.toFixed(2).padStart(5)} %  all ${use.allUse.toFixed(2).padStart(5)} %` +
+                  `  (${use.parts})${extra}`);
+    console.log(`waiting screens: % of a core over ${idleSeconds} s for the page's processes (renderer, GPU, ` +
+                'audio, network, storage; aim: at most 0.5 %), for all with the browser process, by process, ' +
+                'and the frames drawn a second:');
+    let worst = 0;
+    for (const screen of waitingScreens) {
+      if (only && screen.name !== only) continue;
+      await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+      await page.goto(origin + '/index.html?seed=1');
+      await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
+      await page.typeScript(screen.keys);
+      // A moment to settle: the audio clock sleeps once the last tone has ended, and the engine's
+      // background compiling of the program's busiest parts after a screen's first drawing ends.
+      await new Promise((resolve) => setTimeout(resolve, 5000));
+      const framesBefore = await page.evaluate('Module.twPage.frames');
+      const use = await measure();
+      const frames = (await page.evaluate('Module.twPage.frames')) - framesBefore;
+      const audio = await page.evaluate('Module.twPage.audioState()');
+      worst = Math.max(worst, use.pageUse);
+      line(screen.name, use, `; ${(frames / use.wallS).toFixed(1)} frames/s; audio ${audio}`);
+    }
+    console.log(`  worst: ${worst.toFixed(2)} % of a core for the page's processes`);
+    for (const [name, html] of Object.entries(referencePages)) {
+      if (only) break;
+      await page.goto('data:text/html;base64,' + Buffer.from(html).toString('base64'));
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      line('reference: ' + name, await measure(), '');
+    }
+    await page.goto(origin + '/index.html?seed=1');
+    await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
+    await page.typeScript('{Esc}');
 
     // Key to frame: the time from the key event to the drawing of the frame it changes.
     await page.evaluate(`(() => {

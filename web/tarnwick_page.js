@@ -1,6 +1,7 @@
 // The page's side of the browser host: the canvas, the keyboard, the speaker through WebAudio, the
 // user's files kept in IndexedDB, and printouts. The program (tarnwick.js) calls in through
-// Module.twPage.
+// Module.twPage; the touch keys (tarnwick_touch.js) and the read-aloud button hand keys in through
+// Module.twPage.pressKey as the keyboard does.
 'use strict';
 
 var Module = (function () {
@@ -17,9 +18,12 @@ var Module = (function () {
   // shrinks them smoothly to fit: sharp, with no blur across a pixel.
   const picture = document.getElementById('monitor-picture');
   const pictureContext = picture.getContext('2d', { alpha: false });
-  function showPicture() {
+  // Shows the screen's rectangle x, y, width, height (in its pixels; all of it by default).
+  function showPicture(x = 0, y = 0, width = screenWidth, height = screenHeight) {
+    const scaleX = picture.width / screenWidth, scaleY = picture.height / screenHeight;
     pictureContext.imageSmoothingEnabled = false;
-    pictureContext.drawImage(canvas, 0, 0, picture.width, picture.height);
+    pictureContext.drawImage(canvas, x, y, width, height,
+                             x * scaleX, y * scaleY, width * scaleX, height * scaleY);
   }
   function layOut() {
     const area = document.getElementById('monitor').getBoundingClientRect();
@@ -33,16 +37,40 @@ var Module = (function () {
     showPicture();
   }
   window.addEventListener('resize', layOut);
+  // The key strip of touch screens takes its room when it appears: the picture follows its area.
+  if (window.ResizeObserver) new ResizeObserver(layOut).observe(document.getElementById('monitor'));
   layOut();
   const image = context.createImageData(screenWidth, screenHeight);
 
   // ---- The speaker: square waves scheduled on the audio clock. Console time maps to audio time
   // by an offset set at the first tone and reset when the two drift apart, as the window does.
+  // While no tone plays the audio clock is suspended, so that a waiting screen keeps no audio
+  // thread busy: it sleeps `quietSuspendS` after the last tone ends and wakes at the next key or
+  // tone (a key first, so that the tone a key brings finds it awake).
   const amplitude = 0.2, scheduleLeadS = 0.03, maxDriftS = 0.1, highestAudibleHz = 20000;
-  const sound = { context: null, output: null, offsetS: null, playing: [] };
+  const quietSuspendS = 1.5;
+  const sound = { context: null, output: null, offsetS: null, playing: [], quietUntilS: 0, quietTimer: null,
+                  suspending: false };
+  function wakeAudio() {
+    // A sleep asked for but not yet begun is undone too: the resume comes after it.
+    if (sound.context.state === 'suspended' || sound.suspending) sound.context.resume();
+    suspendWhenQuiet();
+  }
+  function suspendWhenQuiet() {
+    clearTimeout(sound.quietTimer);
+    const context = sound.context;
+    const quietS = Math.max(sound.quietUntilS - context.currentTime, 0) + quietSuspendS;
+    sound.quietTimer = setTimeout(() => {
+      if (sound.playing.length > 0 || context.currentTime < sound.quietUntilS) suspendWhenQuiet();
+      else if (context.state === 'running') {
+        sound.suspending = true;
+        context.suspend().finally(() => { sound.suspending = false; });
+      }
+    }, quietS * 1000);
+  }
   function startAudio() {
     if (sound.context) {
-      if (sound.context.state === 'suspended') sound.context.resume();
+      wakeAudio();
       return;
     }
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
@@ -51,6 +79,7 @@ var Module = (function () {
     sound.output = sound.context.createGain();
     sound.output.gain.value = amplitude;
     sound.output.connect(sound.context.destination);
+    suspendWhenQuiet();
   }
   function audioTime(consoleUs, nowUs) {
     const now = sound.context.currentTime;
@@ -160,32 +189,42 @@ var Module = (function () {
 
   // ---- Keys: the program decodes each one as the window does; the browser keeps only the events
   // the program does not take.
-  function onKey(event) {
+  // Hands the DOM key `key` to the program, as a keyboard event with these modifiers would; returns
+  // whether the program (or the page for it) took it.
+  function pressKey(key, { ctrl = false, alt = false, shift = false, repeat = false } = {}) {
     startAudio();
     if (TarnwickPrint.isOpen()) {  // the printout panel has the keyboard until it closes
-      if (event.key === 'Escape') { event.preventDefault(); TarnwickPrint.close(); }
-      return;
+      if (key !== 'Escape') return false;
+      TarnwickPrint.close();
+      return true;
     }
-    if (!Module.calledRun || event.isComposing) return;
+    if (!Module.calledRun) return false;
     const action = Module.ccall('tw_key_event', 'number', ['string', 'number', 'number', 'number'],
-                                [event.key, event.ctrlKey, event.altKey, event.shiftKey]);
-    if (action === 0) return;
-    event.preventDefault();
+                                [key, ctrl, alt, shift]);
+    if (action === 0) return false;
     if (action === 2 || action === 3) {  // Alt+Enter and F11, once however long they are held
-      if (!event.repeat) (action === 2 ? toggleFullscreen : toggleSound)();
-      return;
+      if (!repeat) (action === 2 ? toggleFullscreen : toggleSound)();
+      return true;
     }
     page.keysSent++;
     if (Module.twWake) Module.twWake();
+    return true;
+  }
+  function onKey(event) {
+    if (event.isComposing) return;
+    const taken = pressKey(event.key, { ctrl: event.ctrlKey, alt: event.altKey, shift: event.shiftKey,
+                                        repeat: event.repeat });
+    if (taken) event.preventDefault();
   }
   function toggleSound() {
     const muted = Module.ccall('tw_toggle_sound', 'number', [], []) !== 0;
-    soundButton.textContent = muted ? 'Sound off (F11)' : 'Sound on (F11)';
+    soundButton.querySelector('.label').textContent = muted ? 'Sound off' : 'Sound on';
     statusLine.textContent = muted ? 'Sound off: F11 turns it on.' : '';
   }
   // Clicks and wheel turns at the screen's pixel under the pointer, as the window reports them.
   function onPointer(action, event) {
     if (!Module.calledRun) return;
+    startAudio();
     const box = picture.getBoundingClientRect();
     const x = (event.clientX - box.left) / box.width * screenWidth;
     const y = (event.clientY - box.top) / box.height * screenHeight;
@@ -199,7 +238,10 @@ var Module = (function () {
     else if (document.documentElement.requestFullscreen) document.documentElement.requestFullscreen();
   }
   window.addEventListener('keydown', onKey);
+  // A finger's touch is a tap or a swipe, known when it lifts (tarnwick_touch.js); the mouse and the
+  // pen click at once.
   picture.addEventListener('pointerdown', (event) => {
+    if (event.pointerType === 'touch') return;
     startAudio();
     picture.focus();
     if (event.button === 0) onPointer(0, event);
@@ -210,6 +252,7 @@ var Module = (function () {
   }, { passive: false });
   const soundButton = document.getElementById('sound');
   soundButton.addEventListener('click', () => { startAudio(); toggleSound(); picture.focus(); });
+  soundButton.addEventListener('pointerdown', (event) => event.preventDefault());
   document.getElementById('fullscreen').addEventListener('click', () => { toggleFullscreen(); picture.focus(); });
   document.addEventListener('fullscreenchange', () => { layOut(); });
 
@@ -223,10 +266,14 @@ var Module = (function () {
     printed: [],
     endedWith: null,  // why the program stopped: 'quit' or the error's message
     fixedSeed() { return params.has('seed') ? Number(params.get('seed')) : -1; },
-    present(rgba, width, height, likeStill) {
-      image.data.set(rgba);
-      context.putImageData(image, 0, 0);
-      showPicture();
+    // A frame: `rgba` is the whole screen; only the rectangle x, y, w, h differs from the last
+    // frame (none when w is 0), and only it is drawn again.
+    present(rgba, width, height, likeStill, x, y, w, h) {
+      if (w > 0 && h > 0) {
+        image.data.set(rgba);
+        context.putImageData(image, 0, 0, x, y, w, h);
+        showPicture(x, y, w, h);
+      }
       this.frames++;
       this.likeStill = likeStill;
       this.lastFrameMs = performance.now();
@@ -238,17 +285,21 @@ var Module = (function () {
     },
     waitingForKey(waiting, keysTaken) { this.waiting = waiting; this.keysTaken = keysTaken; },
     toneLog: [],      // every tone the program scheduled: [start s, Hz, duration s], or [at s, 'stop']
+    tonesPlayed: 0,   // of them, how many went to the audio clock
     tone(startUs, nowUs, frequencyHz, durationUs) {
       this.toneLog.push([startUs / 1e6, frequencyHz, durationUs / 1e6]);
-      if (!sound.context || sound.context.state !== 'running') return;
+      if (!sound.context || sound.context.state === 'closed') return;
       if (!(frequencyHz > 0 && frequencyHz < highestAudibleHz) || durationUs <= 0) return;
       const start = Math.max(sound.context.currentTime, audioTime(startUs, nowUs));
+      sound.quietUntilS = Math.max(sound.quietUntilS, start + durationUs / 1e6);
+      wakeAudio();
       const oscillator = sound.context.createOscillator();
       oscillator.type = 'square';
       oscillator.frequency.value = frequencyHz;
       oscillator.connect(sound.output);
       oscillator.start(start);
       oscillator.stop(start + durationUs / 1e6);
+      this.tonesPlayed++;
       const playing = { oscillator: oscillator, start: start, end: start + durationUs / 1e6 };
       sound.playing.push(playing);
       oscillator.onended = () => { sound.playing.splice(sound.playing.indexOf(playing), 1); };
@@ -259,10 +310,17 @@ var Module = (function () {
       const at = Math.max(sound.context.currentTime, audioTime(atUs, nowUs));
       for (const playing of sound.playing) {
         if (playing.end <= at) continue;
+        // A tone not yet begun is cut off as it begins (disconnected, so not even a click of it).
         if (playing.start >= at) playing.oscillator.disconnect();
-        else playing.oscillator.stop(at);
+        playing.end = Math.max(at, playing.start);
+        playing.oscillator.stop(playing.end);
       }
+      sound.quietUntilS = sound.playing.reduce((end, playing) => Math.max(end, playing.end), 0);
     },
+    audioState() { return sound.context ? sound.context.state : 'none'; },
+    pressKey: pressKey,
+    pointerAt: onPointer,
+    layOut: layOut,
     restoreFiles: restoreFiles,
     saveFiles: saveFiles,
     printJob: printJob,

@@ -23,19 +23,25 @@ function findChromium() {
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.png': 'image/png', '.data': 'application/octet-stream',
+  '.png': 'image/png', '.data': 'application/octet-stream', '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `folders` (URL prefix -> directory) on a free loopback port.
-function serve(folders) {
+// Serves `folders` (URL prefix -> directory, looked up at each request, so a test may point a
+// prefix at another folder) on `port` of the loopback (a free one by default); a folder's address
+// serves its index.html, as static web servers do.
+function serve(folders, port = 0) {
   const server = http.createServer((request, response) => {
-    const url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    let url = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (url.endsWith('/')) url += 'index.html';
     for (const [prefix, dir] of Object.entries(folders)) {
       if (!url.startsWith(prefix)) continue;
       const file = path.join(dir, path.normalize(url.substring(prefix.length)).replace(/^(\.\.[/\\])+/, ''));
       fs.readFile(file, (error, body) => {
         if (error) { response.writeHead(404); response.end(); return; }
-        response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+        // Any origin may read (the offline check's page reads the native screenshots from here).
+        response.writeHead(200, { 'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream',
+                                  'Access-Control-Allow-Origin': '*' });
         response.end(body);
       });
       return;
@@ -43,7 +49,15 @@ function serve(folders) {
     response.writeHead(404);
     response.end();
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve(server)));
+}
+
+// Stops `server` at once, open connections too: as if the network went away.
+function stopServing(server) {
+  return new Promise((resolve) => {
+    server.close(resolve);
+    server.closeAllConnections();
+  });
 }
 
 class Browser {
@@ -170,6 +184,8 @@ class Page {
 
   send(method, params = {}) { return this.browser.send(method, params, this.sessionId); }
 
+  close() { return this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
+
   onEvent(message) {
     if (message.method === 'Runtime.consoleAPICalled')
       this.consoleLines.push(message.params.args.map((a) => a.value).join(' '));
@@ -258,7 +274,7 @@ class Page {
   }
 }
 
-module.exports = { Browser, serve, parseKeyScript, findChromium };
+module.exports = { Browser, serve, stopServing, parseKeyScript, findChromium };
 
 // The screen canvas as PNG bytes, once the blink and cursor phases are both visible (as the native
 // screenshot draws them).

@@ -41,6 +41,8 @@ const KeyCase key_cases[] = {
     {"Insert", false, false, false, BrowserKeyAction::keys, extended_key(scan_code::insert)},
     {"Delete", false, false, false, BrowserKeyAction::keys, extended_key(scan_code::del)},
     {"F1", false, false, false, BrowserKeyAction::keys, extended_key(scan_code::f1)},
+    {"F9", false, false, false, BrowserKeyAction::keys,  // reading aloud, also the page's button
+     extended_key(static_cast<char>(scan_code::f1 + 8))},
     {"F10", false, false, false, BrowserKeyAction::keys, extended_key(scan_code::f10)},
     {"F11", false, false, false, BrowserKeyAction::toggle_sound, ""},
     {"F12", false, false, false, BrowserKeyAction::ignored, ""},

@@ -1,13 +1,19 @@
 // The browser build's tests: the same key script and seed, typed into the site in headless
 // chromium and run natively with --screenshot, must give the same pixels; settings kept in the
-// browser's storage must survive a reload; a print job must become a printable page.
+// browser's storage must survive a reload; a print job must become a printable page; and the
+// page's reading aloud (speech_checks.js), touch (touch_checks.js) and offline use
+// (offline_checks.js).
 //   node tests/web/run_web_tests.js --site build-web/site --native build/tarnwick --out DIR
+//     [--only SCREEN|touch|offline|speech|sound|print|reload]
 'use strict';
 
 const childProcess = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { Browser, serve } = require('./browser.js');
+const touchChecks = require('./touch_checks.js');
+const offlineChecks = require('./offline_checks.js');
+const speechChecks = require('./speech_checks.js');
 
 const seed = 1;
 const setMenuColour = '{Esc}{Down}{Down}{Down}{Down}{Down}{Enter}{Down}{Enter}{Right}{Right}{Enter}';
@@ -99,13 +105,16 @@ async function check(name, body) {
   }
 }
 
+// Where the pages read the native screenshots: the test server's /out/.
+let screenshotsUrl = '/out/';
+
 // Some screens animate by themselves (a game blinks a gap by redrawing it): the canvas must show
 // the native screenshot's frame at some moment within `withinMs`.
 async function expectSamePixels(page, opts, name, nativePng, withinMs = 3000) {
   const until = Date.now() + withinMs;
   let best = null;
   for (;;) {
-    const result = await compareWithCanvas(page, '/out/' + path.basename(nativePng));
+    const result = await compareWithCanvas(page, screenshotsUrl + path.basename(nativePng));
     if (!best || (result.differing >= 0 && result.differing < best.differing)) best = result;
     if (result.differing === 0 || Date.now() > until) break;
     await new Promise((resolve) => setTimeout(resolve, 30));
@@ -122,6 +131,7 @@ async function main() {
     if (name.startsWith('home-')) fs.rmSync(path.join(opts.out, name), { recursive: true, force: true });
   const server = await serve({ '/out/': opts.out, '/': opts.site });
   const origin = 'http://127.0.0.1:' + server.address().port;
+  screenshotsUrl = origin + '/out/';
   const browser = await Browser.launch();
   try {
     const page = await browser.newPage();
@@ -156,6 +166,25 @@ async function main() {
                    : (typeof v === 'number' ? v.toFixed(2) === b[i].toFixed(2) : v === b[i])));
         if (got.length !== expected.length || !expected.every((tone, i) => same(tone, got[i])))
           throw new Error('tones differ:\n  native  ' + JSON.stringify(expected) + '\n  browser ' + JSON.stringify(got));
+      });
+    }
+
+    if (!opts.only || opts.only === 'sound') {
+      await check('the audio clock sleeps while no tone plays and wakes for the next tone', async () => {
+        await clearStorage(page, origin);
+        await openProgram(page, origin);
+        await page.typeScript('{Esc}');
+        await page.waitFor('Module.twPage.audioState() === "suspended"', 10000, 'the audio clock to sleep');
+        // A tone from the program as the speaker sends it: it starts now and lasts 50 ms.
+        const played = await page.evaluate(`(() => {
+          const before = Module.twPage.tonesPlayed;
+          const nowUs = performance.now() * 1000;
+          Module.twPage.tone(nowUs, nowUs, 440, 50000);
+          return Module.twPage.tonesPlayed - before;
+        })()`);
+        if (played !== 1) throw new Error('the tone was dropped while the audio clock slept');
+        await page.waitFor('Module.twPage.audioState() === "running"', 5000, 'the audio clock to wake');
+        await page.waitFor('Module.twPage.audioState() === "suspended"', 10000, 'the audio clock to sleep again');
       });
     }
 
@@ -208,6 +237,12 @@ async function main() {
         await expectSamePixels(page, opts, 'colour-reset', defaultPng);
       });
     }
+
+    const shared = { check, browser, page, origin, opts, setMenuColour, nativeScreenshot, openProgram,
+                     clearStorage, expectSamePixels };
+    await speechChecks.run(shared);
+    await touchChecks.run(shared);
+    await offlineChecks.run(shared);
   } finally {
     await browser.close();
     server.close();

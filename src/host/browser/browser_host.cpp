@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/video_memory.h"
 #include "host/browser/browser_keys.h"
+#include "host/browser/changed_area.h"
 #include "host/raster.h"
 
 // The page's side of the host lives in web/tarnwick_page.js as Module.twPage; these are the calls
@@ -30,9 +31,11 @@ EM_ASYNC_JS(void, tw_sleep_ms, (double ms), {
   });
 });
 
-EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int like_still),
+// The whole frame in `rgba`; only the rectangle x, y, w, h of it differs from the last one.
+EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int like_still, int x,
+                              int y, int w, int h),
       { Module.twPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                              like_still !== 0); });
+                              like_still !== 0, x, y, w, h); });
 
 // Whether the program sleeps waiting for a key, and how many keys it has taken so far.
 EM_JS(void, tw_page_waiting_for_key, (int waiting, double keys_taken),
@@ -156,21 +159,26 @@ void BrowserHost::present_if_needed(Console& console) {
   const bool blink_phase = schedule_.presented_blink();
   const bool cursor_phase = schedule_.presented_cursor();
 
-  const Image image = rasterize(console, blink_phase, cursor_phase);
-  static std::vector<std::uint8_t> rgba;
-  rgba.resize(image.pixels.size() * 4);
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const std::uint32_t pixel = image.pixels[i];
-    rgba[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
-    rgba[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
-    rgba[4 * i + 2] = static_cast<std::uint8_t>(pixel);
-    rgba[4 * i + 3] = 255;
+  Image image = rasterize(console, blink_phase, cursor_phase);
+  const PixelRect changed = changed_area(shown_, image);
+  rgba_.resize(image.pixels.size() * 4);
+  for (int y = changed.top; y < changed.top + changed.height; ++y) {
+    for (int x = changed.left; x < changed.left + changed.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
+      const std::uint32_t pixel = image.pixels[i];
+      rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
+      rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+      rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+      rgba_[4 * i + 3] = 255;
+    }
   }
+  shown_ = std::move(image);
   // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
   // their visible phase, or none on the screen): the tests compare only such frames.
   const bool like_still = !text || ((!schedule_.screen_blinks() || blink_phase) &&
                                      (!cursor_visible || cursor_phase));
-  tw_page_present(rgba.data(), image.width, image.height, like_still ? 1 : 0);
+  tw_page_present(rgba_.data(), shown_.width, shown_.height, like_still ? 1 : 0, changed.left,
+                  changed.top, changed.width, changed.height);
 }
 
 }  // namespace tw

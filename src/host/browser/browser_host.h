@@ -7,10 +7,12 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/host.h"
 #include "console/mouse.h"
 #include "host/present_schedule.h"
+#include "host/raster.h"
 #include "host/sound_switch.h"
 
 namespace tw {
@@ -58,6 +60,10 @@ class BrowserHost : public Host {
   // phases as the window.
   PresentSchedule schedule_;
   TimeUs last_poll_present_us_ = 0;
+  // The frame the page shows, and the same as RGBA bytes, of which each present converts and draws
+  // again only the rectangle that changed.
+  Image shown_;
+  std::vector<std::uint8_t> rgba_;
 };
 
 }  // namespace tw
