@@ -144,10 +144,11 @@ TEST(GamesMenu, TheStatedNumberOfStudyGamesIsTheListsCount) {
   for (const char* file : {"README.md", "CMakeLists.txt", "data/notes/Intro.NTS.txt"}) {
     const std::string text = testing::read_file(source / file);
     EXPECT_NE(text.find(stated), std::string::npos) << file << " does not say " << stated;
-    for (const char* word : number_words)
-      if (word != number_words[game_count])
-        EXPECT_EQ(text.find(std::string(word) + " study games"), std::string::npos)
-            << file << " says " << word << " study games";
+    for (const char* word : number_words) {
+      if (word == number_words[game_count]) continue;
+      EXPECT_EQ(text.find(std::string(word) + " study games"), std::string::npos)
+          << file << " says " << word << " study games";
+    }
   }
 }
 

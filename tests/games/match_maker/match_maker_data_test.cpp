@@ -112,8 +112,9 @@ TEST(MatchMakerDelivered, ThePairsAreDistinctAndFitThePanels) {
   for (const MatchPair& pair : pairs)
     for (const std::string& text : {pair.first, pair.second}) {
       EXPECT_TRUE(texts.insert(text).second) << text;
-      if (text.size() >= match_panel_width)
+      if (text.size() >= match_panel_width) {
         EXPECT_LE(wrap_text(text, match_panel_width, 10).size(), 3u) << text;
+      }
     }
 }
 

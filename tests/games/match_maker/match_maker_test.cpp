@@ -458,8 +458,9 @@ TEST(MatchMakerGame, BadCardNumbersBeepAndAskAgain) {
         EXPECT_EQ(text_at(h, 19, 40, 34), "Press <Enter> to confirm these two") << c.what;
         break;
     }
-    if (c.asks != Asks::confirmation)
+    if (c.asks != Asks::confirmation) {
       EXPECT_EQ(text_at(h, 18, 56, 2), "  ") << c.what << ": a fresh field";
+    }
   }
 }
 

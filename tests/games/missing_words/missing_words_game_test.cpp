@@ -358,7 +358,9 @@ TEST(MissingWordsGame, WordColumnInsideTheSlotDependsOnItsLength) {
     const std::string expected = std::string(static_cast<std::size_t>(c.column - 30), ' ') + word;
     EXPECT_EQ(shown.text_at(12, 30, 9), expected + std::string(9 - expected.size(), ' '));
     EXPECT_EQ(shown.attribute(12, c.column), reversed_colours);
-    if (c.column > 30) EXPECT_EQ(shown.attribute(12, 30), text_colours);
+    if (c.column > 30) {
+      EXPECT_EQ(shown.attribute(12, 30), text_colours);
+    }
   }
 }
 
