@@ -124,20 +124,20 @@ void expand_frame(Console& console, int top, int left, int bottom, int right) {
 
 }  // namespace
 
-void draw_window(Session& session, int top, int left, int bottom, int right, int foreground,
-                 int background, int /*build_flag*/, int /*frame_set*/, int shadow_kind,
-                 int expansion_code, std::string title) {
+void draw_window(Session& session, const WindowDescription& window) {
+  const auto [top, left, bottom, right] = window.box;
+  const int foreground = window.foreground;
+  const int background = window.background;
   Console& console = session.console;
   const std::vector<std::string> lines = frame_lines(top, left, bottom, right);
   console.set_colour(foreground, background);
-  if (expansion_code == expand_from_middle) expand_frame(console, top, left, bottom, right);
+  if (window.expansion_code == expand_from_middle) expand_frame(console, top, left, bottom, right);
   write_lines(console, top, left, lines);
-  draw_shadow(session, top, left, bottom, right, shadow_kind);
+  draw_shadow(session, top, left, bottom, right, window.shadow_kind);
   console.set_colour(foreground, background);
-  if (!title.empty()) {
-    title = title_open + title + title_close;
+  if (!window.title.empty()) {
     console.locate(top, left + 1);
-    console.put_text(title);
+    console.put_text(title_open + window.title + title_close);
   }
 }
 

@@ -180,12 +180,4 @@ void show_notes_item(Session& session, std::string text, int column, int width) 
   }
 }
 
-void shuffle_order(Session& session, std::vector<double>& values) {
-  const int upper = static_cast<int>(values.size()) - 1;
-  for (int i = 1; i <= upper; ++i) {
-    const int j = static_cast<int>(session.console.random_unit() * upper) + 1;
-    std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)]);
-  }
-}
-
 }  // namespace tw

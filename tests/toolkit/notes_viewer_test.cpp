@@ -1,4 +1,5 @@
 #include "toolkit/notes_viewer.h"
+#include "toolkit/random_whole.h"
 
 #include <gtest/gtest.h>
 

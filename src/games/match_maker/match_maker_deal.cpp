@@ -6,7 +6,7 @@
 #include "console/errors.h"
 #include "games/game_services.h"
 #include "toolkit/items.h"
-#include "toolkit/notes_viewer.h"
+#include "toolkit/random_whole.h"
 
 namespace tw {
 
