@@ -4,7 +4,7 @@
 #include "headed_source.h"
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw::build {
 

@@ -6,10 +6,11 @@
 #include "toolkit/configuration.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_template.h"
+#include "toolkit/number_text.h"
 #include "toolkit/setting_steps.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

@@ -141,6 +141,19 @@ void draw_window(Session& session, const WindowDescription& window) {
   }
 }
 
+void draw_box(Session& session, int top, int left, int bottom, int right) {
+  Console& console = session.console;
+  const auto inner = static_cast<std::size_t>(right - left - 1);
+  console.locate(top, left, false);
+  console.put_text("\xC9" + std::string(inner, '\xCD') + "\xBB", true);
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    console.locate(row, left, false);
+    console.put_text("\xBA" + std::string(inner, ' ') + "\xBA");
+  }
+  console.locate(bottom, left, false);
+  console.put_text("\xC8" + std::string(inner, '\xCD') + "\xBC");
+}
+
 void centre_between(Session& session, std::string_view text, int row, int left, int right) {
   const int gap = right - left;
   const int length = static_cast<int>(text.size());

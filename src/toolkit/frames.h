@@ -1,8 +1,8 @@
 #pragma once
-// Frames and text routines of the text screen: framed windows with a shadow, screen fills, a
-// fixed-width field editor, centring, box clearing, saving and restoring rectangles of screen memory
-// and the wipe-in of a stored screen image. The routines that address screen memory directly (the
-// shadows, the blocks, the image reveal, cell_colour) work on the cell bytes of page 0.
+// Frames and text routines of the text screen: boxes, framed windows with a shadow, screen fills, a
+// fixed-width field editor, centring, box clearing, saving and restoring rectangles of screen
+// memory and the wipe-in of a stored screen image. The routines that address screen memory directly
+// (the shadows, the blocks, the image reveal, cell_colour) work on the cell bytes of page 0.
 
 #include <cstdint>
 #include <span>
@@ -36,6 +36,13 @@ struct WindowDescription {
 // foreground on its background, with its shadow and, when the title is not empty, the title in
 // brackets over the top border. Leaves the colours at the window's.
 void draw_window(Session& session, const WindowDescription& window);
+
+// A double-line box with blank interior in the current colours on the active page; hides the
+// cursor.
+void draw_box(Session& session, int top, int left, int bottom, int right);
+inline void draw_box(Session& session, const TextBox& box) {
+  draw_box(session, box.top, box.left, box.bottom, box.right);
+}
 
 // Writes `text` centred in the gap between columns left and right of `row`; nothing when it does
 // not fit. The cursor's visibility is not changed.

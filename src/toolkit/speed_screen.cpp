@@ -4,9 +4,10 @@
 
 #include "console/console.h"
 #include "toolkit/configuration.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/setting_steps.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "games/board/board_data.h"
 #include "games/game_services.h"
+#include "games/hangman/hangman_word_list.h"
+#include "games/quotation_quiz/quotation_records.h"
 #include "support/files.h"
 #include "support/game_harness.h"
 #include "support/menu_keys.h"
@@ -182,8 +185,8 @@ TEST(GameServices, TheLoadingMessagesInTheirBoxes) {
     const char* second;
   };
   const Loading loadings[] = {
-      {board_loading, "Just a moment... ", ""},
-      {hangman_loading, "Just a moment while I read the book again",
+      {board::board_loading, "Just a moment... ", ""},
+      {hangman::hangman_loading, "Just a moment while I read the book again",
        "to find a few good words...."},
       {quotation_loading, "Just a moment while I read the book again",
        "to find a few good quotes...."},

@@ -16,7 +16,7 @@
 #include "support/notes_files.h"
 #include "support/screen_recorder.h"
 #include "support/text.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 namespace {

@@ -15,7 +15,6 @@
 #include "support/error_helpers.h"
 #include "support/files.h"
 #include "support/sound_recorders.h"
-#include "toolkit/menu.h"
 
 namespace tw {
 namespace {

@@ -5,7 +5,7 @@
 #include "builders.h"
 #include "games/board/board_rules.h"
 #include "source_lines.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw::build {
 

@@ -22,7 +22,7 @@ const GameMenu board_menu{
 void play(Session& session, board::BoardVisit& visit) {
   if (visit.needs_loading) {
     visit.needs_loading = false;
-    show_loading_message(session, board_loading);
+    show_loading_message(session, board::board_loading);
     visit.data = board::read_board_data(session);
   }
   board::play_board_game(session, visit);

@@ -8,10 +8,11 @@
 #include "games/hangman/hangman_layout.h"
 #include "games/hangman/hangman_word.h"
 #include "games/hangman/hangman_word_list.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_viewer.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {
@@ -81,7 +82,7 @@ void end_screen(Session& session) {
 
 // One game: every word of the list in its new order, then the end screen; Esc ends it early.
 void play_game(Session& session) {
-  show_loading_message(session, hangman_loading);
+  show_loading_message(session, hangman::hangman_loading);
   const std::vector<WordEntry> words = hangman::read_word_list(session);
   for (const WordEntry& entry : words) {
     const WordEnd end = hangman::play_word(session, entry.word);

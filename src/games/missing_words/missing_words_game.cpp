@@ -9,9 +9,10 @@
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/missing_words/passage_file.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_viewer.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
 
 namespace tw {

@@ -7,9 +7,11 @@
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/plot_swap/plot_swap_board.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {

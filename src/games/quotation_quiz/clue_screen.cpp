@@ -5,9 +5,10 @@
 #include "console/console.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "games/quotation_quiz/quiz_screens.h"
-#include "toolkit/menu.h"
+#include "toolkit/frames.h"
 #include "toolkit/notes_viewer.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

@@ -8,9 +8,11 @@
 #include "console/console.h"
 #include "games/game_services.h"
 #include "games/quotation_quiz/quiz_screens.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {

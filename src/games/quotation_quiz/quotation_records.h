@@ -8,11 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "games/game_services.h"
 #include "toolkit/session.h"
 
 namespace tw {
 
 inline constexpr std::string_view quotation_file_name = "quotquiz.dta";  // in the data directory
+
+// Shown on entering the quiz, while the quotations are read.
+inline constexpr LoadingMessage quotation_loading{
+    5, 15, 10, 65, "Just a moment while I read the book again", "to find a few good quotes...."};
 
 // A quotation is wrapped at 50 and should fit in 5 lines; a context is wrapped at 52 and must fit
 // in 6 lines on the quiz's help page (more is a run-time error) and should fit in 4 for revision; a

@@ -12,7 +12,7 @@
 #include "games/games.h"
 #include "support/error_helpers.h"
 #include "support/screen_recorder.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 namespace {

@@ -15,7 +15,8 @@
 #include "host/screen_dump.h"
 #include "support/error_helpers.h"
 #include "support/screen_recorder.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 namespace {

@@ -11,7 +11,7 @@
 #include "support/game_harness.h"
 #include "toolkit/frames.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 
 namespace tw {
 namespace {

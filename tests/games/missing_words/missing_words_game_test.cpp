@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "console/video_memory.h"
-#include "host/headless_host.h"
-#include "host/key_script.h"
-#include "test_directory.h"
 #include "games/games.h"
 #include "games/missing_words/passage_fixture.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
 #include "support/game_harness.h"
-#include "toolkit/menu.h"
+#include "test_directory.h"
+#include "toolkit/number_text.h"
 
 namespace tw {
 namespace {

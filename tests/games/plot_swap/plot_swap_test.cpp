@@ -10,7 +10,7 @@
 #include "games/plot_swap/plot_swap_board.h"
 #include "support/game_harness.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {
