@@ -19,6 +19,7 @@
 #include "../tests/quality/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "shell/program.h"
 

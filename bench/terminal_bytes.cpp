@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/terminal_host.h"
 
 namespace {

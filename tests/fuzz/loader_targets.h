@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/files.h"
 #include "fuzz_targets.h"
 #include "games/board/board_data.h"
 #include "games/hangman/hangman_word_list.h"

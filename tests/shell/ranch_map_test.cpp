@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/key_script.h"
 #include "shell/ranch_regions.h"
 #include "shell/screens.h"

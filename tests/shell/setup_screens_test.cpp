@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/key_script.h"
 #include "shell/screens.h"
 #include "support/files.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "console/psf_font.h"
 #include "host/headless_host.h"
 #include "shell/ranch_regions.h"

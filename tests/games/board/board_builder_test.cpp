@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/board/board_layout.h"
 #include "games/board/board_rules.h"
 #include "host/headless_host.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "games/board/board_fixture.h"
 #include "games/games.h"
 #include "support/error_helpers.h"

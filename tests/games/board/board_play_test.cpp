@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/video_memory.h"
 #include "games/board/board_fixture.h"
 #include "games/board/board_layout.h"

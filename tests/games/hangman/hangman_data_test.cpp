@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/hangman/hangman_layout.h"
 #include "host/headless_host.h"
 #include "toolkit/items.h"

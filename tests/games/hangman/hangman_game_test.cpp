@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/psf_font.h"
 #include "console/cp437.h"
+#include "console/files.h"
+#include "console/psf_font.h"
 #include "games/games.h"
 #include "games/hangman/hangman_layout.h"
 #include "host/headless_host.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "host/headless_host.h"
 #include "toolkit/frames.h"

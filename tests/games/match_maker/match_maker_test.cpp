@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "games/games.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "support/game_harness.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/video_memory.h"
 #include "games/games.h"
 #include "games/missing_words/passage_fixture.h"

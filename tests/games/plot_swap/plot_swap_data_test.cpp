@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/plot_swap/plot_swap_board.h"
 #include "host/headless_host.h"
 #include "toolkit/wrap_text.h"

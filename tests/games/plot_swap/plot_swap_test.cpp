@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "games/games.h"
 #include "games/plot_swap/plot_swap_board.h"
 #include "support/game_harness.h"

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "console/files.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "games/quotation_quiz/quotation_records.h"
 #include "quiz_fixture.h"
