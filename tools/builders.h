@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "games/game_list.h"
 
@@ -21,6 +22,12 @@ struct BuildContext {
                                  // study data in out/"data"
   std::filesystem::path study_data() const { return out / "data"; }
 };
+
+// Writes the delivered file `name` into `directory` (context.out or context.study_data()) whole or
+// not at all, as the program replaces a file; a failure is a BuildError naming the file. Every
+// builder writes its files so.
+void write_delivered(const std::filesystem::path& directory, std::string_view name,
+                     std::string_view bytes);
 
 void build_configuration(const BuildContext& context);  // CONFIG.KTB
 void build_notes(const BuildContext& context);          // notes, topics, descriptions

@@ -32,7 +32,7 @@ void build_board(const BuildContext& context) {
                           Item{static_cast<float>(board::centre_y(square))}});
   for (const BoardStatement& statement : statements)
     bytes += write_items({Item{statement.text}, Item{std::string(1, statement.answer)}});
-  FileSystem(context.study_data()).write_file(board::board_data_file, bytes);
+  write_delivered(context.study_data(), board::board_data_file, bytes);
 }
 
 }  // namespace tw::build

@@ -1,8 +1,6 @@
 // The delivered data of LOOK OUT, TOBRIK: HANGMAN.DTA from data/games/hangman/words.txt. The
 // picture HANGMAN.PIC is drawn and checked with the other pictures, the instructions with the
 // notes.
-#include <fstream>
-
 #include "builders.h"
 #include "game_data/hangman_words.h"
 #include "picture_language.h"
@@ -13,10 +11,7 @@ void build_hangman(const BuildContext& context) {
   const std::filesystem::path source = context.source / "games" / "hangman" / "words.txt";
   const std::vector<HangmanWord> words =
       read_hangman_words(read_source_text(source), source.string());
-  const std::filesystem::path out = context.study_data() / "HANGMAN.DTA";
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file << hangman_data_file(words);
-  if (!file) throw BuildError(out.string() + ": cannot write");
+  write_delivered(context.study_data(), "HANGMAN.DTA", hangman_data_file(words));
 }
 
 }  // namespace tw::build

@@ -121,8 +121,8 @@ void build_match_maker(const BuildContext& context) {
   const std::string pairs =
       pairs_bytes(read_pairs(sources / (std::string(match_data_file) + ".txt"), quotations));
   const std::string board = match_board_cells(sources / (std::string(match_board_image) + ".txt"));
+  write_delivered(context.study_data(), match_data_file, pairs);
   try {
-    FileSystem(context.study_data()).write_file(match_data_file, pairs);
     // The picture file is the text page's memory: saved from a console that holds the board.
     HeadlessHost host;
     Console console{host, FileSystem(context.out)};

@@ -1,7 +1,6 @@
 // The passages of the missing-words game, from their marked-up sources in
 // data/games/missing_words/.
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "builders.h"
@@ -30,10 +29,7 @@ void build_missing_words(const BuildContext& context) {
   std::set<std::string> built;
   for (const auto& source : sources) {
     const Passage passage = read_passage_source(source, quotations);
-    const std::filesystem::path out = context.study_data() / passage.name;
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << passage_bytes(passage);
-    if (!file) throw BuildError(out.string() + ": cannot write");
+    write_delivered(context.study_data(), passage.name, passage_bytes(passage));
     built.insert(passage.name);
   }
   for (const char* name : menu_passages)

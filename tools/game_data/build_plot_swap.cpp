@@ -75,11 +75,7 @@ void build_plot_swap(const BuildContext& context) {
     const std::filesystem::path source =
         context.source / "games" / "plot_swap" / (std::string(level.file) + ".txt");
     const std::string bytes = level_bytes(source, level.minimum_events);
-    try {
-      FileSystem(context.study_data()).write_file(level.file, bytes);
-    } catch (const RuntimeError& e) {
-      throw BuildError((context.study_data() / level.file).string() + ": " + e.what());
-    }
+    write_delivered(context.study_data(), level.file, bytes);
   }
 }
 

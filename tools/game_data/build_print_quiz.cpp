@@ -136,11 +136,7 @@ void build_print_quiz(const BuildContext& context) {
   for (std::size_t i = 0; i < bank.size(); ++i)
     if (read_back[i].question != bank[i].question || read_back[i].answer != bank[i].answer)
       throw BuildError(sources[i].where + ": the question does not read back as written");
-  try {
-    FileSystem(context.study_data()).write_file(quiz_bank_file, bytes);
-  } catch (const RuntimeError& e) {
-    throw BuildError((context.study_data() / quiz_bank_file).string() + ": " + e.what());
-  }
+  write_delivered(context.study_data(), quiz_bank_file, bytes);
 }
 
 }  // namespace tw::build

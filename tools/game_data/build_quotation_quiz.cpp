@@ -1,7 +1,6 @@
 // The delivered data of the quotation quiz: "quotquiz.dta", every spoken quotation of the bank
 // (data/quotations.txt) with three wrong names each (data/games/quotation_quiz/other_names.txt),
 // and the clue file "clues" (data/games/quotation_quiz/clues.txt).
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -105,15 +104,6 @@ void check_record(const QuotationRecord& r, const std::string& where) {
                        std::to_string(name_max_length));
   if (r.speaker.size() > max_answer_name_length)
     throw BuildError(where + ": the speaker's name does not fit the answer on row 3");
-}
-
-void write_delivered(const std::filesystem::path& directory, const std::string& name,
-                     const std::string& bytes) {
-  try {
-    FileSystem(directory).write_file(name, bytes);
-  } catch (const RuntimeError& e) {
-    throw BuildError((directory / name).string() + ": " + e.what());
-  }
 }
 
 }  // namespace
