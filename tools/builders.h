@@ -21,6 +21,11 @@ struct BuildContext {
   std::filesystem::path out;     // the delivered directory: program files at the top,
                                  // study data in out/"data"
   std::filesystem::path study_data() const { return out / "data"; }
+  // The readable source of a game's delivered file: data/games/<game>/<delivered name>.txt. (A
+  // source that is no one file's text, such as the quotation bank, is named by what it holds.)
+  std::filesystem::path game_source(std::string_view game, std::string_view delivered) const {
+    return source / "games" / std::string(game) / (std::string(delivered) + ".txt");
+  }
 };
 
 // Writes the delivered file `name` into `directory` (context.out or context.study_data()) whole or

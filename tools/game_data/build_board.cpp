@@ -22,7 +22,7 @@ void build_board(const BuildContext& context) {
   const std::vector<board::PixelBox> squares = board_squares(drawing, picture_source.string());
 
   const std::filesystem::path statements_source =
-      context.source / "games" / "board" / "statements.txt";
+      context.game_source("board", board::board_data_file);
   const std::vector<BoardStatement> statements =
       read_board_statements(read_source_text(statements_source), statements_source.string());
 

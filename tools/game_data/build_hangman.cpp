@@ -1,4 +1,4 @@
-// The delivered data of LOOK OUT, TOBRIK: HANGMAN.DTA from data/games/hangman/words.txt. The
+// The delivered data of LOOK OUT, TOBRIK: HANGMAN.DTA from data/games/hangman/HANGMAN.DTA.txt. The
 // picture HANGMAN.PIC is drawn and checked with the other pictures, the instructions with the
 // notes.
 #include "builders.h"
@@ -8,7 +8,7 @@
 namespace tw::build {
 
 void build_hangman(const BuildContext& context) {
-  const std::filesystem::path source = context.source / "games" / "hangman" / "words.txt";
+  const std::filesystem::path source = context.game_source("hangman", "HANGMAN.DTA");
   const std::vector<HangmanWord> words =
       read_hangman_words(read_source_text(source), source.string());
   write_delivered(context.study_data(), "HANGMAN.DTA", hangman_data_file(words));

@@ -116,11 +116,11 @@ std::string pairs_bytes(const std::vector<SourcePair>& pairs) {
 }  // namespace
 
 void build_match_maker(const BuildContext& context) {
-  const std::filesystem::path sources = context.source / "games" / "match_maker";
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   const std::string pairs =
-      pairs_bytes(read_pairs(sources / (std::string(match_data_file) + ".txt"), quotations));
-  const std::string board = match_board_cells(sources / (std::string(match_board_image) + ".txt"));
+      pairs_bytes(read_pairs(context.game_source("match_maker", match_data_file), quotations));
+  const std::string board =
+      match_board_cells(context.game_source("match_maker", match_board_image));
   write_delivered(context.study_data(), match_data_file, pairs);
   try {
     // The picture file is the text page's memory: saved from a console that holds the board.

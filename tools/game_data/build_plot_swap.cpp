@@ -72,8 +72,7 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events)
 
 void build_plot_swap(const BuildContext& context) {
   for (const Level& level : levels) {
-    const std::filesystem::path source =
-        context.source / "games" / "plot_swap" / (std::string(level.file) + ".txt");
+    const std::filesystem::path source = context.game_source("plot_swap", level.file);
     const std::string bytes = level_bytes(source, level.minimum_events);
     write_delivered(context.study_data(), level.file, bytes);
   }
