@@ -7,11 +7,13 @@
 //   GAME(name, label, entry, instructions, data files...)
 //
 // * name: the game's folder under src/games/, data/games/ and tests/games/ (the printed quiz's code
-//   is printing/print_quiz*); its data builder is build_<name> (tools/game_data/build_<name>.cpp);
+//   is printing/print_quiz*), and its namespace tw::<name>, which holds all of it but the entry;
+//   its data builder is build_<name> (tools/game_data/build_<name>.cpp);
 //   the fuzz targets of the files it reads are named <name> or <name>_<file>, and check_<name> is
 //   the one of its main data file (tests/fuzz/loader_targets.h).
 // * label: its item in the menu.
-// * entry: the function the menu runs; a game's is <name>_game (games/games.h).
+// * entry: the function the menu runs; a game's is tw::<name>_game (games/games.h), defined at the
+//   end of its folder's <name>_game.cpp.
 // * instructions: the notes file its INSTRUCTIONS item shows (data/notes/<file>.txt).
 // * data files: the delivered files it reads from the data directory.
 #define TARNWICK_GAMES(GAME)                                                                       \

@@ -188,7 +188,7 @@ TEST(GameServices, TheLoadingMessagesInTheirBoxes) {
       {board::board_loading, "Just a moment... ", ""},
       {hangman::hangman_loading, "Just a moment while I read the book again",
        "to find a few good words...."},
-      {quotation_loading, "Just a moment while I read the book again",
+      {quotation_quiz::quotation_loading, "Just a moment while I read the book again",
        "to find a few good quotes...."},
   };
   for (const Loading& l : loadings) {

@@ -23,6 +23,12 @@
 #include "toolkit/items.h"
 
 namespace tw::build {
+
+using match_maker::match_board_image;
+using match_maker::match_data_file;
+using match_maker::match_pairs_dealt;
+using match_maker::match_panel_lines;
+using match_maker::match_panel_width;
 namespace {
 
 // The game needs 15 pairs for one board; the delivery offers twice that, so that boards differ.

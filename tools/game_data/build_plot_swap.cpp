@@ -15,6 +15,10 @@
 #include "toolkit/items.h"
 
 namespace tw::build {
+
+using plot_swap::plot_swap_box_lines;
+using plot_swap::plot_swap_boxes;
+using plot_swap::plot_swap_line_width;
 namespace {
 
 struct Level {

@@ -18,6 +18,16 @@
 
 namespace tw::build {
 
+using quotation_quiz::context_revision_lines;
+using quotation_quiz::context_width;
+using quotation_quiz::measured_lines;
+using quotation_quiz::name_max_length;
+using quotation_quiz::quotation_file_bytes;
+using quotation_quiz::quotation_file_name;
+using quotation_quiz::quotation_max_lines;
+using quotation_quiz::quotation_width;
+using quotation_quiz::QuotationRecord;
+
 namespace {
 
 constexpr std::size_t min_quotations = 45;

@@ -17,7 +17,7 @@
 #include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::match_maker {
 namespace {
 
 // The board image's places.
@@ -281,6 +281,10 @@ struct MatchMakerGame {
 
 }  // namespace
 
-void match_maker_game(Session& session) { MatchMakerGame(session).run(); }
+}  // namespace tw::match_maker
+
+namespace tw {
+
+void match_maker_game(Session& session) { match_maker::MatchMakerGame(session).run(); }
 
 }  // namespace tw

@@ -15,7 +15,7 @@
 #include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
 
-namespace tw {
+namespace tw::missing_words {
 
 namespace {
 
@@ -294,6 +294,10 @@ class MissingWordsGame {
 
 }  // namespace
 
-void missing_words_game(Session& session) { MissingWordsGame(session).run(); }
+}  // namespace tw::missing_words
+
+namespace tw {
+
+void missing_words_game(Session& session) { missing_words::MissingWordsGame(session).run(); }
 
 }  // namespace tw

@@ -14,7 +14,7 @@
 #include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::plot_swap {
 namespace {
 
 const char* const level_files[] = {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"};
@@ -236,6 +236,10 @@ struct PlotSwapGame {
 
 }  // namespace
 
-void plot_swap_game(Session& session) { PlotSwapGame(session).run(); }
+}  // namespace tw::plot_swap
+
+namespace tw {
+
+void plot_swap_game(Session& session) { plot_swap::PlotSwapGame(session).run(); }
 
 }  // namespace tw

@@ -10,7 +10,7 @@
 #include "toolkit/text_colours.h"
 #include "toolkit/wait_key.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -83,4 +83,4 @@ void show_clue_section(Session& session) {
   wait_key(session);
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

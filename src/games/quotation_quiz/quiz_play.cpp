@@ -15,7 +15,7 @@
 #include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -249,4 +249,4 @@ void show_score_screen(Session& session, const QuizCounts& counts) {
   }
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

@@ -11,7 +11,7 @@
 #include "games/game_services.h"
 #include "toolkit/session.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 inline constexpr std::string_view quotation_file_name = "quotquiz.dta";  // in the data directory
 
@@ -57,4 +57,4 @@ int choose_quotation(Session& session, const std::vector<QuotationRecord>& recor
 // floor(length / 52) + 1: the height the question box and the revision context are given.
 int measured_lines(std::string_view text);
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

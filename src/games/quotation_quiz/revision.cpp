@@ -12,7 +12,7 @@
 #include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -108,4 +108,4 @@ void run_revision(Session& session, QuizCounts& counts, std::vector<QuotationRec
   }
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

@@ -13,7 +13,7 @@
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::match_maker {
 namespace {
 
 using testing::BuildResult;
@@ -136,4 +136,4 @@ TEST(MatchMakerDelivered, TheBoardImageIsOneTextPageWithTheCardNumbers) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::match_maker

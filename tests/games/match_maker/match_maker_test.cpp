@@ -14,7 +14,7 @@
 #include "toolkit/items.h"
 #include "toolkit/number_text.h"
 
-namespace tw {
+namespace tw::match_maker {
 namespace {
 
 using testing::error_code_of;
@@ -592,4 +592,4 @@ TEST(MatchMakerGame, TheDeliveredPairsArePlayedToTheScoreScreen) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::match_maker

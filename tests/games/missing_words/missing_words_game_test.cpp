@@ -16,7 +16,7 @@
 #include "test_directory.h"
 #include "toolkit/number_text.h"
 
-namespace tw {
+namespace tw::missing_words {
 namespace {
 
 using testing::FixturePage;
@@ -458,4 +458,4 @@ TEST(MissingWordsGame, BadPassageFilesRaiseTheirErrorBeforeAPageIsDrawn) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::missing_words

@@ -12,7 +12,7 @@
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::plot_swap {
 namespace {
 
 using testing::BuildResult;
@@ -78,4 +78,4 @@ TEST(PlotSwapDelivered, EachLevelHoldsEnoughDistinctEventsThatFitTheirBoxes) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::plot_swap

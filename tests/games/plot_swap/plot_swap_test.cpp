@@ -14,7 +14,7 @@
 #include "toolkit/number_text.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::plot_swap {
 namespace {
 
 using testing::error_code_of;
@@ -466,4 +466,4 @@ TEST(PlotSwapGame, ADeliveredLevelIsPlayedToItsScoreScreen) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::plot_swap

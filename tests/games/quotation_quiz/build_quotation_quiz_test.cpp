@@ -14,7 +14,7 @@
 #include "quiz_fixture.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,4 +168,4 @@ TEST_F(QuotationQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz

@@ -15,7 +15,7 @@
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,4 +96,4 @@ TEST(WholeQuotationQuiz, AMissingDataFileShowsTheErrorBoxThenTheMainMenu) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz
