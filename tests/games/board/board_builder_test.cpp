@@ -13,7 +13,7 @@
 #include "toolkit/items.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::board {
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,4 +122,4 @@ TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::board

@@ -15,7 +15,7 @@
 #include "support/screen_recorder.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::board {
 namespace {
 
 using testing::BoardHarness;
@@ -171,4 +171,4 @@ TEST(BoardGame, AMissingOrDamagedDataFileOrPictureIsARunTimeError) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::board

@@ -19,7 +19,7 @@
 #include "toolkit/number_text.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::board {
 namespace {
 
 using testing::BoardHarness;
@@ -365,4 +365,4 @@ TEST(BoardPlay, ASquareWhoseTokenBlockLeavesTheScreenIsARunTimeError) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::board

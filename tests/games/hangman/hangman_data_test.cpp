@@ -14,7 +14,7 @@
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::hangman {
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,4 +159,4 @@ TEST_F(HangmanBuilder, RejectsAPictureWithoutItsFigure) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::hangman

@@ -21,7 +21,7 @@
 #include "toolkit/items.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::hangman {
 namespace {
 
 using testing::error_code_of;
@@ -511,4 +511,4 @@ TEST(HangmanGame, AWholeGameOfTheDeliveredWordsEndsOnTheEndScreen) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::hangman
