@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "toolkit/notes_template.h"

@@ -19,6 +19,7 @@
 #include "support/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "shell/program.h"
 

@@ -16,6 +16,7 @@
 #include "support/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "shell/program.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/terminal_host.h"
 #include "idle_measure.h"
 

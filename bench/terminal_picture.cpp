@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "console/graphics_text.h"
 #include "host/headless_host.h"
 #include "host/terminal_picture.h"

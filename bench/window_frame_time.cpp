@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/window_host.h"
 
 int main() {

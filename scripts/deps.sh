@@ -6,11 +6,13 @@
 #         aloud);
 #   test: the run set and what the test suite adds (GoogleTest; Xvfb, xauth and xdotool for the
 #         window tests; tmux for the terminal tests; poppler-utils to read PDFs; clang and its
-#         sanitizer and fuzzer runtimes for scripts/test and scripts/fuzz).
+#         sanitizer and fuzzer runtimes for scripts/test and scripts/fuzz; clang-format for
+#         scripts/format and the format check of scripts/test).
 TARNWICK_RUN_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libcairo2-dev \
 libpng-dev zlib1g-dev libcli11-dev console-data fonts-dejavu-core fonts-dejavu-extra \
 libespeak-ng-dev libespeak-ng1 espeak-ng-data"
-TARNWICK_TEST_PACKAGES="libgtest-dev xvfb xauth xdotool tmux poppler-utils clang libclang-rt-14-dev"
+TARNWICK_TEST_PACKAGES="libgtest-dev xvfb xauth xdotool tmux poppler-utils clang libclang-rt-14-dev \
+clang-format"
 # Both sets: what scripts/test and scripts/bench install.
 TARNWICK_PACKAGES="$TARNWICK_RUN_PACKAGES $TARNWICK_TEST_PACKAGES"
 

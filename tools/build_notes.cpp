@@ -1,7 +1,6 @@
 // Builds the study notes and the essay topics from their sources in data/notes/, quoting the book
 // from data/quotations.txt, and checks each file against what the viewer and the printing hold.
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "builders.h"
@@ -39,12 +38,6 @@ std::string topic_bytes(const TopicFile& file) {
   return out;
 }
 
-void write_file(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw BuildError(path.string() + ": cannot write");
-}
-
 }  // namespace
 
 void build_notes(const BuildContext& context) {
@@ -72,7 +65,7 @@ void build_notes(const BuildContext& context) {
       check_notes_file(notes);
       bytes = notes_bytes(notes);
     }
-    write_file(context.study_data() / name, bytes);
+    write_delivered(context.study_data(), name, bytes);
     built.insert(name);
   }
   for (const char* name : menu_files)

@@ -6,6 +6,7 @@
 #include "builders.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "game_data/board_picture.h"
 #include "game_data/hangman_picture.h"
 #include "host/headless_host.h"

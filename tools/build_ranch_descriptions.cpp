@@ -10,11 +10,7 @@ void build_ranch_descriptions(const BuildContext& context) {
   const std::filesystem::path source = context.source / "ranch" / "RANCH.txt";
   const std::vector<std::string> descriptions =
       read_ranch_descriptions(read_source_text(source), source.string());
-  try {
-    FileSystem(context.study_data()).write_file("RANCH.NTS", ranch_descriptions_file(descriptions));
-  } catch (const RuntimeError& e) {
-    throw BuildError((context.study_data() / "RANCH.NTS").string() + ": " + e.what());
-  }
+  write_delivered(context.study_data(), "RANCH.NTS", ranch_descriptions_file(descriptions));
 }
 
 }  // namespace tw::build

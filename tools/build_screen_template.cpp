@@ -6,6 +6,7 @@
 #include "builders.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "toolkit/items.h"
 #include "toolkit/notes_template.h"

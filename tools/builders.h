@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "games/game_list.h"
 
@@ -20,11 +21,21 @@ struct BuildContext {
   std::filesystem::path out;     // the delivered directory: program files at the top,
                                  // study data in out/"data"
   std::filesystem::path study_data() const { return out / "data"; }
+  // The readable source of a game's delivered file: data/games/<game>/<delivered name>.txt. (A
+  // source that is no one file's text, such as the quotation bank, is named by what it holds.)
+  std::filesystem::path game_source(std::string_view game, std::string_view delivered) const {
+    return source / "games" / std::string(game) / (std::string(delivered) + ".txt");
+  }
 };
 
 // Holds the quotation bank, the chapters' summaries and the passages to data/story/timeline.txt,
 // and the notes' "chapter N, p. X" references to their chapters.
 void check_story(const BuildContext& context);
+// Writes the delivered file `name` into `directory` (context.out or context.study_data()) whole or
+// not at all, as the program replaces a file; a failure is a BuildError naming the file. Every
+// builder writes its files so.
+void write_delivered(const std::filesystem::path& directory, std::string_view name,
+                     std::string_view bytes);
 
 void build_configuration(const BuildContext& context);  // CONFIG.KTB
 void build_notes(const BuildContext& context);          // notes, topics, descriptions

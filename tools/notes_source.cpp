@@ -8,7 +8,7 @@
 #include "notes_checks.h"
 #include "notes_text.h"
 #include "source_lines.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw::build {
 namespace {

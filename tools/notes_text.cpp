@@ -5,7 +5,7 @@
 
 #include "builders.h"
 #include "console/cp437.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw::build {
 namespace {

@@ -3,8 +3,9 @@
 #include "console/console.h"
 #include "headed_source.h"
 #include "shell/ranch_regions.h"
+#include "source_lines.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw::build {
 
@@ -46,10 +47,10 @@ struct Description {
 
 void check_description(const Description& d) {
   if (d.text.empty()) throw BuildError(d.where + ": the description is empty");
-  for (const char ch : d.text)
-    if (ch < 32 || ch > 126 || ch == '"')
-      throw BuildError(d.where + ": a description may hold printable ASCII characters only, and no "
-                                 "double quote");
+  if (!is_printable_item_text(d.text))
+    throw BuildError(d.where +
+                     ": a description may hold printable ASCII characters only, and no "
+                     "double quote");
   std::size_t word_start = 0;
   while (word_start < d.text.size()) {
     std::size_t word_end = d.text.find(' ', word_start);

@@ -36,4 +36,21 @@ std::vector<SourceLine> read_source_file_lines(const std::filesystem::path& path
   return read_source_lines(text, path.string());
 }
 
+bool is_printable_item_text(std::string_view text) {
+  for (const char ch : text)
+    if (ch < 32 || ch > 126 || ch == '"') return false;
+  return true;
+}
+
+std::vector<TrueFalseLine> read_true_false_lines(std::string_view source,
+                                                 const std::string& source_name) {
+  std::vector<TrueFalseLine> lines;
+  for (const auto& [line, where, number] : read_source_lines(source, source_name)) {
+    if (line.size() < 2 || (line[0] != 'T' && line[0] != 'F') || line[1] != ' ')
+      throw BuildError(where + ": a statement line is 'T ' or 'F ' and the statement");
+    lines.push_back({line.substr(2), line[0] == 'T', where});
+  }
+  return lines;
+}
+
 }  // namespace tw::build

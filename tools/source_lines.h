@@ -24,4 +24,20 @@ std::vector<SourceLine> read_source_lines(std::string_view source, const std::st
 std::vector<SourceLine> read_source_file_lines(const std::filesystem::path& path,
                                                const std::string& what);
 
+// Whether `text` can be an item string that the screens show as it is: printable ASCII (32-126)
+// and no double quote, which would end the string.
+bool is_printable_item_text(std::string_view text);
+
+// A line of a true-or-false source: "T " or "F ", then the statement.
+struct TrueFalseLine {
+  std::string text;  // the statement
+  bool is_true = false;
+  std::string where;
+};
+
+// The statement lines of `source`; throws BuildError "where: a statement line is 'T ' or 'F ' and
+// the statement" for any other line.
+std::vector<TrueFalseLine> read_true_false_lines(std::string_view source,
+                                                 const std::string& source_name);
+
 }  // namespace tw::build

@@ -9,6 +9,7 @@
 #include "app/wall_clock.h"
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/browser/browser_host.h"
 #include "host/browser/browser_speech.h"
 #include "host/home_directory.h"

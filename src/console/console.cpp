@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
+#include <utility>
 
 #include "console/errors.h"
+#include "console/files.h"
 
 namespace tw {
+
+struct RandomGenerator {
+  std::mt19937 engine{12345};
+};
 
 namespace {
 constexpr std::uint8_t blank = ' ';
@@ -16,7 +23,10 @@ int columns_of(ScreenMode mode) {
 }
 }  // namespace
 
-Console::Console(Host& host, FileSystem files) : host_(host), files_(std::move(files)) {
+Console::Console(Host& host, FileSystem files)
+    : host_(host),
+      files_(std::make_unique<FileSystem>(std::move(files))),
+      random_(std::make_unique<RandomGenerator>()) {
   set_mode(ScreenMode::text80);
   keyboard_.set_intake([this](const std::string& key) {
     if (key != extended_key(scan_code::f9)) return false;
@@ -25,6 +35,8 @@ Console::Console(Host& host, FileSystem files) : host_(host), files_(std::move(f
   });
   mouse_.set_taken_observer([this] { input_taken(); });
 }
+
+Console::~Console() = default;
 
 // ---------------------------------------------------------------- modes and pages
 
@@ -315,13 +327,13 @@ double Console::clock_seconds() {
 double Console::random_unit() {
   // The generator's 32 bits over 2^32: below 1 by construction, and exact, so that the whole
   // number floor(r x n) + 1 is never pushed down from a boundary.
-  return static_cast<double>(random_()) / 4294967296.0;
+  return static_cast<double>(random_->engine()) / 4294967296.0;
 }
 
 void Console::randomize() {
   const auto seed = fixed_seed_ ? *fixed_seed_
                                 : static_cast<std::uint32_t>(clock_seconds() * 1000.0);
-  random_.seed(seed);
+  random_->engine.seed(seed);
 }
 
 }  // namespace tw

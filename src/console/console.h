@@ -4,14 +4,13 @@
 // the program is written against this class; a frontend (Host) shows it and feeds it keys.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <random>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
 #include "console/host.h"
 #include "console/keyboard.h"
 #include "console/mouse.h"
@@ -22,6 +21,11 @@
 #include "console/video_memory.h"
 
 namespace tw {
+
+// The file layer (console/files.h) and the random generator are the console's own, but held apart
+// so that the screens including this header do not compile <filesystem> and <random> with it.
+class FileSystem;
+struct RandomGenerator;
 
 enum class ScreenMode { text80, graphics320 };
 enum class LineShape { line, box, filled_box };
@@ -61,6 +65,7 @@ struct DisplayState {
 class Console {
  public:
   Console(Host& host, FileSystem files);
+  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -192,7 +197,7 @@ class Console {
   void set_fixed_seed(std::uint32_t seed) { fixed_seed_ = seed; }
 
   // ---- files
-  FileSystem& files() { return files_; }
+  FileSystem& files() { return *files_; }
 
   // ---- for frontends
   const DisplayState& display() const { return display_; }
@@ -224,7 +229,7 @@ class Console {
   void input_taken() { reading_.input_taken(change_count_); }
 
   Host& host_;
-  FileSystem files_;
+  std::unique_ptr<FileSystem> files_;
   VideoMemory video_{};
   DisplayState display_;
   std::vector<PixelRect> xor_blocks_;
@@ -239,7 +244,7 @@ class Console {
   PrinterPort printer_;
   SpeechPort speech_;
   ReadingAloud reading_;
-  std::mt19937 random_{12345};
+  std::unique_ptr<RandomGenerator> random_;
   std::optional<std::uint32_t> fixed_seed_;
   double clock_origin_s_ = 0;
   std::uint64_t change_count_ = 0;

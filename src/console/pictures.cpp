@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 
 namespace tw {
 
@@ -24,7 +25,7 @@ void append_le16(std::string& out, std::size_t value) {
 
 std::string Console::read_picture_data(std::string_view file_name) {
   // No picture is larger than the video memory it is loaded into.
-  std::string bytes = files_.read_file(file_name, header_bytes + video_memory_bytes);
+  std::string bytes = files_->read_file(file_name, header_bytes + video_memory_bytes);
   // A file too short for its header, or without the picture mark, is a file of another kind.
   if (bytes.size() < header_bytes || static_cast<std::uint8_t>(bytes[0]) != 0xFD)
     raise_error(error_code::bad_file_mode, "not a picture file: " + std::string(file_name));
@@ -53,7 +54,7 @@ void Console::save_picture(std::string_view file_name, std::size_t offset, std::
   append_le16(out, offset);
   append_le16(out, length);
   out.append(reinterpret_cast<const char*>(video_.data() + offset), length);
-  files_.write_file(file_name, out);
+  files_->write_file(file_name, out);
 }
 
 }  // namespace tw

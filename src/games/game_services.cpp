@@ -1,7 +1,7 @@
 #include "games/game_services.h"
 
 #include "console/console.h"
-#include "toolkit/menu.h"
+#include "toolkit/frames.h"
 #include "toolkit/text_colours.h"
 
 namespace tw {

@@ -1,9 +1,9 @@
 #pragma once
 // What the games share: the sound and back-to-main flags (session.games), pauses scaled by the
-// speed setting, random whole numbers, the loading message, a game's own menu and the sound
-// indicator. A game's own menu and random whole numbers live in the toolkit, since the printed
-// quiz of the games menu uses them too; this header brings them along. A game module reads as its rules do: its menu, a loading step, a play loop and an
-// end screen, each written with these.
+// speed setting, random choices, the loading message box, a game's own menu and the sound
+// indicator. A game's own menu and the random choices live in the toolkit, since the printed quiz
+// of the games menu uses them too; this header brings them along. A game module reads as its rules
+// do: its menu, a loading step, a play loop and an end screen, each written with these.
 
 #include <string>
 #include <string_view>
@@ -44,14 +44,7 @@ struct LoadingMessage {
   std::string_view first_line;   // row 7, column 17
   std::string_view second_line;  // row 8, column 17; empty for none
 };
-
-inline constexpr LoadingMessage board_loading{5, 15, 9, 45, "Just a moment... ", ""};
-inline constexpr LoadingMessage hangman_loading{5, 15, 10, 65,
-                                                "Just a moment while I read the book again",
-                                                "to find a few good words...."};
-inline constexpr LoadingMessage quotation_loading{5, 15, 10, 65,
-                                                  "Just a moment while I read the book again",
-                                                  "to find a few good quotes...."};
+// (Each game's own message is in its folder, beside the reading of its data.)
 
 // Clears the text screen, selects the text colours, draws the box and writes the text in it.
 void show_loading_message(Session& session, const LoadingMessage& message);

@@ -1,17 +1,16 @@
 #pragma once
-// The entries of the games of the games menu (games/game_list.h), each <folder>_game. Each runs
-// its own menu until the player leaves it, and returns with session.games.back_to_main set when
-// the player chose RETURN TO MAIN MENU.
+// The entries of the items of the games menu, declared from its list (games/game_list.h): a game's
+// is tw::<folder>_game, defined at the end of its folder's <folder>_game.cpp (the printed quiz's is
+// in printing/print_quiz.h). Each runs its own menu until the player leaves it, and returns with
+// session.games.back_to_main set when the player chose RETURN TO MAIN MENU.
 
+#include "games/game_list.h"
 #include "toolkit/session.h"
 
 namespace tw {
 
-void plot_swap_game(Session& session);
-void match_maker_game(Session& session);
-void quotation_quiz_game(Session& session);
-void missing_words_game(Session& session);
-void board_game(Session& session);
-void hangman_game(Session& session);
+#define TARNWICK_GAME_ENTRY(name, label, entry, ...) void entry(Session& session);
+TARNWICK_GAMES(TARNWICK_GAME_ENTRY)
+#undef TARNWICK_GAME_ENTRY
 
 }  // namespace tw

@@ -17,7 +17,7 @@ namespace tw {
 struct ScriptStep {
   std::string key_code;  // one character, or NUL + scan code; empty for a wait or a mouse event
   TimeUs wait_us = 0;
-  std::optional<MouseEvent> mouse;
+  std::optional<MouseEvent> mouse = std::nullopt;
   // A key or a mouse event, as opposed to a wait.
   bool is_input() const { return !key_code.empty() || mouse.has_value(); }
   friend bool operator==(const ScriptStep&, const ScriptStep&) = default;

@@ -9,7 +9,7 @@
 #include "printing/printer_codes.h"
 #include "printing/printout.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 
 namespace tw {
 

@@ -9,10 +9,11 @@
 #include "printing/print_quiz_bank.h"
 #include "printing/print_quiz_sheet.h"
 #include "printing/printer_codes.h"
+#include "toolkit/frames.h"
 #include "toolkit/game_menu.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

@@ -6,7 +6,7 @@
 #include "printing/printout.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

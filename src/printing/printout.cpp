@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/errors.h"
-#include "toolkit/menu.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {

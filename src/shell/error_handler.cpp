@@ -1,7 +1,9 @@
 #include "shell/error_handler.h"
 
 #include "console/console.h"
-#include "toolkit/menu.h"
+#include "toolkit/frames.h"
+#include "toolkit/number_text.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

@@ -3,7 +3,7 @@
 #include "shell/ranch_map.h"
 #include "shell/screens.h"
 #include "toolkit/submenu.h"
-#include "toolkit/menu.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

@@ -9,7 +9,7 @@
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {

@@ -7,10 +7,11 @@
 #include "toolkit/configuration.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_template.h"
+#include "toolkit/number_text.h"
 #include "toolkit/setting_steps.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 
@@ -92,31 +93,27 @@ void text_colour_screen(Session& session) {
   console.set_colour(marker_foreground, marker_background);
   console.put_text_at(15, 11, "Changing");
   draw_text_colour_values(session, marker_foreground, marker_background);
-  for (;;) {
-    const char key = wait_key(session);
-    if (key == ' ') {
-      changing_background = !changing_background;
-      console.set_colour(marker_foreground, marker_background);
-      console.put_text_at(changing_background ? 17 : 15, 11, "Changing");
-      console.put_text_at(changing_background ? 15 : 17, 11, std::string(8, ' '));
-    } else if (const int direction = arrow_direction(key); direction != 0) {
-      float& value = changing_background ? config.text_background : config.text_foreground;
-      value = static_cast<float>(wrapped(as_whole(value), direction, 0, 15));
-      draw_text_colour_values(session, marker_foreground, marker_background);
-    } else if (key == key_esc) {
-      set_text_colours(session);
-      console.clear_screen();
-      return;
-    } else if (key == key_enter) {
-      set_text_colours(session);
-      save_or_restore(session, on_entry, true,
-                      [&] { save_configuration(session, writing_changes); });
-      console.clear_screen();
-      return;
-    } else {
-      console.beep();
-    }
+  const auto step = [&](int direction) {
+    float& value = changing_background ? config.text_background : config.text_foreground;
+    value = static_cast<float>(wrapped(as_whole(value), direction, 0, 15));
+    draw_text_colour_values(session, marker_foreground, marker_background);
+  };
+  // Space switches between the lettering and the background.
+  const auto switch_value = [&](char key) {
+    if (key != ' ') return false;
+    changing_background = !changing_background;
+    console.set_colour(marker_foreground, marker_background);
+    console.put_text_at(changing_background ? 17 : 15, 11, "Changing");
+    console.put_text_at(changing_background ? 15 : 17, 11, std::string(8, ' '));
+    return true;
+  };
+  const StepsEnd end = step_with_arrows(session, step, switch_value);
+  set_text_colours(session);
+  if (end == StepsEnd::confirmed) {
+    save_or_restore(session, on_entry, true,
+                    [&] { save_configuration(session, writing_changes); });
   }
+  console.clear_screen();
 }
 
 // ---------------------------------------------------------------- menu colour
@@ -166,28 +163,19 @@ void menu_colour_screen(Session& session) {
   const float colour_on_entry = config.menu_colour;
 
   draw_menu_colour_sample(session);
-  for (;;) {
-    const char key = wait_key(session);
-    if (const int direction = arrow_direction(key); direction != 0) {
-      config.menu_colour = static_cast<float>(wrapped(config.menu_colour_number(), direction, 0, 15));
-      draw_menu_colour_sample(session);
-    } else if (key == key_esc) {
-      config.menu_colour = colour_on_entry;
-      set_text_colours(session);
-      console.clear_screen();
-      return;
-    } else if (key == key_enter) {
-      set_text_colours(session);
-      ConfigurationRecord on_entry = config;
-      on_entry.menu_colour = colour_on_entry;
-      save_or_restore(session, on_entry, false,
-                      [&] { save_configuration(session, writing_changes); });
-      console.clear_screen();
-      return;
-    } else {
-      console.beep();
-    }
+  const StepsEnd end = step_with_arrows(session, [&](int direction) {
+    config.menu_colour = static_cast<float>(wrapped(config.menu_colour_number(), direction, 0, 15));
+    draw_menu_colour_sample(session);
+  });
+  if (end == StepsEnd::cancelled) config.menu_colour = colour_on_entry;
+  set_text_colours(session);
+  if (end == StepsEnd::confirmed) {
+    ConfigurationRecord on_entry = config;
+    on_entry.menu_colour = colour_on_entry;
+    save_or_restore(session, on_entry, false,
+                    [&] { save_configuration(session, writing_changes); });
   }
+  console.clear_screen();
 }
 
 // ---------------------------------------------------------------- data directory

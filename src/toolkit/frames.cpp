@@ -124,21 +124,34 @@ void expand_frame(Console& console, int top, int left, int bottom, int right) {
 
 }  // namespace
 
-void draw_window(Session& session, int top, int left, int bottom, int right, int foreground,
-                 int background, int /*build_flag*/, int /*frame_set*/, int shadow_kind,
-                 int expansion_code, std::string title) {
+void draw_window(Session& session, const WindowDescription& window) {
+  const auto [top, left, bottom, right] = window.box;
+  const int foreground = window.foreground;
+  const int background = window.background;
   Console& console = session.console;
   const std::vector<std::string> lines = frame_lines(top, left, bottom, right);
   console.set_colour(foreground, background);
-  if (expansion_code == expand_from_middle) expand_frame(console, top, left, bottom, right);
+  if (window.expansion_code == expand_from_middle) expand_frame(console, top, left, bottom, right);
   write_lines(console, top, left, lines);
-  draw_shadow(session, top, left, bottom, right, shadow_kind);
+  draw_shadow(session, top, left, bottom, right, window.shadow_kind);
   console.set_colour(foreground, background);
-  if (!title.empty()) {
-    title = title_open + title + title_close;
+  if (!window.title.empty()) {
     console.locate(top, left + 1);
-    console.put_text(title);
+    console.put_text(title_open + window.title + title_close);
   }
+}
+
+void draw_box(Session& session, int top, int left, int bottom, int right) {
+  Console& console = session.console;
+  const auto inner = static_cast<std::size_t>(right - left - 1);
+  console.locate(top, left, false);
+  console.put_text("\xC9" + std::string(inner, '\xCD') + "\xBB", true);
+  for (int row = top + 1; row <= bottom - 1; ++row) {
+    console.locate(row, left, false);
+    console.put_text("\xBA" + std::string(inner, ' ') + "\xBA");
+  }
+  console.locate(bottom, left, false);
+  console.put_text("\xC8" + std::string(inner, '\xCD') + "\xBC");
 }
 
 void centre_between(Session& session, std::string_view text, int row, int left, int right) {

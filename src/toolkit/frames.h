@@ -1,8 +1,8 @@
 #pragma once
-// Frames and text routines of the text screen: framed windows with a shadow, screen fills, a
-// fixed-width field editor, centring, box clearing, saving and restoring rectangles of screen memory
-// and the wipe-in of a stored screen image. The routines that address screen memory directly (the
-// shadows, the blocks, the image reveal, cell_colour) work on the cell bytes of page 0.
+// Frames and text routines of the text screen: boxes, framed windows with a shadow, screen fills, a
+// fixed-width field editor, centring, box clearing, saving and restoring rectangles of screen
+// memory and the wipe-in of a stored screen image. The routines that address screen memory directly
+// (the shadows, the blocks, the image reveal, cell_colour) work on the cell bytes of page 0.
 
 #include <cstdint>
 #include <span>
@@ -21,30 +21,27 @@ inline constexpr int shadow_darkened = 17;
 inline constexpr int expand_none = 0;
 inline constexpr int expand_from_middle = 2;
 
-// A single-line window over rows top-bottom, columns left-right with a blank interior, drawn on the
-// active page in `foreground` on `background`, with its shadow and, when `title` is not empty, the
-// title in brackets over the top border. Leaves the colours at the window's. The build flag and
-// frame set are kept for the callers' sake: 0 is the only value in use, and every value builds the
-// single-line frame.
-void draw_window(Session& session, int top, int left, int bottom, int right, int foreground,
-                 int background, int build_flag, int frame_set, int shadow_kind,
-                 int expansion_code, std::string title);
-
 // A window for draw_window, described field by field; the defaults are those
 // every window of the program uses (a darkened shadow, grown from the middle).
 struct WindowDescription {
   TextBox box;
   int foreground = 7;
   int background = 0;
-  int shadow_kind = shadow_darkened;
+  int shadow_kind = shadow_darkened;  // a shadow kind above, or another value for none
   int expansion_code = expand_from_middle;
   std::string title = "";
 };
 
-inline void draw_window(Session& session, const WindowDescription& window) {
-  draw_window(session, window.box.top, window.box.left, window.box.bottom, window.box.right,
-              window.foreground, window.background, 0, 0, window.shadow_kind, window.expansion_code,
-              window.title);
+// A single-line window over the box with a blank interior, drawn on the active page in its
+// foreground on its background, with its shadow and, when the title is not empty, the title in
+// brackets over the top border. Leaves the colours at the window's.
+void draw_window(Session& session, const WindowDescription& window);
+
+// A double-line box with blank interior in the current colours on the active page; hides the
+// cursor.
+void draw_box(Session& session, int top, int left, int bottom, int right);
+inline void draw_box(Session& session, const TextBox& box) {
+  draw_box(session, box.top, box.left, box.bottom, box.right);
 }
 
 // Writes `text` centred in the gap between columns left and right of `row`; nothing when it does
@@ -81,10 +78,17 @@ inline int block_size(const TextBox& box) {
 // of screen memory into `buffer`, one byte per element. Raises 9 when the buffer is too small and 5
 // when the rectangle leaves the screen.
 void save_block(Session& session, int left, int right, int top, int bottom,
-                std::span<std::int16_t> buffer, std::uint16_t screen_segment);
+                std::span<std::int16_t> buffer);
+inline void save_block(Session& session, const TextBox& box, std::span<std::int16_t> buffer) {
+  save_block(session, box.left, box.right, box.top, box.bottom, buffer);
+}
 // Writes a buffer filled by save_block back into the same rectangle of page 0.
 void restore_block(Session& session, int left, int right, int top, int bottom,
-                   std::span<const std::int16_t> buffer, std::uint16_t screen_segment);
+                   std::span<const std::int16_t> buffer);
+inline void restore_block(Session& session, const TextBox& box,
+                          std::span<const std::int16_t> buffer) {
+  restore_block(session, box.left, box.right, box.top, box.bottom, buffer);
+}
 
 // Loads the text-screen image file `file_name` (a picture file of one 80 x 25 page) and, for effect
 // 9, wipes it onto page 0: the top half in from the left, the bottom half in from the right. Any
@@ -96,14 +100,5 @@ int cell_colour(const Session& session, int row, int column);
 
 // The segment of text screen memory. The emulated machine has a colour adapter.
 std::uint16_t video_segment();
-
-// save_block and restore_block for a box of page 0 of the one screen.
-inline void save_block(Session& session, const TextBox& box, std::span<std::int16_t> buffer) {
-  save_block(session, box.left, box.right, box.top, box.bottom, buffer, video_segment());
-}
-inline void restore_block(Session& session, const TextBox& box,
-                          std::span<const std::int16_t> buffer) {
-  restore_block(session, box.left, box.right, box.top, box.bottom, buffer, video_segment());
-}
 
 }  // namespace tw

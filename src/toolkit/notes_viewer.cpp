@@ -6,11 +6,13 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/spoken_text.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_file.h"
 #include "toolkit/notes_template.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {
@@ -191,14 +193,6 @@ void show_notes_item(Session& session, std::string text, int column, int width) 
   for (int line = 1; line <= line_count; ++line) {
     console.locate(console.cursor_row(), column);
     console.put_line(session.lines[static_cast<std::size_t>(line)]);
-  }
-}
-
-void shuffle_order(Session& session, std::vector<double>& values) {
-  const int upper = static_cast<int>(values.size()) - 1;
-  for (int i = 1; i <= upper; ++i) {
-    const int j = static_cast<int>(session.console.random_unit() * upper) + 1;
-    std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)]);
   }
 }
 

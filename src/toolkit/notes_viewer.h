@@ -15,7 +15,4 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
 // Writes one item from the current row at `column`, wrapped to `width`; a "*" item in white.
 void show_notes_item(Session& session, std::string text, int column, int width);
 
-// Shuffles elements 1..size-1 in place (element 0 untouched).
-void shuffle_order(Session& session, std::vector<double>& values);
-
 }  // namespace tw

@@ -1,6 +1,6 @@
-#include <string>
+#include "toolkit/number_text.h"
 
-#include "toolkit/menu.h"
+#include <string>
 
 namespace tw {
 

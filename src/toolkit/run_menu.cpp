@@ -4,8 +4,11 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/spoken_text.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
+#include "toolkit/number_text.h"
+#include "toolkit/wait_key.h"
 
 namespace tw {
 

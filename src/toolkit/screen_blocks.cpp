@@ -30,9 +30,9 @@ int block_size(int left, int right, int top, int bottom) {
   return (right - left + 1) * (bottom - top + 1) * 2;
 }
 
-// The console has one adapter, so the screen base always names its page 0.
+// The console has one adapter: a block is always of its page 0.
 void save_block(Session& session, int left, int right, int top, int bottom,
-                std::span<std::int16_t> buffer, std::uint16_t /*screen_segment*/) {
+                std::span<std::int16_t> buffer) {
   check_rectangle(left, right, top, bottom);
   check_buffer(buffer.size(), left, right, top, bottom);
   const VideoMemory& memory = std::as_const(session.console).video_memory();
@@ -45,7 +45,7 @@ void save_block(Session& session, int left, int right, int top, int bottom,
 }
 
 void restore_block(Session& session, int left, int right, int top, int bottom,
-                   std::span<const std::int16_t> buffer, std::uint16_t /*screen_segment*/) {
+                   std::span<const std::int16_t> buffer) {
   check_rectangle(left, right, top, bottom);
   check_buffer(buffer.size(), left, right, top, bottom);
   VideoMemory& memory = session.console.video_memory();

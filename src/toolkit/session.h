@@ -67,7 +67,7 @@ struct PageStore {
   static constexpr int max_pages = 17;
   static constexpr int max_items = 21;
   std::array<std::array<std::string, max_items>, max_pages> items;
-  std::array<int, max_items> counts{};
+  std::array<int, max_pages> counts{};
 };
 
 // The key state of wait_key.

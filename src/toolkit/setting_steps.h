@@ -1,7 +1,10 @@
 #pragma once
 // How the setup screens and the speed screen step a setting with the arrow keys.
 
+#include <functional>
+
 #include "toolkit/keys.h"
+#include "toolkit/session.h"
 
 namespace tw {
 
@@ -22,5 +25,14 @@ constexpr int wrapped(int value, int direction, int first, int last) {
   if (direction < 0 && value < first) return last;
   return value;
 }
+
+// How an arrow-step screen was left: Esc (keep nothing) or Enter (keep the new value).
+enum class StepsEnd { cancelled, confirmed };
+
+// The key loop of the arrow-step screens: each arrow key calls `step` with its direction; another
+// key goes to `other_key`, which returns whether it took it; Esc and Enter end the loop; every key
+// left over beeps and changes nothing.
+StepsEnd step_with_arrows(Session& session, const std::function<void(int direction)>& step,
+                          const std::function<bool(char key)>& other_key = {});
 
 }  // namespace tw

@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "toolkit/configuration.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/setting_steps.h"
 #include "toolkit/text_colours.h"
 
@@ -30,26 +30,16 @@ void speed_screen(Session& session) {
   };
   const int rows[] = {8, 9, 10, 12, 13, 14, 15, 18, 19, 20};
   for (int i = 0; i < 10; ++i) console.put_text_at(rows[i], 10, texts[i]);
-  for (;;) {
-    console.put_text_at(24, 20, "Current Speed: " + number_text(shown));
-    char key;
-    int direction;
-    // Keys other than the arrows, Esc and Enter beep and leave the screen as it is.
-    for (;;) {
-      key = wait_key(session);
-      direction = arrow_direction(key);
-      if (direction != 0 || key == key_esc || key == key_enter) break;
-      console.beep();
-    }
-    if (key == key_esc) return;
-    if (key == key_enter) {
-      session.config.speed = static_cast<float>(25 - shown);
-      save_configuration(session, writing_changes);
-      console.clear_screen();
-      return;
-    }
+  auto show = [&] { console.put_text_at(24, 20, "Current Speed: " + number_text(shown)); };
+  show();
+  const StepsEnd end = step_with_arrows(session, [&](int direction) {
     shown = wrapped(shown, direction, 1, 25);
-  }
+    show();
+  });
+  if (end == StepsEnd::cancelled) return;
+  session.config.speed = static_cast<float>(25 - shown);
+  save_configuration(session, writing_changes);
+  console.clear_screen();
 }
 
 }  // namespace tw

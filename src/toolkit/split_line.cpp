@@ -1,7 +1,7 @@
 #include <string>
 
 #include "console/errors.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 

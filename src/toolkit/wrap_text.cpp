@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "console/errors.h"
-#include "toolkit/menu.h"
 
 namespace tw {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Wrapping a text into lines with split_line: the first line, then the rest again, until the rest
-// is empty. Every wrapped text of the program goes through here, with its own line limit.
+// Wrapping a text into lines: split_line cuts the first line, and the wrapping goes on with the
+// rest until it is empty. Every wrapped text of the program goes through here, with its own line
+// limit.
 
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 #include "toolkit/session.h"
 
 namespace tw {
+
+// Cuts `text` to its first line, exactly `width` characters (padded with blanks), at the last blank
+// that fits; `rest` receives what remains, trailing blanks removed.
+void split_line(std::string& text, std::string& rest, int width);
 
 // The lines of `text` cut at `width` (each padded to the width, as split_line gives them); an
 // empty text gives one blank line. Raises 9 when the text needs more than `max_lines` lines.

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 
 namespace tw {

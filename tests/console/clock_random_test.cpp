@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 
 namespace tw {

@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "console/graphics_text.h"
 #include "console/psf_font.h"
 #include "host/headless_host.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "console/graphics_text.h"
 #include "console/psf_font.h"
 #include "host/headless_host.h"

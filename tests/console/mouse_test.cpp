@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"

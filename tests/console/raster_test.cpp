@@ -10,8 +10,9 @@
 #include "../frontends/screen_reading.h"
 #include "console/console.h"
 #include "console/cp437.h"
-#include "host/headless_host.h"
+#include "console/files.h"
 #include "console/psf_font.h"
+#include "host/headless_host.h"
 #include "host/psf_file.h"
 #include "test_directory.h"
 

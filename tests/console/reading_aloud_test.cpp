@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"

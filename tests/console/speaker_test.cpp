@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "support/error_helpers.h"
 

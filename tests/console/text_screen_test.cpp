@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/raster.h"
 

@@ -14,9 +14,10 @@
 #include <thread>
 
 #include "console/console.h"
-#include "host/terminal_host.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "console/keyboard.h"
+#include "host/terminal_host.h"
 #include "process_helpers.h"
 
 namespace tw {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/terminal_host.h"
 #include "support/files.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/terminal_host.h"
 #include "pane_reading.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "console/errors.h"
 #include "host/headless_host.h"
 #include "host/home_directory.h"

@@ -24,10 +24,11 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
-#include "toolkit/configuration.h"
 #include "shell/program.h"
+#include "toolkit/configuration.h"
 #include "toolkit/frames.h"
 #include "toolkit/items.h"
 #include "toolkit/notes_template.h"

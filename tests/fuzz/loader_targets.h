@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/files.h"
 #include "fuzz_targets.h"
 #include "games/board/board_data.h"
 #include "games/hangman/hangman_word_list.h"
@@ -81,32 +82,32 @@ inline void check_board(std::string_view input) {
 inline void check_missing_words(std::string_view input) {
   static WorkDirectory work("missing_words");
   LoaderRun run(work, "FUZZ.DTA", input);
-  PassageGaps gaps;
-  run_loader([&] { read_passage_file(run.session, "FUZZ.DTA", gaps); });
+  missing_words::PassageGaps gaps;
+  run_loader([&] { missing_words::read_passage_file(run.session, "FUZZ.DTA", gaps); });
 }
 
 inline void check_quotation_quiz(std::string_view input) {
   static WorkDirectory work("quotation_quiz");
-  LoaderRun run(work, quotation_file_name, input);
-  run_loader([&] { read_quotations(run.session); });
+  LoaderRun run(work, quotation_quiz::quotation_file_name, input);
+  run_loader([&] { quotation_quiz::read_quotations(run.session); });
 }
 
 inline void check_quotation_quiz_clues(std::string_view input) {
   static WorkDirectory work("quotation_quiz_clues");
-  LoaderRun run(work, clue_file_name, input, {}, false);
-  run_loader([&] { read_clue_file(run.console.files()); });
+  LoaderRun run(work, quotation_quiz::clue_file_name, input, {}, false);
+  run_loader([&] { quotation_quiz::read_clue_file(run.console.files()); });
 }
 
 inline void check_plot_swap(std::string_view input) {
   static WorkDirectory work("plot_swap");
   LoaderRun run(work, "FUZZ.DTA", input);
-  run_loader([&] { read_plot_events(run.session, "FUZZ.DTA"); });
+  run_loader([&] { plot_swap::read_plot_events(run.session, "FUZZ.DTA"); });
 }
 
 inline void check_match_maker(std::string_view input) {
   static WorkDirectory work("match_maker");
-  LoaderRun run(work, match_data_file, input);
-  run_loader([&] { read_match_pairs(run.session); });
+  LoaderRun run(work, match_maker::match_data_file, input);
+  run_loader([&] { match_maker::read_match_pairs(run.session); });
 }
 
 inline void check_print_quiz(std::string_view input) {

@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "games/board/board_data.h"
 #include "games/game_services.h"
+#include "games/hangman/hangman_word_list.h"
+#include "games/quotation_quiz/quotation_records.h"
 #include "support/files.h"
 #include "support/game_harness.h"
 #include "support/menu_keys.h"
@@ -144,10 +147,11 @@ TEST(GamesMenu, TheStatedNumberOfStudyGamesIsTheListsCount) {
   for (const char* file : {"README.md", "CMakeLists.txt", "data/notes/Intro.NTS.txt"}) {
     const std::string text = testing::read_file(source / file);
     EXPECT_NE(text.find(stated), std::string::npos) << file << " does not say " << stated;
-    for (const char* word : number_words)
-      if (word != number_words[game_count])
-        EXPECT_EQ(text.find(std::string(word) + " study games"), std::string::npos)
-            << file << " says " << word << " study games";
+    for (const char* word : number_words) {
+      if (word == number_words[game_count]) continue;
+      EXPECT_EQ(text.find(std::string(word) + " study games"), std::string::npos)
+          << file << " says " << word << " study games";
+    }
   }
 }
 
@@ -181,10 +185,10 @@ TEST(GameServices, TheLoadingMessagesInTheirBoxes) {
     const char* second;
   };
   const Loading loadings[] = {
-      {board_loading, "Just a moment... ", ""},
-      {hangman_loading, "Just a moment while I read the book again",
+      {board::board_loading, "Just a moment... ", ""},
+      {hangman::hangman_loading, "Just a moment while I read the book again",
        "to find a few good words...."},
-      {quotation_loading, "Just a moment while I read the book again",
+      {quotation_quiz::quotation_loading, "Just a moment while I read the book again",
        "to find a few good quotes...."},
   };
   for (const Loading& l : loadings) {

@@ -24,7 +24,7 @@ using testing::repeat;
 
 struct PrintQuizBuilder : DataBuilderTest {
   std::filesystem::path quiz_source() const {
-    return source() / "games" / "print_quiz" / "PRNTQUIZ.txt";
+    return source() / "games" / "print_quiz" / "PRNTQUIZ.DTA.txt";
   }
 };
 
@@ -68,7 +68,7 @@ TEST_F(PrintQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
       {questions(20) + "A: Stray.\n", "an answer without its question"},
       {"Stray text\n" + questions(20), "text outside a question or answer"},
       {questions(20) + "Q: Why?\nA:\n", "an empty answer"},
-      {questions(20) + "Q: Who said \"no\"?\nA: Dorran.\n", "PRNTQUIZ.txt:"},
+      {questions(20) + "Q: Who said \"no\"?\nA: Dorran.\n", "PRNTQUIZ.DTA.txt:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

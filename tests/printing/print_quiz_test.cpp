@@ -418,9 +418,11 @@ TEST_F(PrintQuizTest, EachSheetIsAPrintJobWithItsOwnPreview) {
       (std::vector<std::string>{
           "Tarnwick - Short answer quiz answers.pdf", "Tarnwick - Short answer quiz answers.prn",
           "Tarnwick - Short answer quiz.pdf", "Tarnwick - Short answer quiz.prn"}));
-  for (const auto& entry : std::filesystem::directory_iterator(dir / "prints"))
-    if (entry.path().extension() == ".prn")
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "prints")) {
+    if (entry.path().extension() == ".prn") {
       EXPECT_EQ(lay_out_printout(read_file_bytes(entry.path())).size(), 1u) << entry.path();
+    }
+  }
 }
 
 TEST_F(PrintQuizTest, AFaultLeavesNoHalfPrintedJobInThePrintFolder) {

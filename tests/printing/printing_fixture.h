@@ -13,14 +13,15 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
+#include "console/video_memory.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/printer_sinks.h"
-#include "console/video_memory.h"
-#include "toolkit/session.h"
 #include "support/error_helpers.h"
 #include "support/files.h"
 #include "support/watching_host.h"
+#include "toolkit/session.h"
 
 namespace tw::testing_printing {
 

@@ -78,8 +78,8 @@ TEST(FuzzRegressions, EveryTargetIsReplayed) {
       EXPECT_TRUE(replayed(entry.path().filename().string())) << entry.path();
   for (const auto& entry : fs::directory_iterator(fuzz_dir)) {
     const std::string file = entry.path().filename().string();
-    if (file.starts_with("fuzz_") && file.ends_with(".cpp"))
-      EXPECT_TRUE(replayed(file.substr(5, file.size() - 9))) << file;
+    if (!file.starts_with("fuzz_") || !file.ends_with(".cpp")) continue;
+    EXPECT_TRUE(replayed(file.substr(5, file.size() - 9))) << file;
   }
 }
 

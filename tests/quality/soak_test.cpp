@@ -28,14 +28,15 @@
 
 #include "../frontends/process_helpers.h"
 #include "console/console.h"
-#include "host/home_upgrade.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
+#include "host/home_upgrade.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
-#include "toolkit/configuration.h"
 #include "shell/program.h"
 #include "support/files.h"
+#include "toolkit/configuration.h"
 #include "toolkit/items.h"
 #include "support/random_keys.h"
 

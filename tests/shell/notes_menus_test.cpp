@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/files.h"
+#include "host/key_script.h"
+#include "shell/screens.h"
 #include "support/files.h"
 #include "support/notes_files.h"
-#include "console/console.h"
-#include "host/key_script.h"
 #include "support/screen_recorder.h"
-#include "shell/screens.h"
 #include "toolkit/notes_template.h"
 
 namespace tw {

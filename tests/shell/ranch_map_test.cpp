@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/key_script.h"
 #include "shell/ranch_regions.h"
 #include "shell/screens.h"
@@ -16,7 +17,7 @@
 #include "support/notes_files.h"
 #include "support/screen_recorder.h"
 #include "support/text.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 namespace {

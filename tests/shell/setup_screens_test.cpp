@@ -11,18 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/files.h"
+#include "host/key_script.h"
+#include "shell/screens.h"
 #include "support/error_helpers.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/notes_files.h"
-#include "console/console.h"
-#include "host/key_script.h"
 #include "support/screen_recorder.h"
 #include "support/sound_recorders.h"
 #include "toolkit/configuration.h"
-#include "shell/screens.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_template.h"
+#include "toolkit/number_text.h"
 
 namespace tw {
 namespace {

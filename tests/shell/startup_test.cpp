@@ -12,14 +12,15 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
+#include "console/speaker.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
-#include "console/speaker.h"
-#include "toolkit/configuration.h"
 #include "shell/program.h"
 #include "support/files.h"
 #include "support/sound_recorders.h"
+#include "toolkit/configuration.h"
 
 namespace tw {
 namespace {

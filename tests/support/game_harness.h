@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/key_script.h"
 #include "support/error_helpers.h"
 #include "support/files.h"

@@ -9,13 +9,13 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
 #include "support/error_helpers.h"
 #include "support/files.h"
 #include "support/sound_recorders.h"
-#include "toolkit/menu.h"
 
 namespace tw {
 namespace {
@@ -78,7 +78,8 @@ Bounds frame_bounds(const Console& console) {
 TEST_F(FramesTest, ExpandingWindowGrowsFromTheMiddleThenShowsTheWholeWindow) {
   std::vector<Bounds> frames;
   host.on_pause = [&] { frames.push_back(frame_bounds(console)); };
-  draw_window(session, 6, 12, 14, 68, 15, 1, 0, 0, -1, expand_from_middle, "");
+  draw_window(session,
+              {.box = {6, 12, 14, 68}, .foreground = 15, .background = 1, .shadow_kind = -1});
   host.on_pause = nullptr;
 
   std::vector<Bounds> expected;
@@ -100,7 +101,11 @@ TEST_F(FramesTest, ExpandingWindowGrowsFromTheMiddleThenShowsTheWholeWindow) {
 TEST_F(FramesTest, WindowWithoutExpansionHasNoSteps) {
   int pauses = 0;
   host.on_pause = [&] { ++pauses; };
-  draw_window(session, 3, 5, 8, 30, 2, 5, 0, 0, -1, expand_none, "");
+  draw_window(session, {.box = {3, 5, 8, 30},
+                        .foreground = 2,
+                        .background = 5,
+                        .shadow_kind = -1,
+                        .expansion_code = expand_none});
   EXPECT_EQ(pauses, 0);
   EXPECT_EQ(frame_bounds(console), (Bounds{5, 30, 3, 8}));
 }
@@ -109,14 +114,18 @@ TEST_F(FramesTest, ExpansionOfAnOddWidthWindowStaysInsideIt) {
   // Columns 1-8: the middle is column 4, so the right side reaches 7 when the left reaches 1.
   int widest = 0;
   host.on_pause = [&] { widest = std::max(widest, frame_bounds(console).right); };
-  draw_window(session, 2, 1, 12, 8, 7, 0, 0, 0, -1, expand_from_middle, "");
+  draw_window(session, {.box = {2, 1, 12, 8}, .foreground = 7, .background = 0, .shadow_kind = -1});
   EXPECT_LE(widest, 8);
   EXPECT_EQ(ch(5, 9), ' ');
   EXPECT_EQ(ch(5, 10), ' ');
 }
 
 TEST_F(FramesTest, TitleIsWrittenInBracketsNextToTheCorner) {
-  draw_window(session, 14, 22, 18, 58, 2, 5, 0, 0, -1, expand_from_middle, "PRINTING NOTES");
+  draw_window(session, {.box = {14, 22, 18, 58},
+                        .foreground = 2,
+                        .background = 5,
+                        .shadow_kind = -1,
+                        .title = "PRINTING NOTES"});
   EXPECT_EQ(row_text(14, 22, 18), "\xDA\xB4PRINTING NOTES\xC3\xC4");
   EXPECT_EQ(attr(14, 23), text_attribute(2, 5));
   EXPECT_EQ(attr(14, 30), text_attribute(2, 5));
@@ -146,7 +155,11 @@ TEST_F(FramesTest, ShadowKindsColourTheStripRightOfAndBelowTheWindow) {
     SCOPED_TRACE("kind " + std::to_string(c.kind) + " over " + std::to_string(c.under_attribute));
     for (int row = 1; row <= 25; ++row)
       for (int column = 1; column <= 80; ++column) set_cell(row, column, 'x', c.under_attribute);
-    draw_window(session, top, left, bottom, right, 1, 2, 0, 0, c.kind, expand_none, "");
+    draw_window(session, {.box = {top, left, bottom, right},
+                          .foreground = 1,
+                          .background = 2,
+                          .shadow_kind = c.kind,
+                          .expansion_code = expand_none});
 
     std::vector<std::pair<int, int>> shadow;
     for (int row = top + 1; row <= bottom + 1; ++row)
@@ -171,7 +184,11 @@ TEST_F(FramesTest, GreyAndDarkenedShadowsAtTheScreenEdgeStayOnTheScreen) {
   for (int kind : {16, 17}) {
     // Column 81 of row 21 would be column 1 of row 22 in screen memory.
     set_cell(22, 1, 'a', 0x1F);
-    draw_window(session, 20, 60, 25, 79, 7, 1, 0, 0, kind, expand_none, "");
+    draw_window(session, {.box = {20, 60, 25, 79},
+                          .foreground = 7,
+                          .background = 1,
+                          .shadow_kind = kind,
+                          .expansion_code = expand_none});
     EXPECT_EQ(attr(22, 1), 0x1F);
     EXPECT_EQ(attr(21, 80), 7);
   }
@@ -356,7 +373,8 @@ TEST_F(FramesTest, BoxFormsDrawWhatTheLongFormsDraw) {
   const Case cases[] = {
       {"draw_window",
        [&] {
-         draw_window(session, 4, 10, 9, 30, 15, 1, 0, 0, shadow_darkened, expand_from_middle, "T");
+         draw_window(session,
+                     {.box = {4, 10, 9, 30}, .foreground = 15, .background = 1, .title = "T"});
        },
        [&] {
          draw_window(session, {.box = box, .foreground = 15, .background = 1, .title = "T"});
@@ -392,7 +410,7 @@ TEST_F(FramesTest, BoxFormsDrawWhatTheLongFormsDraw) {
   EXPECT_EQ(block_size(box), block_size(10, 30, 4, 9));
   std::vector<std::int16_t> by_long_form(static_cast<std::size_t>(block_size(box)));
   std::vector<std::int16_t> by_box(by_long_form.size());
-  save_block(session, 10, 30, 4, 9, by_long_form, video_segment());
+  save_block(session, 10, 30, 4, 9, by_long_form);
   save_block(session, box, by_box);
   EXPECT_EQ(by_box, by_long_form);
   console.clear_screen();
@@ -413,12 +431,12 @@ TEST_F(FramesTest, SaveAndRestoreBlockCopyTheRectangleRowByRow) {
   set_cell(6, 10, 'c', 0x33);
   set_cell(6, 11, 'd', 0xB4);
   std::vector<std::int16_t> buffer(static_cast<std::size_t>(block_size(10, 11, 5, 6)));
-  save_block(session, 10, 11, 5, 6, buffer, video_segment());
+  save_block(session, 10, 11, 5, 6, buffer);
   EXPECT_EQ(buffer, (std::vector<std::int16_t>{'a', 0x11, 'b', 0x22, 'c', 0x33, 'd', 0xB4}));
 
   console.set_colour(7, 0);
   console.clear_screen();
-  restore_block(session, 10, 11, 5, 6, buffer, video_segment());
+  restore_block(session, 10, 11, 5, 6, buffer);
   EXPECT_EQ(ch(6, 11), 'd');
   EXPECT_EQ(attr(6, 11), 0xB4);
   EXPECT_EQ(ch(5, 10), 'a');
@@ -430,7 +448,7 @@ TEST_F(FramesTest, BlocksWorkOnPageZeroWhateverPageIsActive) {
   set_cell(1, 1, 'z', 0x1E);
   console.set_pages(2, 2);
   std::vector<std::int16_t> buffer(2);
-  save_block(session, 1, 1, 1, 1, buffer, video_segment());
+  save_block(session, 1, 1, 1, 1, buffer);
   EXPECT_EQ(buffer[0], 'z');
 }
 
@@ -443,14 +461,12 @@ TEST_F(FramesTest, BlockErrorsInsteadOfWritingOutOfBounds) {
                        Bad{79, 81, 1, 1, error_code::illegal_function_call},
                        Bad{1, 1, 25, 26, error_code::illegal_function_call},
                        Bad{0, 0, 1, 1, error_code::illegal_function_call}}) {
-    EXPECT_EQ(testing::error_code_of([&] {
-                save_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
-              }),
+    EXPECT_EQ(testing::error_code_of(
+                  [&] { save_block(session, b.left, b.right, b.top, b.bottom, small); }),
               b.code)
         << "save " << b.left << "-" << b.right;
-    EXPECT_EQ(testing::error_code_of([&] {
-                restore_block(session, b.left, b.right, b.top, b.bottom, small, video_segment());
-              }),
+    EXPECT_EQ(testing::error_code_of(
+                  [&] { restore_block(session, b.left, b.right, b.top, b.bottom, small); }),
               b.code)
         << "restore " << b.left << "-" << b.right;
   }

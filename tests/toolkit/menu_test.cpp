@@ -2,12 +2,17 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "host/screen_dump.h"
 #include "support/error_helpers.h"
 #include "support/sound_recorders.h"
+#include "toolkit/frames.h"
 #include "toolkit/menu.h"
+#include "toolkit/number_text.h"
+#include "toolkit/wait_key.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw {
 namespace {

@@ -1,4 +1,5 @@
 #include "toolkit/notes_viewer.h"
+#include "toolkit/random_whole.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "printing/print_notes.h"

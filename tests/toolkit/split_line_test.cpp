@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "support/error_helpers.h"
-#include "toolkit/menu.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw {

@@ -12,11 +12,12 @@
 #include <string>
 
 #include "console/console.h"
-#include "host/headless_host.h"
+#include "console/files.h"
 #include "console/psf_font.h"
+#include "host/headless_host.h"
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
 namespace tw {

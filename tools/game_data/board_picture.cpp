@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/board/board_rules.h"
 #include "host/headless_host.h"
 

@@ -5,7 +5,7 @@
 #include "builders.h"
 #include "games/board/board_rules.h"
 #include "source_lines.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw::build {
 
@@ -17,10 +17,9 @@ void check_text(const std::string& text, const std::string& where) {
   if (text.empty()) throw BuildError(where + ": the statement is empty");
   if (text.front() == ' ' || text.back() == ' ')
     throw BuildError(where + ": the statement has blanks at its start or end");
-  for (const char ch : text)
-    if (ch < 32 || ch > 126 || ch == '"')
-      throw BuildError(where +
-                       ": a statement may hold printable ASCII characters only, no double quote");
+  if (!is_printable_item_text(text))
+    throw BuildError(where +
+                     ": a statement may hold printable ASCII characters only, no double quote");
   std::string first = text;
   std::string rest;
   split_line(first, rest, message_line_width);
@@ -34,15 +33,12 @@ void check_text(const std::string& text, const std::string& where) {
 std::vector<BoardStatement> read_board_statements(std::string_view source,
                                                   const std::string& source_name) {
   std::vector<BoardStatement> statements;
-  for (const auto& [line, where, number] : read_source_lines(source, source_name)) {
-    if (line.size() < 2 || (line[0] != 'T' && line[0] != 'F') || line[1] != ' ')
-      throw BuildError(where + ": a statement line is 'T ' or 'F ' and the statement");
-    const std::string text = line.substr(2);
-    check_text(text, where);
+  for (const TrueFalseLine& line : read_true_false_lines(source, source_name)) {
+    check_text(line.text, line.where);
     if (std::any_of(statements.begin(), statements.end(),
-                    [&](const BoardStatement& s) { return s.text == text; }))
-      throw BuildError(where + ": the statement is there twice");
-    statements.push_back({text, line[0]});
+                    [&](const BoardStatement& s) { return s.text == line.text; }))
+      throw BuildError(line.where + ": the statement is there twice");
+    statements.push_back({line.text, line.is_true ? 'T' : 'F'});
   }
   if (statements.size() != static_cast<std::size_t>(board::statement_count))
     throw BuildError(source_name + ": " + std::to_string(statements.size()) +

@@ -1,6 +1,6 @@
 #pragma once
 // The true-or-false statements of the board game, from their readable source
-// (data/games/board/statements.txt): one a line, "T " or "F " and the statement; "#" lines and
+// (data/games/board/BORDATA.DTA.txt): one a line, "T " or "F " and the statement; "#" lines and
 // blank lines are skipped.
 
 #include <string>

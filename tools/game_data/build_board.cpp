@@ -22,7 +22,7 @@ void build_board(const BuildContext& context) {
   const std::vector<board::PixelBox> squares = board_squares(drawing, picture_source.string());
 
   const std::filesystem::path statements_source =
-      context.source / "games" / "board" / "statements.txt";
+      context.game_source("board", board::board_data_file);
   const std::vector<BoardStatement> statements =
       read_board_statements(read_source_text(statements_source), statements_source.string());
 
@@ -32,7 +32,7 @@ void build_board(const BuildContext& context) {
                           Item{static_cast<float>(board::centre_y(square))}});
   for (const BoardStatement& statement : statements)
     bytes += write_items({Item{statement.text}, Item{std::string(1, statement.answer)}});
-  FileSystem(context.study_data()).write_file(board::board_data_file, bytes);
+  write_delivered(context.study_data(), board::board_data_file, bytes);
 }
 
 }  // namespace tw::build

@@ -1,8 +1,6 @@
-// The delivered data of LOOK OUT, TOBRIK: HANGMAN.DTA from data/games/hangman/words.txt. The
+// The delivered data of LOOK OUT, TOBRIK: HANGMAN.DTA from data/games/hangman/HANGMAN.DTA.txt. The
 // picture HANGMAN.PIC is drawn and checked with the other pictures, the instructions with the
 // notes.
-#include <fstream>
-
 #include "builders.h"
 #include "game_data/hangman_words.h"
 #include "picture_language.h"
@@ -10,13 +8,10 @@
 namespace tw::build {
 
 void build_hangman(const BuildContext& context) {
-  const std::filesystem::path source = context.source / "games" / "hangman" / "words.txt";
+  const std::filesystem::path source = context.game_source("hangman", "HANGMAN.DTA");
   const std::vector<HangmanWord> words =
       read_hangman_words(read_source_text(source), source.string());
-  const std::filesystem::path out = context.study_data() / "HANGMAN.DTA";
-  std::ofstream file(out, std::ios::binary | std::ios::trunc);
-  file << hangman_data_file(words);
-  if (!file) throw BuildError(out.string() + ": cannot write");
+  write_delivered(context.study_data(), "HANGMAN.DTA", hangman_data_file(words));
 }
 
 }  // namespace tw::build

@@ -23,6 +23,12 @@
 #include "toolkit/items.h"
 
 namespace tw::build {
+
+using match_maker::match_board_image;
+using match_maker::match_data_file;
+using match_maker::match_pairs_dealt;
+using match_maker::match_panel_lines;
+using match_maker::match_panel_width;
 namespace {
 
 // The game needs 15 pairs for one board; the delivery offers twice that, so that boards differ.
@@ -116,13 +122,13 @@ std::string pairs_bytes(const std::vector<SourcePair>& pairs) {
 }  // namespace
 
 void build_match_maker(const BuildContext& context) {
-  const std::filesystem::path sources = context.source / "games" / "match_maker";
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   const std::string pairs =
-      pairs_bytes(read_pairs(sources / (std::string(match_data_file) + ".txt"), quotations));
-  const std::string board = match_board_cells(sources / (std::string(match_board_image) + ".txt"));
+      pairs_bytes(read_pairs(context.game_source("match_maker", match_data_file), quotations));
+  const std::string board =
+      match_board_cells(context.game_source("match_maker", match_board_image));
+  write_delivered(context.study_data(), match_data_file, pairs);
   try {
-    FileSystem(context.study_data()).write_file(match_data_file, pairs);
     // The picture file is the text page's memory: saved from a console that holds the board.
     HeadlessHost host;
     Console console{host, FileSystem(context.out)};

@@ -2,7 +2,6 @@
 // data/games/missing_words/, each checked to ask for recall (missing_words_checks.h) against the
 // words alike of that folder's words_alike.txt.
 #include <algorithm>
-#include <fstream>
 #include <set>
 
 #include "builders.h"
@@ -61,10 +60,7 @@ void build_missing_words(const BuildContext& context) {
   std::set<std::string> built;
   for (const Passage& passage : passages) {
     check_gaps_ask_for_recall(passage, names, alike);
-    const std::filesystem::path out = context.study_data() / passage.name;
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file << passage_bytes(passage);
-    if (!file) throw BuildError(out.string() + ": cannot write");
+    write_delivered(context.study_data(), passage.name, passage_bytes(passage));
     built.insert(passage.name);
   }
   for (const char* name : menu_passages)

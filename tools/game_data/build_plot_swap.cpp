@@ -18,6 +18,10 @@
 #include "toolkit/items.h"
 
 namespace tw::build {
+
+using plot_swap::plot_swap_box_lines;
+using plot_swap::plot_swap_boxes;
+using plot_swap::plot_swap_line_width;
 namespace {
 
 struct Level {
@@ -89,14 +93,9 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
 void build_plot_swap(const BuildContext& context) {
   const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
   for (const Level& level : levels) {
-    const std::filesystem::path source =
-        context.source / "games" / "plot_swap" / (std::string(level.file) + ".txt");
+    const std::filesystem::path source = context.game_source("plot_swap", level.file);
     const std::string bytes = level_bytes(source, level.minimum_events, timeline);
-    try {
-      FileSystem(context.study_data()).write_file(level.file, bytes);
-    } catch (const RuntimeError& e) {
-      throw BuildError((context.study_data() / level.file).string() + ": " + e.what());
-    }
+    write_delivered(context.study_data(), level.file, bytes);
   }
 }
 

@@ -1,5 +1,5 @@
 // PRNTQUIZ.DTA, the bank of the printed short-answer quiz, from
-// data/games/print_quiz/PRNTQUIZ.txt (the format is described at the top of that file).
+// data/games/print_quiz/PRNTQUIZ.DTA.txt (the format is described at the top of that file).
 #include <set>
 #include <string>
 #include <vector>
@@ -109,7 +109,7 @@ std::string bank_file(const std::vector<QuizQuestion>& bank) {
 }  // namespace
 
 void build_print_quiz(const BuildContext& context) {
-  const std::filesystem::path source = context.source / "games" / "print_quiz" / "PRNTQUIZ.txt";
+  const std::filesystem::path source = context.game_source("print_quiz", quiz_bank_file);
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   const std::vector<SourceQuestion> sources =
       read_source(read_source_text(source), source.string());
@@ -136,11 +136,7 @@ void build_print_quiz(const BuildContext& context) {
   for (std::size_t i = 0; i < bank.size(); ++i)
     if (read_back[i].question != bank[i].question || read_back[i].answer != bank[i].answer)
       throw BuildError(sources[i].where + ": the question does not read back as written");
-  try {
-    FileSystem(context.study_data()).write_file(quiz_bank_file, bytes);
-  } catch (const RuntimeError& e) {
-    throw BuildError((context.study_data() / quiz_bank_file).string() + ": " + e.what());
-  }
+  write_delivered(context.study_data(), quiz_bank_file, bytes);
 }
 
 }  // namespace tw::build

@@ -2,7 +2,6 @@
 // (data/quotations.txt) with three wrong names each (data/games/quotation_quiz/other_names.txt)
 // and a context that does not give its speaker away (data/games/quotation_quiz/speaker_words.txt),
 // and the clue file "clues" (data/games/quotation_quiz/clues.txt).
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -20,6 +19,16 @@
 #include "source_lines.h"
 
 namespace tw::build {
+
+using quotation_quiz::context_revision_lines;
+using quotation_quiz::context_width;
+using quotation_quiz::measured_lines;
+using quotation_quiz::name_max_length;
+using quotation_quiz::quotation_file_bytes;
+using quotation_quiz::quotation_file_name;
+using quotation_quiz::quotation_max_lines;
+using quotation_quiz::quotation_width;
+using quotation_quiz::QuotationRecord;
 
 namespace {
 
@@ -107,15 +116,6 @@ void check_record(const QuotationRecord& r, const std::string& where) {
                        std::to_string(name_max_length));
   if (r.speaker.size() > max_answer_name_length)
     throw BuildError(where + ": the speaker's name does not fit the answer on row 3");
-}
-
-void write_delivered(const std::filesystem::path& directory, const std::string& name,
-                     const std::string& bytes) {
-  try {
-    FileSystem(directory).write_file(name, bytes);
-  } catch (const RuntimeError& e) {
-    throw BuildError((directory / name).string() + ": " + e.what());
-  }
 }
 
 }  // namespace

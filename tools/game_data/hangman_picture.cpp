@@ -1,6 +1,7 @@
 #include "game_data/hangman_picture.h"
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/hangman/hangman_layout.h"
 #include "host/headless_host.h"
 

@@ -6,6 +6,7 @@
 #include "console/errors.h"
 #include "games/hangman/hangman_layout.h"
 #include "headed_source.h"
+#include "source_lines.h"
 #include "toolkit/items.h"
 #include "toolkit/wrap_text.h"
 
@@ -30,10 +31,9 @@ void check_definition(const HangmanWord& entry) {
     throw BuildError(entry.where + ": the definition of " + entry.word + " is empty");
   if (text.front() == '*')
     throw BuildError(entry.where + ": a definition starting with '*' would be shown highlighted");
-  for (const char ch : text)
-    if (ch < 32 || ch > 126 || ch == '"')
-      throw BuildError(entry.where + ": the definition of " + entry.word +
-                       " may hold printable ASCII only, and no double quote");
+  if (!is_printable_item_text(text))
+    throw BuildError(entry.where + ": the definition of " + entry.word +
+                     " may hold printable ASCII only, and no double quote");
   try {
     wrap_text(text, hangman::definition_width, hangman::definition_max_lines);
   } catch (const RuntimeError&) {

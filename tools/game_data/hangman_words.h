@@ -1,5 +1,5 @@
 #pragma once
-// The readable source of HANGMAN.DTA (data/games/hangman/words.txt) and its checks.
+// The readable source of HANGMAN.DTA (data/games/hangman/HANGMAN.DTA.txt) and its checks.
 //
 //   # a comment line
 //   = WORD                a word of the game: upper-case A-Z, 1-19 letters

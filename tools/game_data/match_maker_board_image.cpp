@@ -12,6 +12,10 @@
 #include "source_lines.h"
 
 namespace tw::build {
+
+using match_maker::card_place;
+using match_maker::CardPlace;
+using match_maker::match_cards;
 namespace {
 
 constexpr int rows = 25, columns = 80;

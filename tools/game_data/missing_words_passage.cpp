@@ -13,7 +13,7 @@
 namespace tw::build {
 namespace {
 
-namespace layout = tw::passage_layout;
+namespace layout = missing_words::passage_layout;
 
 bool is_word_character(char ch) {
   return std::isalnum(static_cast<unsigned char>(ch)) || ch == '\'';

@@ -14,6 +14,14 @@
 
 namespace tw::build {
 
+using quotation_quiz::clue_count;
+using quotation_quiz::clue_file_bytes;
+using quotation_quiz::clue_scramble_offset;
+using quotation_quiz::clue_screen_lines;
+using quotation_quiz::clue_width;
+using quotation_quiz::ClueFile;
+using quotation_quiz::scramble_clue;
+
 namespace {
 
 std::vector<int> numbers(const std::string& value, const std::string& where) {

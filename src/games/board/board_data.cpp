@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "toolkit/items.h"
-#include "toolkit/notes_viewer.h"
+#include "toolkit/random_whole.h"
 
 namespace tw::board {
 

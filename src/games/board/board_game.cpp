@@ -6,7 +6,7 @@
 #include "games/games.h"
 #include "toolkit/speed_screen.h"
 
-namespace tw {
+namespace tw::board {
 
 namespace {
 
@@ -19,19 +19,18 @@ const GameMenu board_menu{
     "TOBRIK'S JOURNEY INSTRUCTIONS",
 };
 
-void play(Session& session, board::BoardVisit& visit) {
+void play(Session& session, BoardVisit& visit) {
   if (visit.needs_loading) {
     visit.needs_loading = false;
     show_loading_message(session, board_loading);
-    visit.data = board::read_board_data(session);
+    visit.data = read_board_data(session);
   }
-  board::play_board_game(session, visit);
+  play_board_game(session, visit);
 }
 
-}  // namespace
-
-void board_game(Session& session) {
-  board::BoardVisit visit;
+// The game's menu, until the player leaves it.
+void run_board_menu(Session& session) {
+  BoardVisit visit;
   for (;;) {
     const GameMenuChoice choice = run_game_menu(session, board_menu);
     if (choice.action == GameMenuAction::leave) return;
@@ -40,5 +39,13 @@ void board_game(Session& session) {
     play(session, visit);
   }
 }
+
+}  // namespace
+
+}  // namespace tw::board
+
+namespace tw {
+
+void board_game(Session& session) { board::run_board_menu(session); }
 
 }  // namespace tw

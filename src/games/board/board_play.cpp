@@ -3,9 +3,12 @@
 #include "console/spoken_text.h"
 #include "games/board/board_layout.h"
 #include "games/game_services.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
+#include "toolkit/wrap_text.h"
 
 namespace tw::board {
 

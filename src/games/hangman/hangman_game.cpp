@@ -9,18 +9,16 @@
 #include "games/hangman/hangman_layout.h"
 #include "games/hangman/hangman_word.h"
 #include "games/hangman/hangman_word_list.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_viewer.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::hangman {
 
 namespace {
-
-using hangman::WordEnd;
-using hangman::WordEntry;
 
 const GameMenu hangman_menu{"LOOKOUT TOBRIK MENU",
                             {"PLAY THE GAME", std::string(instructions_label)},
@@ -49,8 +47,7 @@ Next definition_screen(Session& session, const WordEntry& entry) {
   Console& console = session.console;
   // A definition that needs more lines than the box holds would run over its frame.
   const bool white = !entry.definition.empty() && entry.definition.front() == '*';
-  wrap_text(entry.definition.substr(white ? 1 : 0), hangman::definition_width,
-            hangman::definition_max_lines);
+  wrap_text(entry.definition.substr(white ? 1 : 0), definition_width, definition_max_lines);
 
   console.set_mode(ScreenMode::text80);
   console.set_colour(3, 0);
@@ -60,7 +57,7 @@ Next definition_screen(Session& session, const WordEntry& entry) {
   draw_box(session, 7, 11, 15, 70);
   console.put_text_at(7, (80 - static_cast<int>(entry.word.size())) / 2, " " + entry.word + " ");
   console.locate(9, 15);
-  show_notes_item(session, entry.definition, 15, hangman::definition_width);
+  show_notes_item(session, entry.definition, 15, definition_width);
   console.set_colour(0, 3);
   console.put_text_at(25, 1,
                       "         ANY KEY FOR NEXT WORD" + std::string(25, ' ') + "<ESC> FOR MENU" +
@@ -95,9 +92,8 @@ void play_game(Session& session) {
   end_screen(session);
 }
 
-}  // namespace
-
-void hangman_game(Session& session) {
+// The game's menu, until the player leaves it.
+void run_hangman_menu(Session& session) {
   for (;;) {
     session.console.set_pages(0, 0);
     session.games.sound = true;
@@ -106,5 +102,13 @@ void hangman_game(Session& session) {
     if (choice.action == GameMenuAction::play) play_game(session);
   }
 }
+
+}  // namespace
+
+}  // namespace tw::hangman
+
+namespace tw {
+
+void hangman_game(Session& session) { hangman::run_hangman_menu(session); }
 
 }  // namespace tw

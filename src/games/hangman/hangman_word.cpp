@@ -9,7 +9,7 @@
 #include "games/game_services.h"
 #include "games/hangman/hangman_layout.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/wait_key.h"
 
 namespace tw::hangman {
 

@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "toolkit/items.h"
-#include "toolkit/notes_viewer.h"
+#include "toolkit/random_whole.h"
 
 namespace tw::hangman {
 

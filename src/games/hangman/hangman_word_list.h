@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "games/game_services.h"
 #include "toolkit/session.h"
 
 namespace tw::hangman {
+
+// Shown at each start of play, while the words are read.
+inline constexpr LoadingMessage hangman_loading{
+    5, 15, 10, 65, "Just a moment while I read the book again", "to find a few good words...."};
 
 struct WordEntry {
   std::string word;

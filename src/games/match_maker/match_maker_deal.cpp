@@ -6,9 +6,9 @@
 #include "console/errors.h"
 #include "games/game_services.h"
 #include "toolkit/items.h"
-#include "toolkit/notes_viewer.h"
+#include "toolkit/random_whole.h"
 
-namespace tw {
+namespace tw::match_maker {
 
 CardPlace card_place(int card) {
   if (card % 6 == 0) return {4 * (card / 6), 30};
@@ -90,4 +90,4 @@ int turn_bonus(int turns) {
   return 0;
 }
 
-}  // namespace tw
+}  // namespace tw::match_maker

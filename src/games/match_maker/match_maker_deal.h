@@ -8,7 +8,7 @@
 
 #include "toolkit/session.h"
 
-namespace tw {
+namespace tw::match_maker {
 
 inline constexpr int match_pairs_dealt = 15;
 inline constexpr int match_cards = 2 * match_pairs_dealt;
@@ -59,4 +59,4 @@ int typed_card_number(const std::string& field);
 // The bonus for finishing all fifteen pairs in `turns` turns.
 int turn_bonus(int turns);
 
-}  // namespace tw
+}  // namespace tw::match_maker

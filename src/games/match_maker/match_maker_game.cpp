@@ -14,10 +14,11 @@
 #include "games/match_maker/match_maker_deal.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::match_maker {
 namespace {
 
 // The board image's places.
@@ -75,9 +76,9 @@ struct MatchMakerGame {
 
   void restore_panels() {
     restore_block(session, panel_left, panel_right, saved_panel_top, saved_panel_bottom,
-                  saved_panel, video_segment());
+                  saved_panel);
     restore_block(session, panel_left, panel_right, second_restore_top, second_restore_bottom,
-                  saved_panel, video_segment());
+                  saved_panel);
   }
 
   void write_card_field(int card, const std::string& field) {
@@ -131,11 +132,11 @@ struct MatchMakerGame {
   // Asks whether the player means to quit; true for Y. Otherwise the board is as it was.
   bool confirm_quit() {
     std::vector<std::int16_t> saved(static_cast<std::size_t>(block_size(20, 60, 11, 15)));
-    save_block(session, 20, 60, 11, 15, saved, video_segment());
-    draw_window(session, 12, 20, 14, 58, 14, 4, 0, 0, shadow_darkened, expand_from_middle, "");
+    save_block(session, 20, 60, 11, 15, saved);
+    draw_window(session, {.box = {12, 20, 14, 58}, .foreground = 14, .background = 4});
     console.put_text_at(13, 23, "Do you really want to quit Y/N?");
     if (upper_case(wait_key(session)) == 'Y') return true;
-    restore_block(session, 20, 60, 11, 15, saved, video_segment());
+    restore_block(session, 20, 60, 11, 15, saved);
     return false;
   }
 
@@ -225,15 +226,18 @@ struct MatchMakerGame {
       console.put_text_at(i + 4, i + 5, "MatchMaker");
       console.sound_tone(15 * i + 75, 1);
     }
-    draw_window(session, 12, 20, 14, 58, 14, 4, 0, 0, shadow_darkened, expand_from_middle,
-                "CONGRATULATIONS!");
+    draw_window(
+        session,
+        {.box = {12, 20, 14, 58}, .foreground = 14, .background = 4, .title = "CONGRATULATIONS!"});
     console.put_text_at(13, 23, "Press any key to see your score.");
     wait_key(session);
   }
 
   void show_score(GameEnd end) {
     const int bonus = end == GameEnd::all_matched ? turn_bonus(turns_taken) : 0;
-    draw_window(session, 7, 15, 18, 65, 7, 7, 0, 0, shadow_darkened, expand_none, "");
+    draw_window(
+        session,
+        {.box = {7, 15, 18, 65}, .foreground = 7, .background = 7, .expansion_code = expand_none});
     console.set_colour(15, 1);
     console.put_text_at(7, 35, "  SCORE  ");
     console.set_colour(1, 7);
@@ -254,8 +258,7 @@ struct MatchMakerGame {
     saved_panel.assign(static_cast<std::size_t>(block_size(panel_left, panel_right, saved_panel_top,
                                                            saved_panel_bottom)),
                        0);
-    save_block(session, panel_left, panel_right, saved_panel_top, saved_panel_bottom, saved_panel,
-               video_segment());
+    save_block(session, panel_left, panel_right, saved_panel_top, saved_panel_bottom, saved_panel);
     deal = deal_cards(session, read_match_pairs(session));
     std::optional<GameEnd> end;
     while (!(end = turn())) {
@@ -281,6 +284,10 @@ struct MatchMakerGame {
 
 }  // namespace
 
-void match_maker_game(Session& session) { MatchMakerGame(session).run(); }
+}  // namespace tw::match_maker
+
+namespace tw {
+
+void match_maker_game(Session& session) { match_maker::MatchMakerGame(session).run(); }
 
 }  // namespace tw

@@ -10,12 +10,13 @@
 #include "games/games.h"
 #include "games/missing_words/passage_file.h"
 #include "games/missing_words/passage_reading.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
 #include "toolkit/notes_viewer.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
 
-namespace tw {
+namespace tw::missing_words {
 
 namespace {
 
@@ -297,6 +298,10 @@ class MissingWordsGame {
 
 }  // namespace
 
-void missing_words_game(Session& session) { MissingWordsGame(session).run(); }
+}  // namespace tw::missing_words
+
+namespace tw {
+
+void missing_words_game(Session& session) { missing_words::MissingWordsGame(session).run(); }
 
 }  // namespace tw

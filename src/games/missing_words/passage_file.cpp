@@ -8,7 +8,7 @@
 #include "toolkit/items.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::missing_words {
 
 namespace {
 
@@ -84,4 +84,4 @@ int read_passage_file(Session& session, const std::string& file_name, PassageGap
   return page_count;
 }
 
-}  // namespace tw
+}  // namespace tw::missing_words

@@ -12,7 +12,7 @@
 
 #include "toolkit/session.h"
 
-namespace tw {
+namespace tw::missing_words {
 
 // The layout of a passage page, shared with the data builder: the items are written as the notes
 // viewer writes them, wrapped at 62 columns from row 7, column 10, within the text area's rows
@@ -55,4 +55,4 @@ int word_column(int slot_column, const std::string& word);
 // or word lies off the screen.
 int read_passage_file(Session& session, const std::string& file_name, PassageGaps& gaps);
 
-}  // namespace tw
+}  // namespace tw::missing_words

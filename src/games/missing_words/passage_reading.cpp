@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/spoken_text.h"
 
-namespace tw {
+namespace tw::missing_words {
 
 namespace {
 constexpr std::string_view placeholder = "_?__?__?_";
@@ -44,4 +44,4 @@ std::string spoken_passage(const Console& console, const PassageGaps& gaps, int 
   return join_spoken({passage});
 }
 
-}  // namespace tw
+}  // namespace tw::missing_words

@@ -7,9 +7,11 @@
 #include "games/missing_words/passage_file.h"
 
 namespace tw {
-
 class Console;
+}
+
+namespace tw::missing_words {
 
 std::string spoken_passage(const Console& console, const PassageGaps& gaps, int page);
 
-}  // namespace tw
+}  // namespace tw::missing_words

@@ -7,7 +7,7 @@
 #include "games/game_services.h"
 #include "toolkit/items.h"
 
-namespace tw {
+namespace tw::plot_swap {
 
 PlotSwapBox plot_swap_box(int position) {
   const int band = (position + 3) / 4;
@@ -56,4 +56,4 @@ PlotSwapPuzzle draw_plot_puzzle(Session& session, const std::vector<std::string>
   return puzzle;
 }
 
-}  // namespace tw
+}  // namespace tw::plot_swap

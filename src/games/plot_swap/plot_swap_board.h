@@ -8,7 +8,7 @@
 
 #include "toolkit/session.h"
 
-namespace tw {
+namespace tw::plot_swap {
 
 inline constexpr int plot_swap_boxes = 12;
 // An event is wrapped to 18 columns; a box holds four lines, and a fifth lies on its lower border.
@@ -46,4 +46,4 @@ std::vector<std::string> read_plot_events(Session& session, const std::string& f
 // turn; the solution is the same events sorted by their place in the file.
 PlotSwapPuzzle draw_plot_puzzle(Session& session, const std::vector<std::string>& events);
 
-}  // namespace tw
+}  // namespace tw::plot_swap

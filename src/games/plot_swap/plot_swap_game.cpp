@@ -1,7 +1,6 @@
 // PLOT SWAP: twelve events of the plot in shuffled boxes, swapped two at a time until they stand in
 // story order; the fewest swaps of the visit is the best score.
 #include <cstdint>
-#include <optional>
 
 #include "console/console.h"
 #include "console/errors.h"
@@ -9,12 +8,14 @@
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/plot_swap/plot_swap_board.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::plot_swap {
 namespace {
 
 const char* const level_files[] = {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"};
@@ -117,7 +118,7 @@ struct PlotSwapGame {
 
   // Keys until the board is in story order or the player leaves with Esc.
   PuzzleEnd play(PlotSwapPuzzle& puzzle) {
-    std::optional<int> first, second;  // positions 1-12
+    int first = 0, second = 0;  // positions 1-12, 0 until chosen
     bool redraw = true;
     for (;;) {
       if (redraw) {
@@ -137,8 +138,8 @@ struct PlotSwapGame {
           swap_count = 0;
           return PuzzleEnd::abandoned;
         }
-        first.reset();
-        second.reset();
+        first = 0;
+        second = 0;
         redraw = true;
       } else if (key == key_enter) {
         if (!first) {
@@ -148,16 +149,16 @@ struct PlotSwapGame {
         } else {
           swap_tones();
           count_swap();
-          std::swap(puzzle.board[*first - 1], puzzle.board[*second - 1]);
-          first.reset();
-          second.reset();
+          std::swap(puzzle.board[first - 1], puzzle.board[second - 1]);
+          first = 0;
+          second = 0;
           redraw = true;
         }
       } else if (key >= 'A' && key <= 'L') {
         const int position = key - 'A' + 1;
         if (first && second) {
           console.beep();
-        } else if (first && position == *first) {
+        } else if (first && position == first) {
           console.beep();
           message(two_items);
         } else if (!first) {
@@ -237,6 +238,10 @@ struct PlotSwapGame {
 
 }  // namespace
 
-void plot_swap_game(Session& session) { PlotSwapGame(session).run(); }
+}  // namespace tw::plot_swap
+
+namespace tw {
+
+void plot_swap_game(Session& session) { plot_swap::PlotSwapGame(session).run(); }
 
 }  // namespace tw

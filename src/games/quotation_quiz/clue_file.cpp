@@ -5,7 +5,7 @@
 #include "toolkit/items.h"
 #include "toolkit/session.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -49,4 +49,4 @@ void write_clue_file(const FileSystem& files, const ClueFile& file) {
   files.write_file(clue_file_name, clue_file_bytes(file));
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

@@ -8,8 +8,10 @@
 #include <string_view>
 
 namespace tw {
-
 class FileSystem;
+}  // namespace tw
+
+namespace tw::quotation_quiz {
 
 inline constexpr std::string_view clue_file_name = "clues";
 inline constexpr int clue_count = 5;
@@ -43,4 +45,4 @@ std::string clue_file_bytes(const ClueFile& file);
 // or a full disk leaves the previous file whole; a failing write raises its run-time error.
 void write_clue_file(const FileSystem& files, const ClueFile& file);
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

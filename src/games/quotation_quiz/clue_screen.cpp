@@ -5,11 +5,12 @@
 #include "console/console.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "games/quotation_quiz/quiz_screens.h"
-#include "toolkit/menu.h"
+#include "toolkit/frames.h"
 #include "toolkit/notes_viewer.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -82,4 +83,4 @@ void show_clue_section(Session& session) {
   wait_key(session);
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

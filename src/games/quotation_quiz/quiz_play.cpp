@@ -10,12 +10,14 @@
 #include "games/game_reading.h"
 #include "games/game_services.h"
 #include "games/quotation_quiz/quiz_screens.h"
+#include "toolkit/frames.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -251,4 +253,4 @@ void show_score_screen(Session& session, const QuizCounts& counts) {
   }
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

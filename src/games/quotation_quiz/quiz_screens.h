@@ -7,7 +7,7 @@
 #include "games/quotation_quiz/quotation_records.h"
 #include "toolkit/session.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 // The counts of the quiz, reset whenever the quiz menu is shown; revision counts the quotations
 // shown in `asked`.
@@ -36,4 +36,4 @@ void show_clue_section(Session& session);
 // shown or Esc.
 void run_revision(Session& session, QuizCounts& counts, std::vector<QuotationRecord>& records);
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

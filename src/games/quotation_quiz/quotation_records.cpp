@@ -7,7 +7,7 @@
 #include "games/game_services.h"
 #include "toolkit/items.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 std::vector<QuotationRecord> read_quotations(Session& session) {
   ItemReader items = open_items(session.console.files(),
@@ -55,4 +55,4 @@ int measured_lines(std::string_view text) {
   return static_cast<int>(text.size()) / box_measure_width + 1;
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

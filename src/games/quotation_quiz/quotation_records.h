@@ -8,11 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "games/game_services.h"
 #include "toolkit/session.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 inline constexpr std::string_view quotation_file_name = "quotquiz.dta";  // in the data directory
+
+// Shown on entering the quiz, while the quotations are read.
+inline constexpr LoadingMessage quotation_loading{
+    5, 15, 10, 65, "Just a moment while I read the book again", "to find a few good quotes...."};
 
 // A quotation is wrapped at 50 and should fit in 5 lines; a context is wrapped at 52 and must fit
 // in 6 lines on the quiz's help page (more is a run-time error) and should fit in 4 for revision; a
@@ -52,4 +57,4 @@ int choose_quotation(Session& session, const std::vector<QuotationRecord>& recor
 // floor(length / 52) + 1: the height the question box and the revision context are given.
 int measured_lines(std::string_view text);
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

@@ -7,11 +7,12 @@
 #include "toolkit/frames.h"
 #include "toolkit/items.h"
 #include "toolkit/keys.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/text_colours.h"
+#include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -107,4 +108,4 @@ void run_revision(Session& session, QuizCounts& counts, std::vector<QuotationRec
   }
 }
 
-}  // namespace tw
+}  // namespace tw::quotation_quiz

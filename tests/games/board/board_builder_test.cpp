@@ -6,13 +6,14 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/board/board_layout.h"
 #include "games/board/board_rules.h"
 #include "host/headless_host.h"
 #include "toolkit/items.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::board {
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +62,7 @@ class BoardBuilder : public testing::DataBuilderTest {};
 
 TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
   const char* picture = "pictures/Board.draw";
-  const char* statements = "games/board/statements.txt";
+  const char* statements = "games/board/BORDATA.DTA.txt";
   const Change changes[] = {
       {picture, "place 7 6 100 25 119", "place 7 6 70 25 89",
        "Board.draw:359: square 46 (6, 70)-(25, 89) overlaps the die window"},
@@ -97,7 +98,7 @@ TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
        "T Vesk is the \"jerkline skinner\".", "no double quote"},
       {statements, "T Vesk is the jerkline skinner on the ranch.",
        "T Tobrik and Dorran come from Dunmere, further north.",
-       "statements.txt:6: the statement is there twice"},
+       "BORDATA.DTA.txt:6: the statement is there twice"},
       {statements, "T Vesk is the jerkline skinner on the ranch.",
        "Vesk is the jerkline skinner on the ranch.",
        "a statement line is 'T ' or 'F ' and the statement"},
@@ -121,4 +122,4 @@ TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::board

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
+#include "console/graphics_text.h"
 #include "games/board/board_layout.h"
 #include "games/board/board_play.h"
-#include "console/graphics_text.h"
 #include "support/game_harness.h"
 #include "support/screen_recorder.h"
 #include "test_directory.h"

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "games/board/board_fixture.h"
 #include "games/games.h"
 #include "support/error_helpers.h"
 #include "support/screen_recorder.h"
-#include "toolkit/menu.h"
+#include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::board {
 namespace {
 
 using testing::BoardHarness;
@@ -170,4 +171,4 @@ TEST(BoardGame, AMissingOrDamagedDataFileOrPictureIsARunTimeError) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::board

@@ -10,7 +10,7 @@
 #include "tools/data_builder_fixture.h"
 #include "support/menu_keys.h"
 
-namespace tw {
+namespace tw::board {
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,4 +60,4 @@ TEST(BoardHeadless, AMissingDataFileShowsTheErrorBoxThenTheMainMenu) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::board

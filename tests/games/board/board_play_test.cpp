@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/video_memory.h"
 #include "games/board/board_fixture.h"
 #include "games/board/board_layout.h"
@@ -15,9 +16,10 @@
 #include "host/screen_dump.h"
 #include "support/error_helpers.h"
 #include "support/screen_recorder.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
+#include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::board {
 namespace {
 
 using testing::BoardHarness;
@@ -363,4 +365,4 @@ TEST(BoardPlay, ASquareWhoseTokenBlockLeavesTheScreenIsARunTimeError) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::board

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/hangman/hangman_layout.h"
 #include "host/headless_host.h"
 #include "toolkit/items.h"
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::hangman {
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,7 +54,7 @@ TEST(HangmanData, TheDeliveredPictureIsAGraphicsScreenWithItsFigure) {
 
 class HangmanBuilder : public testing::DataBuilderTest {
  protected:
-  fs::path words() const { return source() / "games" / "hangman" / "words.txt"; }
+  fs::path words() const { return source() / "games" / "hangman" / "HANGMAN.DTA.txt"; }
   fs::path picture() const { return source() / "pictures" / "HANGMAN.draw"; }
 
   // The delivered words with `entry` ("= WORD" and its definition) added at the end.
@@ -88,7 +89,7 @@ TEST_F(HangmanBuilder, RejectsWordsThatBreakTheRules) {
     const testing::BuildResult result = build();
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.messages.find(f.message), std::string::npos) << result.messages;
-    EXPECT_NE(result.messages.find("words.txt:"), std::string::npos) << result.messages;
+    EXPECT_NE(result.messages.find("HANGMAN.DTA.txt:"), std::string::npos) << result.messages;
     write_file(words(), original);
   }
 }
@@ -158,4 +159,4 @@ TEST_F(HangmanBuilder, RejectsAPictureWithoutItsFigure) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::hangman

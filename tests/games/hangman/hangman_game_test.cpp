@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/psf_font.h"
 #include "console/cp437.h"
+#include "console/files.h"
+#include "console/psf_font.h"
 #include "games/games.h"
 #include "games/hangman/hangman_layout.h"
 #include "host/headless_host.h"
@@ -20,7 +21,7 @@
 #include "toolkit/items.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::hangman {
 namespace {
 
 using testing::error_code_of;
@@ -510,4 +511,4 @@ TEST(HangmanGame, AWholeGameOfTheDeliveredWordsEndsOnTheEndScreen) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::hangman

@@ -11,7 +11,7 @@
 #include "test_directory.h"
 #include "support/menu_keys.h"
 
-namespace tw {
+namespace tw::hangman {
 namespace {
 
 namespace fs = std::filesystem;
@@ -91,4 +91,4 @@ TEST(HangmanHeadless, BadDataShowsTheErrorBoxThenTheMainMenu) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::hangman

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "host/headless_host.h"
 #include "toolkit/frames.h"
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::match_maker {
 namespace {
 
 using testing::BuildResult;
@@ -112,8 +113,9 @@ TEST(MatchMakerDelivered, ThePairsAreDistinctAndFitThePanels) {
   for (const MatchPair& pair : pairs)
     for (const std::string& text : {pair.first, pair.second}) {
       EXPECT_TRUE(texts.insert(text).second) << text;
-      if (text.size() >= match_panel_width)
+      if (text.size() >= match_panel_width) {
         EXPECT_LE(wrap_text(text, match_panel_width, 10).size(), 3u) << text;
+      }
     }
 }
 
@@ -134,4 +136,4 @@ TEST(MatchMakerDelivered, TheBoardImageIsOneTextPageWithTheCardNumbers) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::match_maker

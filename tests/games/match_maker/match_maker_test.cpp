@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "games/games.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "support/game_harness.h"
 #include "toolkit/frames.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 
-namespace tw {
+namespace tw::match_maker {
 namespace {
 
 using testing::error_code_of;
@@ -458,8 +459,9 @@ TEST(MatchMakerGame, BadCardNumbersBeepAndAskAgain) {
         EXPECT_EQ(text_at(h, 19, 40, 34), "Press <Enter> to confirm these two") << c.what;
         break;
     }
-    if (c.asks != Asks::confirmation)
+    if (c.asks != Asks::confirmation) {
       EXPECT_EQ(text_at(h, 18, 56, 2), "  ") << c.what << ": a fresh field";
+    }
   }
 }
 
@@ -590,4 +592,4 @@ TEST(MatchMakerGame, TheDeliveredPairsArePlayedToTheScoreScreen) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::match_maker

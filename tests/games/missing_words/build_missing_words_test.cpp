@@ -9,7 +9,7 @@
 #include "toolkit/items.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::missing_words {
 namespace {
 
 namespace fs = std::filesystem;
@@ -131,4 +131,4 @@ TEST_F(MissingWordsBuilder, AMissingMenuPassageFailsTheBuild) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::missing_words

@@ -11,7 +11,7 @@
 #include "support/game_harness.h"
 #include "toolkit/notes_viewer.h"
 
-namespace tw {
+namespace tw::missing_words {
 namespace {
 
 using testing::GameHarness;
@@ -76,4 +76,4 @@ TEST(DeliveredPassages, EveryGapRecordPointsAtItsSlot) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::missing_words

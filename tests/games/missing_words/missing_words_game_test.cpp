@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/video_memory.h"
-#include "host/headless_host.h"
-#include "host/key_script.h"
-#include "test_directory.h"
 #include "games/games.h"
 #include "games/missing_words/passage_fixture.h"
+#include "host/headless_host.h"
+#include "host/key_script.h"
 #include "support/game_harness.h"
-#include "toolkit/menu.h"
+#include "test_directory.h"
+#include "toolkit/number_text.h"
 
-namespace tw {
+namespace tw::missing_words {
 namespace {
 
 using testing::FixturePage;
@@ -358,7 +359,9 @@ TEST(MissingWordsGame, WordColumnInsideTheSlotDependsOnItsLength) {
     const std::string expected = std::string(static_cast<std::size_t>(c.column - 30), ' ') + word;
     EXPECT_EQ(shown.text_at(12, 30, 9), expected + std::string(9 - expected.size(), ' '));
     EXPECT_EQ(shown.attribute(12, c.column), reversed_colours);
-    if (c.column > 30) EXPECT_EQ(shown.attribute(12, 30), text_colours);
+    if (c.column > 30) {
+      EXPECT_EQ(shown.attribute(12, 30), text_colours);
+    }
   }
 }
 
@@ -455,4 +458,4 @@ TEST(MissingWordsGame, BadPassageFilesRaiseTheirErrorBeforeAPageIsDrawn) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::missing_words

@@ -10,7 +10,7 @@
 #include "tools/data_builder_fixture.h"
 #include "support/menu_keys.h"
 
-namespace tw {
+namespace tw::missing_words {
 namespace {
 
 TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
@@ -35,4 +35,4 @@ TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::missing_words

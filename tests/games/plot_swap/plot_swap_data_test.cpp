@@ -6,12 +6,13 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/plot_swap/plot_swap_board.h"
 #include "host/headless_host.h"
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::plot_swap {
 namespace {
 
 using testing::BuildResult;
@@ -77,4 +78,4 @@ TEST(PlotSwapDelivered, EachLevelHoldsEnoughDistinctEventsThatFitTheirBoxes) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::plot_swap

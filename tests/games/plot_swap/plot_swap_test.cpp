@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "games/games.h"
 #include "games/plot_swap/plot_swap_board.h"
 #include "support/game_harness.h"
 #include "toolkit/items.h"
-#include "toolkit/menu.h"
+#include "toolkit/number_text.h"
 #include "toolkit/wrap_text.h"
 
-namespace tw {
+namespace tw::plot_swap {
 namespace {
 
 using testing::error_code_of;
@@ -465,4 +466,4 @@ TEST(PlotSwapGame, ADeliveredLevelIsPlayedToItsScoreScreen) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::plot_swap

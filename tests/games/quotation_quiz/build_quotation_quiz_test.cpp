@@ -8,12 +8,13 @@
 #include <set>
 #include <string>
 
+#include "console/files.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "games/quotation_quiz/quotation_records.h"
 #include "quiz_fixture.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 namespace fs = std::filesystem;
@@ -167,4 +168,4 @@ TEST_F(QuotationQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz

@@ -19,7 +19,7 @@
 #include "support/error_helpers.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 using testing::error_code_of;
@@ -210,4 +210,4 @@ TEST(ClueFile, ScramblingLowersEachCodeByTheOffset) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz

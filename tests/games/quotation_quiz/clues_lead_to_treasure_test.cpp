@@ -11,7 +11,7 @@
 #include "shell/ranch_regions.h"
 #include "tools/data_builder_fixture.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,4 +40,4 @@ TEST(CompetitionClues, LeadToTheTreasureOnTheDeliveredRanchMap) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz

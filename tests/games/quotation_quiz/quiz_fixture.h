@@ -150,8 +150,8 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
 };
 
 // The fixture record k (1-based): its words, its speaker "Right k" and three "Wrong" names.
-inline QuotationRecord fixture_record(int k, std::string context = "") {
-  QuotationRecord r;
+inline quotation_quiz::QuotationRecord fixture_record(int k, std::string context = "") {
+  quotation_quiz::QuotationRecord r;
   r.quotation = "These are the words of quotation number " + std::to_string(k) + ".";
   r.speaker = "Right " + std::to_string(k);
   r.other_names = {"Wrong one " + std::to_string(k), "Wrong two " + std::to_string(k),
@@ -162,27 +162,27 @@ inline QuotationRecord fixture_record(int k, std::string context = "") {
   return r;
 }
 
-inline std::vector<QuotationRecord> fixture_records(int count) {
-  std::vector<QuotationRecord> records;
+inline std::vector<quotation_quiz::QuotationRecord> fixture_records(int count) {
+  std::vector<quotation_quiz::QuotationRecord> records;
   for (int k = 1; k <= count; ++k) records.push_back(fixture_record(k));
   return records;
 }
 
-inline const std::array<std::string, clue_count> fixture_clues = {
+inline const std::array<std::string, quotation_quiz::clue_count> fixture_clues = {
     "The first clue: look far from the river.", "The second clue: under a roof.",
     "The third clue: where nobody sleeps.", "The fourth clue: climb up.",
     "The fifth clue: behind the small dark door."};
 
 struct QuizHarness : BasicGameHarness<QuizPlayer> {
-  void write_quotations(const std::vector<QuotationRecord>& records) {
-    write_bytes(data / "quotquiz.dta", quotation_file_bytes(records));
+  void write_quotations(const std::vector<quotation_quiz::QuotationRecord>& records) {
+    write_bytes(data / "quotquiz.dta", quotation_quiz::quotation_file_bytes(records));
   }
   void write_clues(int revealed) {
-    ClueFile file;
+    quotation_quiz::ClueFile file;
     file.revealed = revealed;
     for (std::size_t k = 0; k < file.clues.size(); ++k)
-      file.clues[k] = scramble_clue(fixture_clues[k]);
-    write_bytes(home / "clues", clue_file_bytes(file));
+      file.clues[k] = quotation_quiz::scramble_clue(fixture_clues[k]);
+    write_bytes(home / "clues", quotation_quiz::clue_file_bytes(file));
   }
   static void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -11,7 +11,7 @@
 #include "quiz_fixture.h"
 #include "toolkit/items.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 using testing::QuizHarness;
@@ -251,4 +251,4 @@ TEST(QuotationQuiz, EscDuringASecondTryThenANewQuizStartsClear) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz

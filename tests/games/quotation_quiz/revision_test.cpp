@@ -8,7 +8,7 @@
 #include "quiz_fixture.h"
 #include "support/error_helpers.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,4 +153,4 @@ TEST(QuotationQuizLoading, AnEmptyQuotationEndsTheDrawInsteadOfHangingIt) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz

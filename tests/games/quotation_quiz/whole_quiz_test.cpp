@@ -7,14 +7,15 @@
 #include <map>
 #include <string>
 
+#include "console/files.h"
 #include "games/games.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "quiz_fixture.h"
+#include "support/menu_keys.h"
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
-#include "support/menu_keys.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,4 +96,4 @@ TEST(WholeQuotationQuiz, AMissingDataFileShowsTheErrorBoxThenTheMainMenu) {
 }
 
 }  // namespace
-}  // namespace tw
+}  // namespace tw::quotation_quiz

@@ -6,7 +6,7 @@
 #include "games/games.h"
 #include "games/quotation_quiz/quiz_screens.h"
 
-namespace tw {
+namespace tw::quotation_quiz {
 
 namespace {
 
@@ -22,9 +22,8 @@ std::vector<QuotationRecord> load_quotations(Session& session) {
   return read_quotations(session);
 }
 
-}  // namespace
-
-void quotation_quiz_game(Session& session) {
+// The quiz's menu, until the player leaves it.
+void run_quiz_menu(Session& session) {
   Console& console = session.console;
   for (;;) {
     console.set_pages(0, 0);
@@ -41,5 +40,13 @@ void quotation_quiz_game(Session& session) {
     if (choice.item == revision_item) run_revision(session, counts, records);
   }
 }
+
+}  // namespace
+
+}  // namespace tw::quotation_quiz
+
+namespace tw {
+
+void quotation_quiz_game(Session& session) { quotation_quiz::run_quiz_menu(session); }
 
 }  // namespace tw
