@@ -130,10 +130,13 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
     for (std::size_t i = 0; i < said.size(); ++i) {
       EXPECT_TRUE(std::regex_match(said[i], std::regex(c.said[i]))) << c.screen << "\n" << said[i];
       // Each F9 after a page turn or a bar move says something new.
-      if (i > 0) EXPECT_NE(said[i], said[i - 1]) << c.screen;
+      if (i > 0) {
+        EXPECT_NE(said[i], said[i - 1]) << c.screen;
+      }
     }
-    if (c.static_screen)
+    if (c.static_screen) {
       EXPECT_EQ(read_file(run / "read.cells"), read_file(run / "unread.cells")) << c.screen;
+    }
   }
 }
 

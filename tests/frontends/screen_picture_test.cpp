@@ -221,8 +221,9 @@ TEST_F(ScreenPictureTest, StaysLikeAFreshRasterizeThroughRandomChanges) {
       }
       for (std::size_t at = 0; at < covered.size(); ++at) {
         ASSERT_LE(covered[at], 1) << "rectangles overlap at step " << step;
-        if (picture.image().pixels[at] != before.pixels[at])
+        if (picture.image().pixels[at] != before.pixels[at]) {
           ASSERT_EQ(covered[at], 1) << "a changed pixel outside the rectangles at step " << step;
+        }
       }
       before = picture.image();
     }

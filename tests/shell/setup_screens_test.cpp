@@ -244,7 +244,7 @@ TEST_F(SetupScreensTest, AFailedSaveOfTextColoursLeavesDiskAndScreenAgreeing) {
     // The template's text area in the colours on entry (rebuilt in them, or never changed).
     const std::string picture = console.read_picture_data(notes_template_file);
     ASSERT_GT(picture.size(), text_cell_offset(0, 20, 72) + 1);
-    for (const auto [row, column] : {std::pair{6, 9}, std::pair{13, 40}, std::pair{20, 72}})
+    for (const auto& [row, column] : {std::pair{6, 9}, std::pair{13, 40}, std::pair{20, 72}})
       EXPECT_EQ(static_cast<std::uint8_t>(picture[text_cell_offset(0, row, column) + 1]),
                 text_attribute(14, 1))
           << row << "," << column;
