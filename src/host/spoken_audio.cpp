@@ -63,7 +63,8 @@ void SpokenAudio::stop(TimeUs) {
 
 bool SpokenAudio::speaking(TimeUs) {
   std::lock_guard lock(mutex_);
-  return text_waiting_ || making_ || !samples_.empty();
+  // An utterance stopped while the engine is still making it is no longer being said.
+  return text_waiting_ || (making_ && made_utterance_ == utterance_) || !samples_.empty();
 }
 
 void SpokenAudio::say_aloud() {
@@ -75,6 +76,7 @@ void SpokenAudio::say_aloud() {
     const std::string text = std::move(text_);
     text_waiting_ = false;
     making_ = true;
+    made_utterance_ = utterance;
     lock.unlock();
     engine_->synthesize(text, [this, utterance](std::span<const std::int16_t> piece) {
       return take_piece(utterance, piece);
