@@ -15,9 +15,9 @@ namespace {
 
 // A home holding the delivered files, with the speed setting given.
 fs::path make_home(int speed) {
-  const fs::path home = fs::temp_directory_path() / ("tarnwick-mw-idle-" +
-                                                     std::to_string(getpid()) + "-" +
-                                                     std::to_string(speed));
+  const fs::path home =
+      fs::temp_directory_path() /
+      ("tarnwick-mw-idle-" + std::to_string(getpid()) + "-" + std::to_string(speed));
   fs::remove_all(home);
   fs::copy(TARNWICK_DELIVERED_DIR, home, fs::copy_options::recursive);
   fs::remove(home / ".stamp");
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
       seen += terminal.type({" ", down, "\r", down, down, down, "\r", "\r"}, 400ms);
       seen += terminal.wait(2000ms);
       report(what(speed), "terminal", terminal.cpu_over(seconds), seconds);
-      if (seen.find("MISSING WORD") == std::string::npos) std::printf("  (the gap was not reached!)\n");
+      if (seen.find("MISSING WORD") == std::string::npos)
+        std::printf("  (the gap was not reached!)\n");
     }
     fs::remove_all(home);
   }

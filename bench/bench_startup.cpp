@@ -7,21 +7,21 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "support/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
 #include "host/headless_host.h"
 #include "shell/program.h"
+#include "support/random_keys.h"
 
 extern char** environ;
 
@@ -57,7 +57,8 @@ fs::path program_path() { return fs::read_symlink("/proc/self/exe").parent_path(
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-  const fs::path home = fs::temp_directory_path() / ("tarnwick_bench_startup_" + std::to_string(getpid()));
+  const fs::path home =
+      fs::temp_directory_path() / ("tarnwick_bench_startup_" + std::to_string(getpid()));
   fs::remove_all(home);
   fs::copy(TARNWICK_DELIVERED_DIR, home, fs::copy_options::recursive);
 
@@ -79,8 +80,8 @@ int main(int argc, char** argv) {
   const std::string program = program_path().string();
   std::vector<double> process_ms;
   for (int run = 0; run < runs; ++run) {
-    std::vector<std::string> args = {program, "--headless", "--home", home.string(), "--keys",
-                                     " {Up}{Enter}"};
+    std::vector<std::string> args = {program,       "--headless", "--home",
+                                     home.string(), "--keys",     " {Up}{Enter}"};
     std::vector<char*> argv_c;
     for (auto& a : args) argv_c.push_back(a.data());
     argv_c.push_back(nullptr);

@@ -4,20 +4,20 @@
 // slowest of a number of runs, each on a fresh copy of the delivered data.
 //
 //   bench_thousand_keys [runs]
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "support/random_keys.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
 #include "shell/program.h"
+#include "support/random_keys.h"
 
 namespace {
 

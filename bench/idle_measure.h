@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,8 +69,8 @@ inline std::string drain(int master_fd, std::chrono::milliseconds duration) {
 
 // "what  frontend  idle N s: cpu X s = Y % of one core"
 inline void report(const std::string& what, const char* frontend, double used_s, double seconds) {
-  std::printf("%-9s %s %.0f s: cpu %.3f s = %.3f %% of one core\n", frontend, what.c_str(),
-              seconds, used_s, 100.0 * used_s / seconds);
+  std::printf("%-9s %s %.0f s: cpu %.3f s = %.3f %% of one core\n", frontend, what.c_str(), seconds,
+              used_s, 100.0 * used_s / seconds);
 }
 
 // The program on a pseudo-terminal of 80 x 25; stopped when this goes.
@@ -138,8 +138,8 @@ class Display {
       dup2(null, 2);
       close(number_pipe[0]);
       const std::string fd = std::to_string(number_pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(number_pipe[1]);
@@ -207,17 +207,17 @@ class WindowRun {
 
   // The program's window, as xdotool names it; empty while there is none.
   std::string window_id() const {
-    std::string id = command_output("DISPLAY=" + display_ + " xdotool search --pid " +
-                                    std::to_string(pid_) + " --name Tarnwick 2>/dev/null | head -1");
+    std::string id =
+        command_output("DISPLAY=" + display_ + " xdotool search --pid " + std::to_string(pid_) +
+                       " --name Tarnwick 2>/dev/null | head -1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     return id;
   }
 
   // "W x H" of the window's inside.
   std::string size() const {
-    const std::string geometry = command_output("DISPLAY=" + display_ +
-                                                " xdotool getwindowgeometry " + window_id() +
-                                                " 2>/dev/null");
+    const std::string geometry = command_output(
+        "DISPLAY=" + display_ + " xdotool getwindowgeometry " + window_id() + " 2>/dev/null");
     const std::size_t at = geometry.find("Geometry: ");
     if (at == std::string::npos) return "?";
     std::string size = geometry.substr(at + 10);
@@ -229,8 +229,8 @@ class WindowRun {
   // Types each key (xdotool key names) into the window, pausing `between` after each.
   void type(const std::vector<std::string>& keys, std::chrono::milliseconds between) {
     for (const std::string& key : keys) {
-      const std::string command = "DISPLAY=" + display_ + " xdotool search --name Tarnwick key " +
-                                  key + " >/dev/null 2>&1";
+      const std::string command =
+          "DISPLAY=" + display_ + " xdotool search --name Tarnwick key " + key + " >/dev/null 2>&1";
       if (std::system(command.c_str()) != 0) break;
       std::this_thread::sleep_for(between);
     }

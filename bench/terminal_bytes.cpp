@@ -108,9 +108,10 @@ int main(int argc, char** argv) {
     host.present(console);
     page = drain(master_fd);
   }
-  std::printf("terminal bytes: first picture %zu, unchanged repaint %zu, one cell %zu, one row %zu, "
-              "whole page (new text and colours) %zu\n",
-              first, same, cell, row, page);
+  std::printf(
+      "terminal bytes: first picture %zu, unchanged repaint %zu, one cell %zu, one row %zu, "
+      "whole page (new text and colours) %zu\n",
+      first, same, cell, row, page);
   std::printf("terminal bytes: one row is %.2f %% of a whole page\n",
               100.0 * static_cast<double>(row) / static_cast<double>(page));
   std::printf(

@@ -23,7 +23,9 @@ double median_us(int runs, const std::function<void()>& work) {
   for (int i = 0; i < runs; ++i) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -39,12 +41,15 @@ int main(int argc, char** argv) {
   console.load_picture("FARM.PIC", 0);
   std::size_t sink = 0;
   const double text_us = median_us(runs, [&] {
-    for (int row = 1; row <= 25; ++row) sink += tw::graphics_text_row(console.video_memory(), row).size();
+    for (int row = 1; row <= 25; ++row)
+      sink += tw::graphics_text_row(console.video_memory(), row).size();
   });
   std::printf("ranch map, grid text of 25 rows: median %.1f us\n", text_us);
   for (const int scale : {1, 2}) {
-    const double cells_us = median_us(runs, [&] { sink += tw::graphics_cells(console, scale).size(); });
-    std::printf("ranch map, terminal cells at %d x %d: median %.1f us\n", 80 * scale, 25 * scale, cells_us);
+    const double cells_us =
+        median_us(runs, [&] { sink += tw::graphics_cells(console, scale).size(); });
+    std::printf("ranch map, terminal cells at %d x %d: median %.1f us\n", 80 * scale, 25 * scale,
+                cells_us);
   }
   return sink == 0;
 }

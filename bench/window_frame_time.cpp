@@ -27,7 +27,8 @@ int main() {
       const auto start = std::chrono::steady_clock::now();
       host.wait_until(console, host.now_us(), false);  // presents the change, waits no longer
       const double ms =
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count();
       total_ms += ms;
       times_ms.push_back(ms);
     }
@@ -35,9 +36,10 @@ int main() {
     const auto at = [&](double fraction) {
       return times_ms[static_cast<std::size_t>(fraction * (times_ms.size() - 1))];
     };
-    std::printf("window: whole-screen change to presented frame: mean %.2f ms, median %.2f ms, "
-                "95th percentile %.2f ms, worst %.2f ms (%d frames)\n",
-                total_ms / frames, at(0.5), at(0.95), times_ms.back(), frames);
+    std::printf(
+        "window: whole-screen change to presented frame: mean %.2f ms, median %.2f ms, "
+        "95th percentile %.2f ms, worst %.2f ms (%d frames)\n",
+        total_ms / frames, at(0.5), at(0.95), times_ms.back(), frames);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "window_frame_time: %s\n", e.what());
     return 1;

@@ -14,7 +14,6 @@ namespace tw::build {
 
 namespace {
 
-
 // name -> value of every "name = value" line.
 std::map<std::string, std::string> read_settings(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -43,8 +42,9 @@ void build_configuration(const BuildContext& context) {
   auto fail = [&](const std::string& reason) -> BuildError {
     return BuildError(source.string() + ": " + reason);
   };
-  const std::set<std::string> names{"title",       "reserved",        "speed",        "text_foreground",
-                                    "text_background", "menu_colour", "printer_type", "data_directory"};
+  const std::set<std::string> names{"title",           "reserved",        "speed",
+                                    "text_foreground", "text_background", "menu_colour",
+                                    "printer_type",    "data_directory"};
   for (const auto& [name, value] : settings) {
     if (!names.count(name)) throw fail("unknown setting " + name);
   }
@@ -81,7 +81,8 @@ void build_configuration(const BuildContext& context) {
   record.text_foreground = static_cast<float>(whole("text_foreground", 0, 15));
   record.text_background = static_cast<float>(whole("text_background", 0, 15));
   record.menu_colour = static_cast<float>(whole("menu_colour", 0, 15));
-  if (record.text_foreground == record.text_background) throw fail("the notes text would be invisible");
+  if (record.text_foreground == record.text_background)
+    throw fail("the notes text would be invisible");
   record.printer_type = text("printer_type");
   if (record.printer_type != "Epson" && record.printer_type != "Laser") {
     throw fail("printer_type must be Epson or Laser");
@@ -92,7 +93,8 @@ void build_configuration(const BuildContext& context) {
   }
   write_configuration(FileSystem(context.out), record);
   // The program's own settings file goes out as written; the program checks it when it reads it.
-  std::filesystem::copy_file(context.source / "config" / "tarnwick.ini", context.out / "tarnwick.ini",
+  std::filesystem::copy_file(context.source / "config" / "tarnwick.ini",
+                             context.out / "tarnwick.ini",
                              std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -15,12 +15,11 @@ namespace {
 
 // Every notes and topic file that a menu opens, named as the menus name them.
 const char* const menu_files[] = {
-    "Intro.NTS",    "Compet.NTS",   "OVERALL.PLT",  "CH1.PLT",      "CH2.PLT",
-    "CH3.PLT",      "CH4.PLT",      "CH5.PLT",      "CH6.PLT",      "TOBRIK.CHR",
-    "DORRAN.CHR",   "VESK.CHR",     "FERRIT.CHR",   "WIFE.CHR",     "GRELL.CHR",
-    "OTHERS.CHR",   "THEMES.NTS",   "SETTING.NTS",  "LANGUAGE.NTS", "AUTHOR.NTS",
-    "ESSAYS.NTS",   "EXTOPICS.NTS", "EXAMTIPS.NTS", "TOPIC1.NTS",   "TOPIC2.NTS",
-    "TOPIC3.NTS",
+    "Intro.NTS",    "Compet.NTS", "OVERALL.PLT", "CH1.PLT",      "CH2.PLT",      "CH3.PLT",
+    "CH4.PLT",      "CH5.PLT",    "CH6.PLT",     "TOBRIK.CHR",   "DORRAN.CHR",   "VESK.CHR",
+    "FERRIT.CHR",   "WIFE.CHR",   "GRELL.CHR",   "OTHERS.CHR",   "THEMES.NTS",   "SETTING.NTS",
+    "LANGUAGE.NTS", "AUTHOR.NTS", "ESSAYS.NTS",  "EXTOPICS.NTS", "EXAMTIPS.NTS", "TOPIC1.NTS",
+    "TOPIC2.NTS",   "TOPIC3.NTS",
 };
 
 std::string notes_bytes(const NotesFile& file) {

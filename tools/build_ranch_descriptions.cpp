@@ -1,7 +1,7 @@
 // RANCH.NTS, the descriptions of the ranch map's places, from data/ranch/RANCH.txt.
 #include "builders.h"
-#include "console/files.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "picture_ranch_map.h"
 
 namespace tw::build {

@@ -37,11 +37,11 @@ void check_story(const BuildContext& context);
 void write_delivered(const std::filesystem::path& directory, std::string_view name,
                      std::string_view bytes);
 
-void build_configuration(const BuildContext& context);  // CONFIG.KTB
-void build_notes(const BuildContext& context);          // notes, topics, descriptions
-void build_pictures(const BuildContext& context);       // graphics picture files
+void build_configuration(const BuildContext& context);       // CONFIG.KTB
+void build_notes(const BuildContext& context);               // notes, topics, descriptions
+void build_pictures(const BuildContext& context);            // graphics picture files
 void build_ranch_descriptions(const BuildContext& context);  // RANCH.NTS, the ranch map's places
-void build_screen_template(const BuildContext& context);  // screen.pic, the notes page template
+void build_screen_template(const BuildContext& context);     // screen.pic, the notes page template
 
 // The data of each game of the games menu (games/game_list.h): build_<name>, in
 // tools/game_data/build_<name>.cpp.

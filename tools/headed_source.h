@@ -16,7 +16,7 @@ namespace tw::build {
 struct HeadedEntry {
   std::string heading;  // after the "=" and its blanks
   std::string text;
-  std::string where;    // source name and line of the heading
+  std::string where;  // source name and line of the heading
 };
 
 // Throws BuildError naming `source_name` and the line for text before the first heading.

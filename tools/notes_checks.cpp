@@ -13,8 +13,8 @@ std::string without_mark(const std::string& text, char mark) {
 }
 
 std::string page_place(const NotesFile& file, std::size_t page_index, int line) {
-  return file.name + " page " + std::to_string(page_index + 1) + " (" + file.source.string() +
-         ":" + std::to_string(line) + ")";
+  return file.name + " page " + std::to_string(page_index + 1) + " (" + file.source.string() + ":" +
+         std::to_string(line) + ")";
 }
 
 int screen_lines(const std::string& item) {
@@ -29,15 +29,15 @@ int print_lines(const std::string& item) {
 
 void check_item(const NotesFile& file, std::size_t page_index, std::size_t item_index,
                 const SourceItem& item) {
-  const std::string where = page_place(file, page_index, item.source_line) + " item " +
-                            std::to_string(item_index + 1);
+  const std::string where =
+      page_place(file, page_index, item.source_line) + " item " + std::to_string(item_index + 1);
   if (without_mark(item.text, '*').empty())
     throw BuildError(where + ": empty item (the printing would stop at it)");
   if (item.text == "Break")
     throw BuildError(where + ": an item 'Break' would print as the end of a page");
   if (screen_lines(item.text) > max_item_lines || print_lines(item.text) > max_item_lines)
-    throw BuildError(where + ": the item wraps into more than " +
-                     std::to_string(max_item_lines) + " lines");
+    throw BuildError(where + ": the item wraps into more than " + std::to_string(max_item_lines) +
+                     " lines");
 }
 
 }  // namespace
@@ -71,8 +71,7 @@ void check_notes_file(const NotesFile& file) {
   }
   if (entries > static_cast<std::size_t>(max_print_entries))
     throw BuildError(where + ": " + std::to_string(entries) +
-                     " items plus pages; the printing holds " +
-                     std::to_string(max_print_entries));
+                     " items plus pages; the printing holds " + std::to_string(max_print_entries));
 }
 
 void check_topic_file(const TopicFile& file) {

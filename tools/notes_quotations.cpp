@@ -10,15 +10,14 @@
 namespace tw::build {
 namespace {
 
-constexpr std::array<ChapterPages, 6> chapters{{{1, 16}, {17, 38}, {39, 64}, {65, 80}, {81, 98},
-                                                {99, 112}}};
+constexpr std::array<ChapterPages, 6> chapters{
+    {{1, 16}, {17, 38}, {39, 64}, {65, 80}, {81, 98}, {99, 112}}};
 
 // What the quotation quiz screens can show: the words wrapped at 50 in five lines, the context
 // wrapped at 52 in four lines (revision), a name after "A. " at column 30.
 constexpr int quote_width = 50, quote_lines = 5;
 constexpr int context_width = 52, context_lines = 4;
 constexpr std::size_t max_name_length = 48;
-
 
 int parse_number(const std::string& value, const std::string& where) {
   if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos ||
@@ -51,7 +50,9 @@ void check_quotation(const Quotation& q, const std::string& where) {
 
 }  // namespace
 
-ChapterPages chapter_pages(int chapter) { return chapters.at(static_cast<std::size_t>(chapter - 1)); }
+ChapterPages chapter_pages(int chapter) {
+  return chapters.at(static_cast<std::size_t>(chapter - 1));
+}
 
 Quotations Quotations::load(const std::filesystem::path& source) {
   std::ifstream in(source, std::ios::binary);
@@ -91,13 +92,20 @@ Quotations Quotations::load(const std::filesystem::path& source) {
     const std::string field = trim(line.substr(0, colon));
     const std::string value = trim(line.substr(colon + 1));
     Quotation& q = result.quotations_.back();
-    if (field == "speaker") q.speaker = value;
-    else if (field == "chapter") q.chapter = parse_number(value, here);
-    else if (field == "page") q.page = parse_number(value, here);
-    else if (field == "context") q.context = value;
-    else if (field == "text") q.text = value;
-    else if (field == "scene") q.scene = value;
-    else throw BuildError(here + ": unknown field '" + field + "'");
+    if (field == "speaker")
+      q.speaker = value;
+    else if (field == "chapter")
+      q.chapter = parse_number(value, here);
+    else if (field == "page")
+      q.page = parse_number(value, here);
+    else if (field == "context")
+      q.context = value;
+    else if (field == "text")
+      q.text = value;
+    else if (field == "scene")
+      q.scene = value;
+    else
+      throw BuildError(here + ": unknown field '" + field + "'");
   }
   finish();
   return result;

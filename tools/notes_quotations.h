@@ -21,10 +21,10 @@ namespace tw::build {
 
 struct Quotation {
   std::string id;
-  std::string speaker;   // UTF-8, as in the source
+  std::string speaker;  // UTF-8, as in the source
   std::string context;
   std::string text;
-  std::string scene;     // a scene id of the story's timeline; only the builder's checks read it
+  std::string scene;  // a scene id of the story's timeline; only the builder's checks read it
   int chapter = 0;
   int page = 0;
   int source_line = 0;

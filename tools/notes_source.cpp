@@ -21,7 +21,6 @@ struct Block {
   bool list_item = false;  // "- A point" or "1. A step"
 };
 
-
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The length of the marker of a list item with its blank ("- " 2, "12. " 4), or 0 when the line
@@ -140,8 +139,8 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
   NotesFile file{delivered_name(source), source, {}};
   std::vector<Block> blocks;
   for (const Block& block : read_blocks(source, false)) {
-    const bool lists_days = block.is_marker && (block.text == "@timeline" ||
-                                                starts_with(block.text, "@timeline "));
+    const bool lists_days =
+        block.is_marker && (block.text == "@timeline" || starts_with(block.text, "@timeline "));
     if (!(timeline && lists_days)) {
       blocks.push_back(block);
       continue;
@@ -198,8 +197,8 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
 TopicFile read_topic_source(const std::filesystem::path& source, const Quotations& quotations) {
   TopicFile file{delivered_name(source), source, {}};
   for (const Block& block : read_blocks(source, true)) {
-    const std::string where = file.name + " line " + std::to_string(file.lines.size() + 1) +
-                              " (" + place(source, block.line) + ")";
+    const std::string where = file.name + " line " + std::to_string(file.lines.size() + 1) + " (" +
+                              place(source, block.line) + ")";
     if (block.is_marker) {
       if (block.text != "@space")
         throw BuildError(where + ": unknown marker '" + block.text +

@@ -27,8 +27,8 @@ std::string to_delivered_text(std::string_view utf8, const std::string& where) {
     i += one.size();
     const auto first = static_cast<std::uint8_t>(one[0]);
     if (one.size() == 1 && (first < 32 || first == 127))
-      throw BuildError(where + ": control character " + std::to_string(first) +
-                       " at character " + std::to_string(column));
+      throw BuildError(where + ": control character " + std::to_string(first) + " at character " +
+                       std::to_string(column));
     const auto bytes = utf8_to_cp437(one);
     const std::string shown = "'" + std::string(one) + "' at character " + std::to_string(column);
     if (!bytes || bytes->size() != 1)
@@ -37,8 +37,7 @@ std::string to_delivered_text(std::string_view utf8, const std::string& where) {
     // printer would take as codes.
     const auto byte = static_cast<std::uint8_t>((*bytes)[0]);
     if (byte < 32 || byte == 127)
-      throw BuildError(where + ": " + shown + " would be the control byte " +
-                       std::to_string(byte));
+      throw BuildError(where + ": " + shown + " would be the control byte " + std::to_string(byte));
     if (byte == '"')
       throw BuildError(where + ": double quote " + shown +
                        " (an item cannot hold one; write single quotes)");

@@ -42,7 +42,8 @@ std::vector<Token> tokenize(std::string_view line, const std::string& where) {
       break;
     } else if (ch == '"') {
       const std::size_t close = line.find('"', i + 1);
-      if (close == std::string_view::npos) throw BuildError(where + ": the text has no closing quote");
+      if (close == std::string_view::npos)
+        throw BuildError(where + ": the text has no closing quote");
       tokens.push_back({std::string(line.substr(i + 1, close - i - 1)), true});
       i = close + 1;
     } else {
@@ -71,7 +72,8 @@ std::optional<int> parse_number(const std::string& text) {
     digits.remove_prefix(2);
   }
   if (digits.empty()) return std::nullopt;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
   if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
   return negative ? -value : value;
 }
@@ -82,7 +84,9 @@ class Arguments {
   Arguments(const SourceLine& line, std::string where)
       : tokens_(line.tokens), where_(std::move(where)) {}
 
-  [[noreturn]] void fail(const std::string& reason) const { throw BuildError(where_ + ": " + reason); }
+  [[noreturn]] void fail(const std::string& reason) const {
+    throw BuildError(where_ + ": " + reason);
+  }
 
   int number(const char* what) {
     const Token& token = next(what);
@@ -107,13 +111,15 @@ class Arguments {
       const auto value = parse_number(token.text);
       if (value && *value >= 0 && *value <= 3) return *value;
     }
-    fail(std::string(what) + " must be 0-3 or black, cyan, magenta, white, not '" + token.text + "'");
+    fail(std::string(what) + " must be 0-3 or black, cyan, magenta, white, not '" + token.text +
+         "'");
   }
   std::string text(const char* what) {
     const Token& token = next(what);
     if (!token.quoted) fail(std::string(what) + " must be in double quotes");
     for (const char ch : token.text)
-      if (ch < 32 || ch > 126) fail(std::string(what) + " may hold printable ASCII characters only");
+      if (ch < 32 || ch > 126)
+        fail(std::string(what) + " may hold printable ASCII characters only");
     return token.text;
   }
   // An optional "keyword value" pair at the end of the line.
@@ -180,7 +186,8 @@ class Interpreter {
         }
       } else {
         if (++commands_drawn_ > max_commands_drawn)
-          args.fail("the repeats draw more than " + std::to_string(max_commands_drawn) + " commands");
+          args.fail("the repeats draw more than " + std::to_string(max_commands_drawn) +
+                    " commands");
         try {
           run_command(command, args);
         } catch (const RuntimeError& e) {
@@ -207,7 +214,8 @@ class Interpreter {
       SourceLine line{number, tokenize(source.substr(start, end - start),
                                        source_name_ + ":" + std::to_string(number))};
       if (!line.tokens.empty()) {
-        if (line.tokens[0].quoted) throw BuildError(where(line) + ": a line must start with a command");
+        if (line.tokens[0].quoted)
+          throw BuildError(where(line) + ": a line must start with a command");
         lines_.push_back(std::move(line));
       }
       start = end + 1;
@@ -311,8 +319,8 @@ class Interpreter {
       const Point a = point(args);
       const Point b = point(args);
       args.finish();
-      drawing_.places.push_back({region, std::min(a.x, b.x), std::min(a.y, b.y),
-                                 std::max(a.x, b.x), std::max(a.y, b.y), args.where()});
+      drawing_.places.push_back({region, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                                 std::max(a.y, b.y), args.where()});
     } else {
       args.fail("unknown command '" + command + "'");
     }
@@ -322,7 +330,8 @@ class Interpreter {
     const BitmapFont& font = graphics_font();
     const int right = at.x + static_cast<int>(text.size()) * font.width * scale - 1;
     const int bottom = at.y + font.height * scale - 1;
-    if (right >= graphics_width || bottom >= graphics_height) args.fail("the label runs off the screen");
+    if (right >= graphics_width || bottom >= graphics_height)
+      args.fail("the label runs off the screen");
     for (std::size_t i = 0; i < text.size(); ++i) {
       const auto ch = static_cast<std::uint8_t>(text[i]);
       const int left = at.x + static_cast<int>(i) * font.width * scale;
@@ -354,10 +363,12 @@ void check_lettering(const Console& console, const PictureDrawing& drawing) {
     if (words.scale > 1)
       throw BuildError(words.where + ": " + quoted + " at scale " + std::to_string(words.scale) +
                        " reads neither as text nor as block lettering (use scale 1 on the 8 x 8 "
-                       "grid, or scale " + std::to_string(least_block_scale) + " or more)");
+                       "grid, or scale " +
+                       std::to_string(least_block_scale) + " or more)");
     if (words.x % cell != 0 || words.y % cell != 0)
       throw BuildError(words.where + ": " + quoted + " at (" + std::to_string(words.x) + ", " +
-                       std::to_string(words.y) + ") is off the 8 x 8 text grid (x and y multiples of " +
+                       std::to_string(words.y) +
+                       ") is off the 8 x 8 text grid (x and y multiples of " +
                        "8), so it cannot be read as text");
     const int column = words.x / cell;
     const std::string read = graphics_text_row(console.video_memory(), words.y / cell + 1)
@@ -368,7 +379,8 @@ void check_lettering(const Console& console, const PictureDrawing& drawing) {
   }
 }
 
-PictureDrawing draw_picture(Console& console, std::string_view source, const std::string& source_name) {
+PictureDrawing draw_picture(Console& console, std::string_view source,
+                            const std::string& source_name) {
   return Interpreter(console, source_name).run(source);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The drawing language of the picture sources (data/pictures/*.draw). One command a line, drawn
-// with the console's own graphics operations on its 320 x 200 four-colour screen, so a picture looks
-// exactly as the program will show it. Colours are 0-3 or their names on the screen the program
-// shows pictures on (black background, palette 1): black, cyan, magenta, white.
+// with the console's own graphics operations on its 320 x 200 four-colour screen, so a picture
+// looks exactly as the program will show it. Colours are 0-3 or their names on the screen the
+// program shows pictures on (black background, palette 1): black, cyan, magenta, white.
 //
 //   # a comment (anywhere outside a quoted text)
 //   line x1 y1 x2 y2 colour [dash PATTERN]     a line; PATTERN is 16 bits, e.g. 0xF0F0
@@ -60,7 +60,8 @@ struct PictureDrawing {
 
 // Selects the graphics screen of `console` (which clears it) and runs `source` on it. `source_name`
 // names the source in error messages.
-PictureDrawing draw_picture(Console& console, std::string_view source, const std::string& source_name);
+PictureDrawing draw_picture(Console& console, std::string_view source,
+                            const std::string& source_name);
 PictureDrawing draw_picture_file(Console& console, const std::filesystem::path& file);
 
 // Fails (BuildError) unless every word of `drawing` reads as text, or as block lettering.

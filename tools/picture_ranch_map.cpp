@@ -123,7 +123,8 @@ void check_ranch_map(const Console& console, const PictureDrawing& drawing,
     for (int x = ranch_panel_left; x <= ranch_panel_right; ++x)
       if (console.point(x, y) != 0)
         throw BuildError(source_name + ": the panel must stay blank, but pixel " +
-                         position_text(x, y) + " has colour " + std::to_string(console.point(x, y)));
+                         position_text(x, y) + " has colour " +
+                         std::to_string(console.point(x, y)));
 
   bool cursor_shows = false;
   for (int y = ranch_cursor_start_y; y < ranch_cursor_start_y + ranch_cursor_height; ++y)

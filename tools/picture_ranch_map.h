@@ -27,11 +27,12 @@ void check_ranch_map(const Console& console, const PictureDrawing& drawing,
 
 // The descriptions source: a line "= N place" starts the text of region N (1, 2, ... in order, one
 // for each region of the map); the lines below it, up to the next heading, are joined with single
-// blanks; "#" lines are comments. Throws BuildError "file:line: reason" for a heading out of order, a
-// missing or empty description, a character other than printable ASCII or a double quote (which
+// blanks; "#" lines are comments. Throws BuildError "file:line: reason" for a heading out of order,
+// a missing or empty description, a character other than printable ASCII or a double quote (which
 // would end the text early when it is read), a word longer than a panel line, or a text that wraps
 // to more lines than the panel holds.
-std::vector<std::string> read_ranch_descriptions(std::string_view source, const std::string& source_name);
+std::vector<std::string> read_ranch_descriptions(std::string_view source,
+                                                 const std::string& source_name);
 
 // RANCH.NTS: the count, then each description as a quoted text, one item a line, CR LF.
 std::string ranch_descriptions_file(const std::vector<std::string>& descriptions);

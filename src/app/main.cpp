@@ -126,7 +126,8 @@ int run_session(const Options& options, tw::Console& console, const StartSetting
   }
   tw::ProgramFileSettings file_settings = start.program;
   if (!options.printer_command.empty()) file_settings.printer_command = options.printer_command;
-  if (!options.support_telephone.empty()) file_settings.support_telephone = options.support_telephone;
+  if (!options.support_telephone.empty())
+    file_settings.support_telephone = options.support_telephone;
   std::optional<std::filesystem::path> printer_stream;
   if (!options.printer.empty()) {
     // The file receives this run's printing only.
@@ -349,7 +350,8 @@ int main(int argc, char** argv) {
   app.add_option("--keys-file", options.keys_file, "headless key script from a file");
   app.add_option("--seed", options.seed, "fix the random generator");
   app.add_option("--dump", options.dump, "headless: write the final screen as text");
-  app.add_option("--dump-cells", options.dump_cells, "headless: write the final screen as hex cells");
+  app.add_option("--dump-cells", options.dump_cells,
+                 "headless: write the final screen as hex cells");
   app.add_option("--screenshot", options.screenshot, "write the final screen as a PNG");
   app.add_option("--printer", options.printer, "every byte sent to the printer, also into FILE");
   app.add_option("--printer-command", options.printer_command,

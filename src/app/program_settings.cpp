@@ -56,7 +56,8 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
     if (text.empty() || text[0] == '#' || text[0] == ';') continue;
     const auto equals = text.find('=');
     if (equals == std::string::npos)
-      throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": expected key = value");
+      throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                               ": expected key = value");
     const std::string key = trimmed(text.substr(0, equals));
     const std::string value = trimmed(text.substr(equals + 1));
     if (key == "support_telephone")
@@ -65,7 +66,8 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
       settings.printer_command = value.empty() ? std::nullopt : std::optional<std::string>(value);
     else if (key == "mute") {
       std::string word;
-      for (char c : value) word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+      for (char c : value)
+        word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
       if (word == "yes" || word == "on" || word == "true" || word == "1")
         settings.mute = true;
       else if (word == "no" || word == "off" || word == "false" || word == "0" || word.empty())
@@ -82,9 +84,9 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
         used = 0;
       }
       if (used == 0 || used != value.size() || seconds < 1 || seconds > 3600)
-        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
-                                 ": printer_time_limit is a number of seconds from 1 to 3600, not '" +
-                                 value + "'");
+        throw std::runtime_error(
+            file.string() + ":" + std::to_string(number) +
+            ": printer_time_limit is a number of seconds from 1 to 3600, not '" + value + "'");
       settings.printer_time_limit = std::chrono::seconds(seconds);
     } else if (key == "speech_voice") {
       if (!is_voice_name(value))
@@ -96,20 +98,20 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
       if (!rate)
         throw std::runtime_error(file.string() + ":" + std::to_string(number) +
                                  ": speech_rate is a number of words a minute from 80 to 450, "
-                                 "not '" + value + "'");
+                                 "not '" +
+                                 value + "'");
       settings.speech_rate = *rate;
     } else
-      throw std::runtime_error(file.string() + ":" + std::to_string(number) + ": unknown setting '" +
-                               key + "'");
+      throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                               ": unknown setting '" + key + "'");
   }
   return settings;
 }
 
-std::shared_ptr<PrinterSink> make_printer_sink(const std::filesystem::path& home,
-                                               const std::optional<std::string>& printer_command,
-                                               const std::optional<std::filesystem::path>& stream_file,
-                                               std::chrono::milliseconds time_limit,
-                                               CommandPrinterSink::WhileWaiting while_waiting) {
+std::shared_ptr<PrinterSink> make_printer_sink(
+    const std::filesystem::path& home, const std::optional<std::string>& printer_command,
+    const std::optional<std::filesystem::path>& stream_file, std::chrono::milliseconds time_limit,
+    CommandPrinterSink::WhileWaiting while_waiting) {
   std::shared_ptr<PrinterSink> printer;
   if (printer_command)
     printer = std::make_shared<CommandPrinterSink>(*printer_command, time_limit,

@@ -331,8 +331,8 @@ double Console::random_unit() {
 }
 
 void Console::randomize() {
-  const auto seed = fixed_seed_ ? *fixed_seed_
-                                : static_cast<std::uint32_t>(clock_seconds() * 1000.0);
+  const auto seed =
+      fixed_seed_ ? *fixed_seed_ : static_cast<std::uint32_t>(clock_seconds() * 1000.0);
   random_->engine.seed(seed);
 }
 

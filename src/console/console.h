@@ -1,7 +1,7 @@
 #pragma once
 // The virtual PC console: text and graphics screens over emulated video memory, the keyboard, the
-// speaker, the printer port, the clock and the random generator, and DOS file names. Every screen of
-// the program is written against this class; a frontend (Host) shows it and feeds it keys.
+// speaker, the printer port, the clock and the random generator, and DOS file names. Every screen
+// of the program is written against this class; a frontend (Host) shows it and feeds it keys.
 
 #include <cstdint>
 #include <memory>
@@ -148,8 +148,8 @@ class Console {
   std::string read_picture_data(std::string_view file_name);
 
   // ---- graphics (320 x 200, colours 0-3)
-  int point(int x, int y) const;          // -1 off the screen
-  void pset(int x, int y, int colour);    // clipped
+  int point(int x, int y) const;        // -1 off the screen
+  void pset(int x, int y, int colour);  // clipped
   void draw_line(int x1, int y1, int x2, int y2, int colour, LineShape shape = LineShape::line,
                  std::optional<std::uint16_t> dash_pattern = std::nullopt);
   void draw_circle(int x, int y, int radius, int colour = 3);
@@ -171,7 +171,9 @@ class Console {
 
   // ---- printer
   PrinterPort& printer() { return printer_; }
-  void printer_write(std::string_view text, bool line_end = true) { printer_.write(text, line_end); }
+  void printer_write(std::string_view text, bool line_end = true) {
+    printer_.write(text, line_end);
+  }
 
   // ---- reading aloud: F9 reads the screen, F9 during the saying stops it (keyboard intake)
   SpeechPort& speech() { return speech_; }
@@ -191,7 +193,7 @@ class Console {
   // ---- clock and random numbers
   double clock_seconds();  // seconds since midnight
   TimeUs now_us() { return host_.now_us(); }
-  double random_unit();    // [0, 1)
+  double random_unit();  // [0, 1)
   // Seeds from the clock, or from the fixed seed when one was set.
   void randomize();
   void set_fixed_seed(std::uint32_t seed) { fixed_seed_ = seed; }

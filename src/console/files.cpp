@@ -1,5 +1,5 @@
-// DOS file names on the host file system: drive letters, case-insensitive lookup, the error codes of
-// failing file operations, and atomic replacement of a file.
+// DOS file names on the host file system: drive letters, case-insensitive lookup, the error codes
+// of failing file operations, and atomic replacement of a file.
 #include "console/files.h"
 
 #include <fcntl.h>
@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -42,10 +42,14 @@ bool is_illegal_in_name(char c) {
   auto byte = static_cast<unsigned char>(c);
   if (byte < 32) return true;
   switch (c) {
-    case '*': case '?': case '<': case '>': case '|': case '"': case ':':
-      return true;
-    default:
-      return false;
+    case '*':
+    case '?':
+    case '<':
+    case '>':
+    case '|':
+    case '"':
+    case ':': return true;
+    default: return false;
   }
 }
 
@@ -105,45 +109,40 @@ std::string trim(std::string_view text) {
 namespace {
 int common_error_code(int error_number) {
   switch (error_number) {
-    case ENOTDIR: case ELOOP:
-      return error_code::path_not_found;
-    case ENOSPC: case EDQUOT: case EFBIG:
-      return error_code::disk_full;
-    case ENAMETOOLONG:
-      return error_code::bad_file_name;
-    case ENXIO: case ENODEV: case ENOMEDIUM:
-      return error_code::disk_not_ready;
-    case EIO:
-      return error_code::device_io_error;
-    case EMFILE: case ENFILE:
-      return error_code::too_many_files;
-    case ENOMEM:
-      return error_code::out_of_memory;
-    default:
-      return error_code::path_file_access;
+    case ENOTDIR:
+    case ELOOP: return error_code::path_not_found;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return error_code::disk_full;
+    case ENAMETOOLONG: return error_code::bad_file_name;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM: return error_code::disk_not_ready;
+    case EIO: return error_code::device_io_error;
+    case EMFILE:
+    case ENFILE: return error_code::too_many_files;
+    case ENOMEM: return error_code::out_of_memory;
+    default: return error_code::path_file_access;
   }
 }
 }  // namespace
 
 int read_error_code(int error_number) {
   switch (error_number) {
-    case ENOENT:
-      return error_code::file_not_found;
-    case EACCES: case EPERM:
-      return error_code::path_file_access;
-    default:
-      return common_error_code(error_number);
+    case ENOENT: return error_code::file_not_found;
+    case EACCES:
+    case EPERM: return error_code::path_file_access;
+    default: return common_error_code(error_number);
   }
 }
 
 int write_error_code(int error_number) {
   switch (error_number) {
-    case EACCES: case EROFS: case EPERM:
-      return error_code::permission_denied;
-    case ENOENT:
-      return error_code::path_not_found;
-    default:
-      return common_error_code(error_number);
+    case EACCES:
+    case EROFS:
+    case EPERM: return error_code::permission_denied;
+    case ENOENT: return error_code::path_not_found;
+    default: return common_error_code(error_number);
   }
 }
 
@@ -166,9 +165,9 @@ void FileSystem::load_drive_map(const fs::path& settings_file) {
     bool well_formed = text.size() > 2 && is_ascii_letter(text[0]) && text[1] == ':' &&
                        (text[2] == ' ' || text[2] == '\t') && !directory.empty();
     if (!well_formed) {
-      raise_error(error_code::bad_file_name, settings_file.string() + " line " +
-                                                 std::to_string(line_number) +
-                                                 ": expected a drive letter, a colon and a directory");
+      raise_error(error_code::bad_file_name,
+                  settings_file.string() + " line " + std::to_string(line_number) +
+                      ": expected a drive letter, a colon and a directory");
     }
     fs::path host_directory(directory);
     if (host_directory.is_relative()) host_directory = settings_file.parent_path() / host_directory;
@@ -293,8 +292,9 @@ void FileSystem::write_file(std::string_view dos_name, std::string_view bytes) c
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) +
-                                   "." + std::to_string(temp_counter++) + ".tmp");
+    temp = target.parent_path() /
+           ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+            std::to_string(temp_counter++) + ".tmp");
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }

@@ -57,8 +57,8 @@ class FileSystem {
   std::string read_file(std::string_view dos_name) const;
   std::string read_file(std::string_view dos_name, std::size_t largest_bytes) const;
   // Replaces the file with `bytes` atomically: a temporary file beside it, written, flushed to disk
-  // and renamed over the target, so a crash or a full disk leaves the previous file whole. Raises 70
-  // when writing is refused (read-only file, directory or disk), 76 when the directory does not
+  // and renamed over the target, so a crash or a full disk leaves the previous file whole. Raises
+  // 70 when writing is refused (read-only file, directory or disk), 76 when the directory does not
   // exist, 61 when the disk is full, others as write_error_code.
   void write_file(std::string_view dos_name, std::string_view bytes) const;
   // Whether the file exists; false also when its directory does not. Raises 64 and 71 as resolve.

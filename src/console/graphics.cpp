@@ -321,8 +321,7 @@ void Console::put_graphics_char(std::uint8_t ch) {
   const int y0 = glyph_size * (row - 1);
   for (int gy = 0; gy < glyph_size; ++gy) {
     const std::uint8_t bits = static_cast<std::size_t>(gy) < glyph.size() ? glyph[gy] : 0;
-    for (int gx = 0; gx < glyph_size; ++gx)
-      pset(x0 + gx, y0 + gy, (bits >> (7 - gx)) & 1 ? 3 : 0);
+    for (int gx = 0; gx < glyph_size; ++gx) pset(x0 + gx, y0 + gy, (bits >> (7 - gx)) & 1 ? 3 : 0);
   }
 }
 

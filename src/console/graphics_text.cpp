@@ -14,8 +14,8 @@ constexpr int cell_size = 8;
 
 bool counts_as_text(int ch) { return ch != 0 && ch != ' ' && ch != 255 && (ch < 176 || ch > 223); }
 
-// Glyph bits (row 0 in the top byte, the leftmost pixel in bit 7 of its byte) -> character. Where two
-// characters share a glyph the lower one reads.
+// Glyph bits (row 0 in the top byte, the leftmost pixel in bit 7 of its byte) -> character. Where
+// two characters share a glyph the lower one reads.
 const std::unordered_map<std::uint64_t, std::uint8_t>& glyph_characters() {
   static const std::unordered_map<std::uint64_t, std::uint8_t> table = [] {
     std::unordered_map<std::uint64_t, std::uint8_t> map;
@@ -67,7 +67,8 @@ std::optional<GraphicsTextCell> graphics_text_cell(const VideoMemory& video, int
   for (const int ink : {high, low}) {
     const std::uint64_t bits = ink == first ? bits_of_first : ~bits_of_first;
     const auto found = table.find(bits);
-    if (found != table.end()) return GraphicsTextCell{found->second, ink, ink == first ? second : first};
+    if (found != table.end())
+      return GraphicsTextCell{found->second, ink, ink == first ? second : first};
   }
   return std::nullopt;
 }

@@ -34,8 +34,8 @@ class Host {
 
   // The program has nothing to do until `deadline_us`, or until a key is queued when
   // `wake_on_key` is set. Show the screen, collect input into console.keyboard(), and sleep without
-  // spinning. Returns when the deadline has passed or (with `wake_on_key`) a key is queued. May throw
-  // SessionEnded.
+  // spinning. Returns when the deadline has passed or (with `wake_on_key`) a key is queued. May
+  // throw SessionEnded.
   virtual void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) = 0;
 
   // The program found the key queue empty and will not wait: take in whatever input is pending now,

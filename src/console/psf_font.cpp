@@ -35,7 +35,7 @@ std::uint32_t read_u32(const std::string& bytes, std::size_t at) {
 struct RawFont {
   int width = 8;
   int height = 16;
-  std::vector<std::vector<std::uint8_t>> glyphs;  // in file order
+  std::vector<std::vector<std::uint8_t>> glyphs;       // in file order
   std::unordered_map<char32_t, std::size_t> glyph_of;  // from the Unicode table
   bool has_table = false;
 };
@@ -139,10 +139,9 @@ BitmapFont parse_psf_font(const std::string& bytes, const std::string& name) {
   if (bytes.size() >= 2 && static_cast<std::uint8_t>(bytes[0]) == psf1_magic[0] &&
       static_cast<std::uint8_t>(bytes[1]) == psf1_magic[1]) {
     raw = parse_psf1(bytes, name);
-  } else if (bytes.size() >= 4 && std::equal(psf2_magic, psf2_magic + 4, bytes.begin(),
-                                             [](std::uint8_t a, char b) {
-                                               return a == static_cast<std::uint8_t>(b);
-                                             })) {
+  } else if (bytes.size() >= 4 &&
+             std::equal(psf2_magic, psf2_magic + 4, bytes.begin(),
+                        [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); })) {
     raw = parse_psf2(bytes, name);
   } else {
     throw std::runtime_error("not a PSF font: " + name);

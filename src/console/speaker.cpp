@@ -65,26 +65,13 @@ class TuneParser {
             notes.push_back(rest(dotted(length)));
             break;
           }
-          case 'O':
-            state_.octave = number_in(lowest_octave, highest_octave);
-            break;
-          case '<':
-            state_.octave = std::max(lowest_octave, state_.octave - 1);
-            break;
-          case '>':
-            state_.octave = std::min(highest_octave, state_.octave + 1);
-            break;
-          case 'L':
-            state_.length = number_in(1, 64);
-            break;
-          case 'T':
-            state_.tempo = number_in(32, 255);
-            break;
-          case 'M':
-            music_mode();
-            break;
-          default:
-            fail("unknown command");
+          case 'O': state_.octave = number_in(lowest_octave, highest_octave); break;
+          case '<': state_.octave = std::max(lowest_octave, state_.octave - 1); break;
+          case '>': state_.octave = std::min(highest_octave, state_.octave + 1); break;
+          case 'L': state_.length = number_in(1, 64); break;
+          case 'T': state_.tempo = number_in(32, 255); break;
+          case 'M': music_mode(); break;
+          default: fail("unknown command");
         }
       }
     }
@@ -157,14 +144,9 @@ class TuneParser {
     const TimeUs total_us = duration_us(length);
     TimeUs sound_us = total_us;
     switch (state_.articulation) {
-      case Articulation::normal:
-        sound_us = total_us * 7 / 8;
-        break;
-      case Articulation::staccato:
-        sound_us = total_us * 3 / 4;
-        break;
-      case Articulation::legato:
-        break;
+      case Articulation::normal: sound_us = total_us * 7 / 8; break;
+      case Articulation::staccato: sound_us = total_us * 3 / 4; break;
+      case Articulation::legato: break;
     }
     return Note{note_frequency_hz(note_number), sound_us, total_us - sound_us};
   }
@@ -190,23 +172,12 @@ class TuneParser {
     skip_blanks();
     if (at_end()) fail("M without mode");
     switch (upper(macro_[pos_++])) {
-      case 'N':
-        state_.articulation = Articulation::normal;
-        break;
-      case 'L':
-        state_.articulation = Articulation::legato;
-        break;
-      case 'S':
-        state_.articulation = Articulation::staccato;
-        break;
-      case 'F':
-        state_.background = false;
-        break;
-      case 'B':
-        state_.background = true;
-        break;
-      default:
-        fail("unknown music mode");
+      case 'N': state_.articulation = Articulation::normal; break;
+      case 'L': state_.articulation = Articulation::legato; break;
+      case 'S': state_.articulation = Articulation::staccato; break;
+      case 'F': state_.background = false; break;
+      case 'B': state_.background = true; break;
+      default: fail("unknown music mode");
     }
   }
 

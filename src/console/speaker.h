@@ -14,9 +14,9 @@ enum class Articulation { normal, legato, staccato };  // MN 7/8, ML full, MS 3/
 
 // What a music-macro string leaves set for the next one.
 struct TuneState {
-  int octave = 4;     // 0-6
-  int length = 4;     // L: 1-64, a quarter note by default
-  int tempo = 120;    // T: quarter notes a minute, 32-255
+  int octave = 4;   // 0-6
+  int length = 4;   // L: 1-64, a quarter note by default
+  int tempo = 120;  // T: quarter notes a minute, 32-255
   Articulation articulation = Articulation::normal;
   bool background = false;  // MB: play on behind the program; MF: wait for the music
 };

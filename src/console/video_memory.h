@@ -1,6 +1,7 @@
 #pragma once
 // Layout of the emulated CGA video memory: four 80 x 25 text pages of 4096 bytes, or one 320 x 200
-// four-colour graphics screen in two row banks. Both views share the same 16 KiB, as on the adapter.
+// four-colour graphics screen in two row banks. Both views share the same 16 KiB, as on the
+// adapter.
 
 #include <array>
 #include <cstddef>
@@ -30,7 +31,8 @@ constexpr std::size_t text_cell_offset(int page, int row, int column) {
          static_cast<std::size_t>((row - 1) * text_columns + (column - 1)) * 2;
 }
 
-// Offset of the byte holding pixel row y of the graphics screen (even rows in bank 0, odd in bank 1).
+// Offset of the byte holding pixel row y of the graphics screen (even rows in bank 0, odd in bank
+// 1).
 constexpr std::size_t graphics_row_offset(int y) {
   return (y % 2 == 0 ? 0 : graphics_bank_offset) + static_cast<std::size_t>(y / 2) * 80;
 }

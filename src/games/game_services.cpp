@@ -37,5 +37,4 @@ void show_loading_message(Session& session, const LoadingMessage& message) {
   if (!message.second_line.empty()) console.put_text_at(8, 17, message.second_line);
 }
 
-
 }  // namespace tw

@@ -79,8 +79,8 @@ void HeadlessHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
     // The script is used up: time passes, and the run ends once the program has looked for a key
     // for long enough.
     const TimeUs limit_left = idle_limit_us - idle_us_;
-    const TimeUs step = looked_for_key_ ? std::min(limit_left, deadline_us - now_us_)
-                                        : deadline_us - now_us_;
+    const TimeUs step =
+        looked_for_key_ ? std::min(limit_left, deadline_us - now_us_) : deadline_us - now_us_;
     now_us_ += step;
     if (looked_for_key_) {
       idle_us_ += step;

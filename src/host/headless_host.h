@@ -1,6 +1,6 @@
 #pragma once
-// The headless frontend: keys from a script, virtual time, nothing shown. A wait takes no wall time;
-// the same script and seed give the same run.
+// The headless frontend: keys from a script, virtual time, nothing shown. A wait takes no wall
+// time; the same script and seed give the same run.
 
 #include <ostream>
 #include <vector>

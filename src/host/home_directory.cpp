@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -39,7 +39,8 @@ bool all_digits(const std::string& name, std::size_t start, std::size_t end) {
 }
 
 // The process id written in a leftover's name from `pid_start` to `pid_end`, when it is one.
-std::optional<pid_t> pid_in_name(const std::string& name, std::size_t pid_start, std::size_t pid_end) {
+std::optional<pid_t> pid_in_name(const std::string& name, std::size_t pid_start,
+                                 std::size_t pid_end) {
   if (pid_start >= pid_end || pid_end > name.size()) return std::nullopt;
   pid_t pid = 0;
   for (std::size_t i = pid_start; i < pid_end; ++i) {
@@ -54,7 +55,8 @@ bool process_is_gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; 
 // ".<name>.<pid>.<n>.tmp": the process id of a temporary file of an atomic write.
 std::optional<pid_t> temporary_file_pid(const std::string& name) {
   const std::string suffix = ".tmp";
-  if (name.size() < 8 || name[0] != '.' || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+  if (name.size() < 8 || name[0] != '.' ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
     return std::nullopt;
   const std::size_t counter_dot = name.rfind('.', name.size() - suffix.size() - 1);
   if (counter_dot == std::string::npos || counter_dot == 0) return std::nullopt;
@@ -69,7 +71,8 @@ void remove_dead_temporary_files(const fs::path& folder) {
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::optional<pid_t> pid = temporary_file_pid(it->path().filename().string());
     std::error_code ignored;
-    if (pid && it->is_regular_file(ignored) && process_is_gone(*pid)) fs::remove(it->path(), ignored);
+    if (pid && it->is_regular_file(ignored) && process_is_gone(*pid))
+      fs::remove(it->path(), ignored);
   }
 }
 
@@ -105,7 +108,8 @@ void remove_dead_leftovers(const fs::path& home) {
   if (!target.has_filename()) target = target.parent_path();
   const std::string staging_start = "." + target.filename().string() + ".filling-";
   std::error_code ec;
-  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(staging_start, 0) != 0) continue;
     const std::optional<pid_t> pid = pid_in_name(name, staging_start.size(), name.size());

@@ -26,7 +26,8 @@ constexpr const char* staged_manifest_file = "manifest";
 constexpr const char* upgrade_lock_file = ".tarnwick-upgrade.lock";
 
 [[noreturn]] void fail(const std::string& what, const fs::path& path, const std::string& why) {
-  throw std::runtime_error("cannot " + what + " " + path.string() + (why.empty() ? "" : ": " + why));
+  throw std::runtime_error("cannot " + what + " " + path.string() +
+                           (why.empty() ? "" : ": " + why));
 }
 
 void write_text_atomically(const fs::path& file, const std::string& text) {
@@ -156,7 +157,8 @@ bool complete_journalled_upgrade(const fs::path& home,
 
 // Where the delivered file `name` lies in the home, found regardless of case as the program finds
 // it; spelled as delivered below a folder the home lacks.
-fs::path place_in_home(const FileSystem& home_files, const fs::path& home, const std::string& name) {
+fs::path place_in_home(const FileSystem& home_files, const fs::path& home,
+                       const std::string& name) {
   try {
     return home_files.resolve(name);
   } catch (const std::exception&) {
@@ -253,8 +255,8 @@ DeliveryManifest read_manifest(const fs::path& file) {
   return manifest;
 }
 
-UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir, std::ostream& notices,
-                           const std::function<void()>& before_each_rename) {
+UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir,
+                           std::ostream& notices, const std::function<void()>& before_each_rename) {
   const UpgradeLock lock(home);
   complete_journalled_upgrade(home, before_each_rename);
   const DeliveryManifest delivery = manifest_of_delivery(delivered_dir);

@@ -47,7 +47,7 @@ DeliveryManifest read_manifest(const std::filesystem::path& file);
 struct UpgradeResult {
   std::vector<std::string> replaced;  // delivered files still as delivered, replaced by new ones
   std::vector<std::string> added;     // new in this delivery (or missing from the home)
-  std::vector<std::string> kept;      // changed in the home and delivered anew: the home's copy kept
+  std::vector<std::string> kept;  // changed in the home and delivered anew: the home's copy kept
 };
 
 // Brings the home (which holds files) up to the delivery in `delivered_dir`: first completes an

@@ -1,8 +1,8 @@
 #include "host/key_script.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "console/keyboard.h"
@@ -63,8 +63,8 @@ std::optional<MouseEvent> mouse_event(const std::string& name) {
     if (name.rfind(start, 0) != 0) continue;
     int row = 0, column = 0;
     char extra = 0;
-    if (std::sscanf(name.c_str() + start.size(), "%d %d %c", &row, &column, &extra) != 2 || row < 1 ||
-        row > 25 || column < 1 || column > 80)
+    if (std::sscanf(name.c_str() + start.size(), "%d %d %c", &row, &column, &extra) != 2 ||
+        row < 1 || row > 25 || column < 1 || column > 80)
       throw std::invalid_argument("key script: bad mouse position {" + name +
                                   "} (row 1-25, column 1-80)");
     return MouseEvent{action, row, column};
@@ -96,8 +96,7 @@ std::vector<ScriptStep> parse_key_script(std::string_view script) {
       continue;
     }
     const std::size_t close = script.find('}', i);
-    if (close == std::string_view::npos)
-      throw std::invalid_argument("key script: '{' without '}'");
+    if (close == std::string_view::npos) throw std::invalid_argument("key script: '{' without '}'");
     const std::string name = lower(script.substr(i + 1, close - i - 1));
     i = close;
     if (name.rfind("wait ", 0) == 0) {

@@ -39,21 +39,13 @@ class PrintoutLayout {
           column_ = 0;
           line_feed();
           break;
-        case '\n':
-          line_feed();
-          break;
-        case '\f':
-          eject();
-          break;
+        case '\n': line_feed(); break;
+        case '\f': eject(); break;
         case '\t':
           column_ = std::min(preview_columns, (column_ / 8 + 1) * 8);  // the next character wraps
           break;
-        case '\b':
-          column_ = std::max(0, column_ - 1);
-          break;
-        case esc:
-          i = escape(i);
-          break;
+        case '\b': column_ = std::max(0, column_ - 1); break;
+        case esc: i = escape(i); break;
         default:
           if (byte >= 32 && byte != 127)
             put(static_cast<char>(byte));  // other controls print nothing
@@ -229,8 +221,8 @@ std::string print_preview_pdf(std::string_view printer_bytes, const std::string&
   std::string pdf;
   const std::filesystem::path what = title;
   {
-    std::unique_ptr<cairo_surface_t, CairoDeleter> surface(cairo_pdf_surface_create_for_stream(
-        append_to_string, &pdf, page_width_pt, page_height_pt));
+    std::unique_ptr<cairo_surface_t, CairoDeleter> surface(
+        cairo_pdf_surface_create_for_stream(append_to_string, &pdf, page_width_pt, page_height_pt));
     check(cairo_surface_status(surface.get()), what);
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, title.c_str());
     std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(surface.get()));

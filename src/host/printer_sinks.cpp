@@ -39,8 +39,8 @@ std::string file_safe(std::string_view text) {
   std::string safe;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool refused = byte < 32 || byte >= 127 || std::string_view("/\\:*?\"<>|").find(c) !=
-                                                          std::string_view::npos;
+    const bool refused = byte < 32 || byte >= 127 ||
+                         std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
     const char kept = refused ? ' ' : c;
     if (kept == ' ' && (safe.empty() || safe.back() == ' ')) continue;
     safe += kept;
@@ -168,7 +168,8 @@ std::string print_file_name(std::string_view title, std::chrono::system_clock::t
   return name + stamp;
 }
 
-// ---------------------------------------------------------------- a file written whole or not at all
+// ---------------------------------------------------------------- a file written whole or not at
+// all
 
 void raise_print_file_error(int error_number, const std::string& what, bool naming) {
   int code = naming ? error_code::path_file_access : error_code::device_fault;
@@ -249,7 +250,8 @@ bool AtomicOutputFile::commit(const std::filesystem::path& final_path, bool repl
   }
   done_ = true;
   // Make the new name durable too; a failure here no longer risks the file's contents.
-  const int directory_fd = ::open(final_path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int directory_fd =
+      ::open(final_path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory_fd >= 0) {
     ::fsync(directory_fd);
     ::close(directory_fd);

@@ -226,7 +226,8 @@ class TestPrinterSink : public PrinterSink {
 // folder, say).
 class TeePrinterSink : public PrinterSink {
  public:
-  explicit TeePrinterSink(std::vector<std::shared_ptr<PrinterSink>> sinks) : sinks_(std::move(sinks)) {}
+  explicit TeePrinterSink(std::vector<std::shared_ptr<PrinterSink>> sinks)
+      : sinks_(std::move(sinks)) {}
   void begin_job(const std::string& job_name) override {
     for (auto& sink : sinks_) sink->begin_job(job_name);
   }

@@ -104,10 +104,10 @@ BitmapFont load_first_fitting(const std::filesystem::path& font_dir,
       problems += "\n  " + std::string(e.what());
     }
   }
-  throw std::runtime_error("no usable " + std::to_string(width) + " x " + std::to_string(height) +
-                           " console font in " + font_dir.string() +
-                           " (install console-data or set TARNWICK_FONT_DIR when building):" +
-                           problems);
+  throw std::runtime_error(
+      "no usable " + std::to_string(width) + " x " + std::to_string(height) + " console font in " +
+      font_dir.string() +
+      " (install console-data or set TARNWICK_FONT_DIR when building):" + problems);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@ namespace tw {
 
 class Console;
 
-// 25 lines of 80 characters, UTF-8, each ended by a newline. In graphics mode, the characters written
-// on the 40 x 25 text grid as the first 40 of each line.
+// 25 lines of 80 characters, UTF-8, each ended by a newline. In graphics mode, the characters
+// written on the 40 x 25 text grid as the first 40 of each line.
 std::string dump_text(const Console& console);
 // 25 lines of 80 space-separated four-digit hex cells (character byte then attribute byte) of the
 // visible text page.

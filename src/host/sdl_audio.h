@@ -65,7 +65,7 @@ class SdlAudio : public SoundSink {
   TimeUs block_start_us_ = 0;  // console time of the next sample the callback makes
   double phase_ = 0;           // of the square wave, in cycles
   AudioMixInput* mix_input_ = nullptr;
-  std::thread opener_;         // last: it runs on the members above
+  std::thread opener_;  // last: it runs on the members above
 };
 
 }  // namespace tw

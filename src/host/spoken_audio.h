@@ -54,7 +54,7 @@ class SpokenAudio : public SpeechSink, public AudioMixInput {
   std::uint64_t utterance_ = 0;  // the one wanted now; a piece of an earlier one is dropped
   std::string text_;             // UTF-8, waiting for the speaking thread
   bool text_waiting_ = false;
-  bool making_ = false;  // the engine is at work on an utterance
+  bool making_ = false;               // the engine is at work on an utterance
   std::uint64_t made_utterance_ = 0;  // the one it is making
   bool quit_ = false;
   std::deque<std::int16_t> samples_;

@@ -1,8 +1,8 @@
 #include "host/terminal_host.h"
 
 #define NCURSES_NOMACROS
-#include <ncursesw/curses.h>
 #include <langinfo.h>
+#include <ncursesw/curses.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -115,7 +115,8 @@ int nearest_256_colour(std::uint32_t rgb) {
 
 bool locale_is_utf8() {
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset != nullptr &&
+         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 std::string terminfo_string(const char* capability) {
@@ -133,8 +134,7 @@ std::string terminfo_with(const std::string& capability, int first, int second =
 
 }  // namespace
 
-TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
-    : audio_([this] { return now_us(); }) {
+TerminalHost::TerminalHost(std::FILE* in, std::FILE* out) : audio_([this] { return now_us(); }) {
   if (!isatty(fileno(in)) || !isatty(fileno(out)))
     throw std::runtime_error("the terminal frontend needs a terminal (or use --headless)");
   std::setlocale(LC_CTYPE, "");
@@ -212,7 +212,8 @@ void TerminalHost::setup_colours() {
   } else if (COLORS >= 256) {
     for (int i = 0; i < 16; ++i) colour_of_[i] = nearest_256_colour(vga_colour(i));
   } else {
-    for (int i = 0; i < 16; ++i) colour_of_[i] = vga_to_curses[i & 7] + (COLORS >= 16 && i >= 8 ? 8 : 0);
+    for (int i = 0; i < 16; ++i)
+      colour_of_[i] = vga_to_curses[i & 7] + (COLORS >= 16 && i >= 8 ? 8 : 0);
     bold_for_bright_ = COLORS < 16;
   }
   const std::string set_foreground = terminfo_string("setaf");
@@ -230,9 +231,12 @@ void TerminalHost::setup_keys() {
     char scan;
   };
   static constexpr Named named[] = {
-      {"kLFT5", scan_code::ctrl_left}, {"kRIT5", scan_code::ctrl_right},
-      {"kHOM5", 119},                  {"kEND5", 117},
-      {"kPRV5", static_cast<char>(132)}, {"kNXT5", 118},
+      {"kLFT5", scan_code::ctrl_left},
+      {"kRIT5", scan_code::ctrl_right},
+      {"kHOM5", 119},
+      {"kEND5", 117},
+      {"kPRV5", static_cast<char>(132)},
+      {"kNXT5", 118},
   };
   int own_code = first_own_key_code;
   for (const Named& key : named) {
@@ -416,15 +420,17 @@ void TerminalHost::present(Console& console) {
   if (too_small()) return;
   const CursorState& cursor = console.display().cursor;
   const bool text = console.mode() == ScreenMode::text80;
-  const int cursor_key = text && cursor.visible
-                             ? ((cursor.row * 100 + cursor.column) * 8 + (cursor.first_scan_line & 7)) * 8 +
-                                   (cursor.last_scan_line & 7)
-                             : 0;
+  const int cursor_key =
+      text && cursor.visible
+          ? ((cursor.row * 100 + cursor.column) * 8 + (cursor.first_scan_line & 7)) * 8 +
+                (cursor.last_scan_line & 7)
+          : 0;
   if (!notice_.empty() && now_us() >= notice_until_us_) {
     notice_.clear();
     presented_ = false;  // repaint what the notice covered
   }
-  if (presented_ && presented_change_ == console.change_count() && presented_cursor_key_ == cursor_key)
+  if (presented_ && presented_change_ == console.change_count() &&
+      presented_cursor_key_ == cursor_key)
     return;
   if (drawn_lines_ != LINES || drawn_columns_ != COLS || !presented_) {
     // A new size, or the first picture: start from a blank terminal.
@@ -529,9 +535,7 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
         untouchwin(stdscr);  // curses has nothing of ours to draw
         presented_ = false;
         return;
-      case KEY_MOUSE:
-        decode_mouse(console);
-        return;
+      case KEY_MOUSE: decode_mouse(console); return;
       case KEY_UP: keys.push(extended_key(scan_code::up)); return;
       case KEY_DOWN: keys.push(extended_key(scan_code::down)); return;
       case KEY_LEFT: keys.push(extended_key(scan_code::left)); return;
@@ -565,7 +569,7 @@ void TerminalHost::decode_key(Console& console, int status, wint_t key) {
   switch (key) {
     case 127:
     case 8: keys.push("\b"); return;
-    case 0: return;  // Ctrl+Space: no PC key
+    case 0: return;                     // Ctrl+Space: no PC key
     case ctrl_c: throw SessionEnded{};  // ends the program as in every terminal program
     default: break;
   }
@@ -657,7 +661,8 @@ void TerminalHost::draw_notice() {
   const int width = static_cast<int>(notice_.size());
   const int x = std::max(0, COLS - width);
   for (int i = 0; i < width && x + i < COLS; ++i)
-    put_cell(0, x + i, static_cast<unsigned char>(notice_[static_cast<std::size_t>(i)]), 0, 15, false);
+    put_cell(0, x + i, static_cast<unsigned char>(notice_[static_cast<std::size_t>(i)]), 0, 15,
+             false);
 }
 
 }  // namespace tw

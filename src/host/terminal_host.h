@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "console/host.h"
 #include "host/sdl_audio.h"
 #include "host/sound_switch.h"
-#include "console/host.h"
 
 struct screen;  // ncurses' SCREEN
 

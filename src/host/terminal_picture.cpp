@@ -17,9 +17,9 @@ constexpr int graphics_palettes[2][3] = {{2, 4, 6}, {3, 5, 15}};
 
 // Quadrant characters by the mask of their set quarters: upper left 1, upper right 2, lower left 4,
 // lower right 8. 0 and 15 are drawn as blanks in one colour.
-constexpr char32_t quadrants[16] = {U' ',     U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
-                                    U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
-                                    U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+constexpr char32_t quadrants[16] = {
+    U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C', U'\u259E', U'\u259B',
+    U'\u2597', U'\u259A', U'\u2590', U'\u259C', U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
 
 }  // namespace
 
@@ -92,8 +92,8 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
 
   // The text of the grid as characters, over the blocks. A line of text (words with single blank
   // cells between them) is written two terminal columns a character from where it starts, on the
-  // middle row of its grid row: at scale 1 each character sits exactly in its own cell, and at larger
-  // scales the letters stay close enough together to read as words.
+  // middle row of its grid row: at scale 1 each character sits exactly in its own cell, and at
+  // larger scales the letters stay close enough together to read as words.
   const auto uniform_value = [&](int row, int column) {
     const int first = pixel((column - 1) * 8, (row - 1) * 8);
     for (int y = 0; y < 8; ++y)
@@ -128,7 +128,8 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
       const int paper = vga(first->paper);
       for (int dy = 0; dy < scale; ++dy)
         for (int x = left_column; x < last * 2 * scale; ++x)
-          cells[static_cast<std::size_t>(((r - 1) * scale + dy) * columns + x)] = {U' ', paper, paper};
+          cells[static_cast<std::size_t>(((r - 1) * scale + dy) * columns + x)] = {U' ', paper,
+                                                                                   paper};
       const int text_row = (r - 1) * scale + (scale - 1) / 2;
       for (std::size_t i = 0; i < line.size(); ++i) {
         const GraphicsTextCell& text = line[i];
@@ -136,7 +137,8 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
         const auto at = static_cast<std::size_t>(text_row * columns + x);
         cells[at] = {cp437_to_unicode(text.character), vga(text.ink), vga(text.paper)};
         holds_character[at] = text.character != ' ';
-        cells[static_cast<std::size_t>(text_row * columns + x + 1)] = {U' ', vga(text.ink), vga(text.paper)};
+        cells[static_cast<std::size_t>(text_row * columns + x + 1)] = {U' ', vga(text.ink),
+                                                                       vga(text.paper)};
       }
       c = last + 1;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The graphics screen as terminal cells: the text on its 40 x 25 grid as characters, the rest as
-// Unicode quadrant blocks (2 x 2 colour blocks a cell), and the cursors that XOR puts draw marked in
-// a colour no palette has, so they stay visible however coarse the cells.
+// Unicode quadrant blocks (2 x 2 colour blocks a cell), and the cursors that XOR puts draw marked
+// in a colour no palette has, so they stay visible however coarse the cells.
 
 #include <vector>
 

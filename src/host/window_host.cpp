@@ -1,8 +1,8 @@
 #include "host/window_host.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -23,7 +23,8 @@ constexpr int screen_height = 400;
 constexpr int monitor_height = 480;
 // Presenting from collect_input (a program polling keys without waiting) is limited to this rate.
 constexpr TimeUs poll_present_interval_us = 8'000;
-// Waits shorter than this are slept precisely instead of through the event queue's millisecond timer.
+// Waits shorter than this are slept precisely instead of through the event queue's millisecond
+// timer.
 constexpr TimeUs precise_sleep_below_us = 2'000;
 
 // Extended keys: NUL and the scan code the PC's keyboard gives, plain and with Ctrl.
@@ -46,9 +47,9 @@ constexpr ExtendedKey extended_keys[] = {
 };
 // The keypad without Num Lock gives the same keys.
 constexpr std::pair<SDL_Keycode, SDL_Keycode> keypad_keys[] = {
-    {SDLK_KP_8, SDLK_UP},       {SDLK_KP_2, SDLK_DOWN},     {SDLK_KP_4, SDLK_LEFT},
-    {SDLK_KP_6, SDLK_RIGHT},    {SDLK_KP_9, SDLK_PAGEUP},   {SDLK_KP_3, SDLK_PAGEDOWN},
-    {SDLK_KP_7, SDLK_HOME},     {SDLK_KP_1, SDLK_END},      {SDLK_KP_0, SDLK_INSERT},
+    {SDLK_KP_8, SDLK_UP},          {SDLK_KP_2, SDLK_DOWN},   {SDLK_KP_4, SDLK_LEFT},
+    {SDLK_KP_6, SDLK_RIGHT},       {SDLK_KP_9, SDLK_PAGEUP}, {SDLK_KP_3, SDLK_PAGEDOWN},
+    {SDLK_KP_7, SDLK_HOME},        {SDLK_KP_1, SDLK_END},    {SDLK_KP_0, SDLK_INSERT},
     {SDLK_KP_PERIOD, SDLK_DELETE},
 };
 
@@ -90,9 +91,9 @@ WindowHost::WindowHost(std::filesystem::path screenshot_dir)
     window_width = std::max(window_width, screen_width / 2);
     window_height = std::max(window_height, monitor_height / 2);
   }
-  window_ = SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             window_width, window_height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window_ =
+      SDL_CreateWindow("Tarnwick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, window_width,
+                       window_height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     const std::string error = SDL_GetError();
     audio_.reset();
@@ -109,7 +110,8 @@ WindowHost::WindowHost(std::filesystem::path screenshot_dir)
   if (surface_ == nullptr) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ == nullptr)
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      renderer_ =
+          SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (renderer_ != nullptr)
       screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   screen_width, screen_height);
@@ -175,7 +177,6 @@ void WindowHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_k
   }
 }
 
-
 void WindowHost::present_if_needed(Console& console) {
   if (!schedule_.take_present(console, now_us(), force_present_)) return;
   const bool whole = force_present_;
@@ -217,8 +218,8 @@ void WindowHost::update_layout() {
 
 void WindowHost::present(const Console& console, bool whole) {
   const TimeUs now = now_us();
-  const auto& changed = picture_.update(console, PresentSchedule::blink_on(now),
-                                        PresentSchedule::cursor_on(now));
+  const auto& changed =
+      picture_.update(console, PresentSchedule::blink_on(now), PresentSchedule::cursor_on(now));
   if (layout_dirty_) {
     update_layout();
     if (layout_dirty_) return;  // no surface yet
@@ -245,7 +246,8 @@ void WindowHost::present_on_surface(const std::vector<PictureRect>& changed, boo
   } else {
     for (const PictureRect& rect : changed) {
       const SharpScaler::Rect painted = scaler_.paint(picture_.image(), rect, out, pitch_pixels);
-      if (painted.width > 0) shown_rects_.push_back({painted.x, painted.y, painted.width, painted.height});
+      if (painted.width > 0)
+        shown_rects_.push_back({painted.x, painted.y, painted.width, painted.height});
     }
   }
   if (!direct) {
@@ -296,9 +298,8 @@ void WindowHost::save_screenshot(const Console& console) {
     const std::filesystem::path path = screenshot_dir_ / name;
     if (std::filesystem::exists(path, error)) continue;
     try {
-      write_png(
-          rasterize(console, PresentSchedule::blink_on(now), PresentSchedule::cursor_on(now)),
-          path);
+      write_png(rasterize(console, PresentSchedule::blink_on(now), PresentSchedule::cursor_on(now)),
+                path);
       show_title_notice("screenshot saved in " + path.string());
     } catch (const std::exception& e) {
       show_title_notice(std::string("no screenshot: ") + e.what());
@@ -316,8 +317,7 @@ void WindowHost::show_title_notice(const std::string& text) {
 
 void WindowHost::handle_event(Console& console, const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      throw SessionEnded{};
+    case SDL_QUIT: throw SessionEnded{};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw SessionEnded{};
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -339,9 +339,7 @@ void WindowHost::handle_event(Console& console, const SDL_Event& event) {
         for (char ch : *bytes) console.keyboard().push(std::string(1, ch));
       }
       break;
-    case SDL_KEYDOWN:
-      handle_key(console, event.key);
-      break;
+    case SDL_KEYDOWN: handle_key(console, event.key); break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT)
         push_mouse(console, MouseAction::click, event.button.x, event.button.y);
@@ -351,11 +349,11 @@ void WindowHost::handle_event(Console& console, const SDL_Event& event) {
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turn = -turn;
       int x = 0, y = 0;
       SDL_GetMouseState(&x, &y);
-      if (turn != 0) push_mouse(console, turn > 0 ? MouseAction::wheel_up : MouseAction::wheel_down, x, y);
+      if (turn != 0)
+        push_mouse(console, turn > 0 ? MouseAction::wheel_up : MouseAction::wheel_down, x, y);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

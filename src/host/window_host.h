@@ -72,8 +72,8 @@ class WindowHost : public Host {
   std::filesystem::path screenshot_dir_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   SDL_Window* window_ = nullptr;
-  ScreenPicture picture_;   // 640 x 400, kept up to date cell by cell
-  SharpScaler scaler_;      // where the picture lies in the window, and its software scaling
+  ScreenPicture picture_;  // 640 x 400, kept up to date cell by cell
+  SharpScaler scaler_;     // where the picture lies in the window, and its software scaling
   bool layout_dirty_ = true;
   // The window surface (software), when no renderer is used.
   SDL_Surface* surface_ = nullptr;
@@ -81,8 +81,8 @@ class WindowHost : public Host {
   std::vector<SDL_Rect> shown_rects_;
   // The accelerated renderer, when chosen.
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;   // 640 x 400, the rasterizer's pixels
-  SDL_Texture* scaled_ = nullptr;   // the screen at whole multiples, sharp, before the last fit
+  SDL_Texture* screen_ = nullptr;  // 640 x 400, the rasterizer's pixels
+  SDL_Texture* scaled_ = nullptr;  // the screen at whole multiples, sharp, before the last fit
   int scale_x_ = 0, scale_y_ = 0;
   std::unique_ptr<SdlAudio> audio_;  // opened once video is there, on a thread of its own
   SoundSwitch sound_switch_;

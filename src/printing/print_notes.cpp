@@ -34,8 +34,9 @@ int read_count(ItemReader& reader, int capacity, const std::string& what, const 
   return count;
 }
 
-// The notes file as the print buffer: each page's items, then "Break". An empty entry (past the end,
-// or an empty item) ends the buffer. A file that does not fit raises 9 before anything is printed.
+// The notes file as the print buffer: each page's items, then "Break". An empty entry (past the
+// end, or an empty item) ends the buffer. A file that does not fit raises 9 before anything is
+// printed.
 std::vector<std::string> read_print_buffer(Session& session, const std::string& path) {
   ItemReader reader = open_items(session.console.files(), path);
   const int page_count = read_count(reader, max_printed_pages, "page count", path);

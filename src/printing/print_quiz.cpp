@@ -19,8 +19,10 @@ namespace tw {
 
 namespace {
 
-const GameMenu print_quiz_menu{"PRINT QUIZ MENU", {"PRINT SHORT ANSWER QUIZ", "INSTRUCTIONS"},
-                               "PrntQuiz.INS", "PRINTED QUIZ INSTRUCTIONS"};
+const GameMenu print_quiz_menu{"PRINT QUIZ MENU",
+                               {"PRINT SHORT ANSWER QUIZ", "INSTRUCTIONS"},
+                               "PrntQuiz.INS",
+                               "PRINTED QUIZ INSTRUCTIONS"};
 
 const std::string confirm_text = "Press any key when ready or <Esc> to cancel";
 

@@ -80,7 +80,8 @@ void show_printing_finished(Session& session, int right_column, const std::strin
   const std::string destination = destination_text(console.printer().last_destination());
   if (!destination.empty()) {
     console.set_colour(white, blue);
-    console.put_text_at(destination_row, std::max(1, centring_offset(destination) + 1), destination);
+    console.put_text_at(destination_row, std::max(1, centring_offset(destination) + 1),
+                        destination);
   }
   wait_key(session);
 }

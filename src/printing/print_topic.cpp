@@ -42,8 +42,7 @@ std::vector<std::string> read_topic_file(Session& session, const std::string& pa
 }
 
 void wrapped_paragraph(Printout& out, const std::string& text) {
-  for (const std::string& line : printed_lines(text, line_width))
-    out.line(paragraph_indent + line);
+  for (const std::string& line : printed_lines(text, line_width)) out.line(paragraph_indent + line);
 }
 
 // The printed lines of one line of the topic: a sub-heading is never wrapped.

@@ -12,24 +12,18 @@ std::array<std::string, 3> error_message_lines(int code, const std::string& supp
     case 5:
       return {"Illegal Function Call", "This programme requires a CGA card or better.",
               "Try again on a colour-capable display."};
-    case 25:
-      return {"Device fault.", "Check that printer is on and try again.", ""};
-    case 27:
-      return {"Out of paper.", "Insert paper in printer and try again.", ""};
+    case 25: return {"Device fault.", "Check that printer is on and try again.", ""};
+    case 27: return {"Out of paper.", "Insert paper in printer and try again.", ""};
     case 53:
       return {"File not found.", "Check you have correct disk inserted and that",
               "Drive/Directory are correct in SetUp option."};
-    case 64:
-      return {"Bad file name.", "Use SETUP to check Drive/Directory option.", ""};
+    case 64: return {"Bad file name.", "Use SETUP to check Drive/Directory option.", ""};
     case 70:
       return {"Write protect error. The programme needs ",
               "to write to the disk. Please remove the", "write-protect tab, and try again."};
-    case 71:
-      return {"Disk not ready.", "Check that the drive door is shut and try again.", ""};
-    case 75:
-      return {"Path/File access error.", "Use SETUP to check Drive/Directory option.", ""};
-    case 76:
-      return {"Path not found.", "Use SETUP to check Drive/Directory option.", ""};
+    case 71: return {"Disk not ready.", "Check that the drive door is shut and try again.", ""};
+    case 75: return {"Path/File access error.", "Use SETUP to check Drive/Directory option.", ""};
+    case 76: return {"Path not found.", "Use SETUP to check Drive/Directory option.", ""};
     default:
       return {"Unexpected error.", "If it persists, note the error number and call",
               support_telephone + " for help."};

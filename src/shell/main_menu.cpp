@@ -39,27 +39,13 @@ void main_menu(Session& session) {
     session.menu.item_count = static_cast<int>(main_menu_labels.size());
 
     switch (run_menu(session)) {
-      case introduction:
-        view_notes(session, "Intro.NTS", "Tarnwick - Introduction");
-        break;
-      case quizzes_and_games:
-        games_menu(session);
-        break;
-      case notes:
-        notes_menu(session);
-        break;
-      case maps:
-        maps_menu(session);
-        break;
-      case competition:
-        view_notes(session, "Compet.NTS", "TARNWICK - COMPETITION");
-        break;
-      case setup:
-        setup_menu(session);
-        break;
-      case quit:
-        console.clear_screen();
-        return;
+      case introduction: view_notes(session, "Intro.NTS", "Tarnwick - Introduction"); break;
+      case quizzes_and_games: games_menu(session); break;
+      case notes: notes_menu(session); break;
+      case maps: maps_menu(session); break;
+      case competition: view_notes(session, "Compet.NTS", "TARNWICK - COMPETITION"); break;
+      case setup: setup_menu(session); break;
+      case quit: console.clear_screen(); return;
     }
   }
 }

@@ -22,16 +22,13 @@ void show_valley(Session& session) {
 void maps_menu(Session& session) {
   for (;;) {
     // Files are read whole and closed by their readers, so none is open when an item starts.
-    switch (choose_from_menu(session, "MAPS MENU",
-                             {"THE RANCH", "TARRANDA", "RETURN TO MAIN MENU"})) {
+    switch (
+        choose_from_menu(session, "MAPS MENU", {"THE RANCH", "TARRANDA", "RETURN TO MAIN MENU"})) {
       case 1:
         if (ranch_map(session) == RanchMapEnd::main_menu) return;
         break;
-      case 2:
-        show_valley(session);
-        break;
-      default:
-        return;
+      case 2: show_valley(session); break;
+      default: return;
     }
   }
 }

@@ -4,15 +4,21 @@
 
 #include "console/errors.h"
 #include "shell/screens.h"
-#include "toolkit/submenu.h"
 #include "toolkit/notes_viewer.h"
+#include "toolkit/submenu.h"
 
 namespace tw {
 
 namespace {
 
-enum class NotesScreen { notes, plot_summaries, character_studies, exam_questions, print_topics,
-                         main };
+enum class NotesScreen {
+  notes,
+  plot_summaries,
+  character_studies,
+  exam_questions,
+  print_topics,
+  main
+};
 
 // A menu item that opens a notes file in the viewer.
 struct NotesItem {
@@ -43,7 +49,10 @@ NotesScreen notes_step(Session& session) {
     case 1: return NotesScreen::plot_summaries;
     case 2: return NotesScreen::character_studies;
     case 3: return NotesScreen::exam_questions;
-    case 4: case 5: case 6: case 7:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
       view_and_clear(session, notes_files[static_cast<std::size_t>(item - 4)]);
       return NotesScreen::notes;
     default: return NotesScreen::main;
@@ -96,7 +105,9 @@ NotesScreen exam_step(Session& session) {
       {exam_files[0].label, exam_files[1].label, exam_files[2].label,
        "PRINT OUT ESSAY TOPICS/PLANS", "RETURN TO NOTES MENU", "RETURN TO MAIN MENU"});
   switch (item) {
-    case 1: case 2: case 3:
+    case 1:
+    case 2:
+    case 3:
       view_and_clear(session, exam_files[static_cast<std::size_t>(item - 1)]);
       return NotesScreen::notes;
     case 4: return NotesScreen::print_topics;

@@ -5,10 +5,10 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "printing/print_notes.h"
-#include "toolkit/configuration.h"
 #include "shell/error_handler.h"
 #include "shell/main_menu.h"
 #include "shell/title_sequence.h"
+#include "toolkit/configuration.h"
 #include "toolkit/session.h"
 
 namespace tw {

@@ -56,13 +56,13 @@ struct RanchMap {
   }
 
   void read_descriptions() {
-    ItemReader items =
-        open_items(console.files(), session.config.data_directory + "RANCH.NTS");
+    ItemReader items = open_items(console.files(), session.config.data_directory + "RANCH.NTS");
     const int count = items.read_integer();
     if (count > ranch_description_capacity)
       raise_error(error_code::subscript_out_of_range,
                   "RANCH.NTS holds " + std::to_string(count) + " descriptions");
-    for (int k = 1; k <= count; ++k) descriptions[static_cast<std::size_t>(k)] = items.read_string();
+    for (int k = 1; k <= count; ++k)
+      descriptions[static_cast<std::size_t>(k)] = items.read_string();
   }
 
   // Moves the cursor to (new_x, new_y): off at the old place, on at the new one.
@@ -95,10 +95,11 @@ struct RanchMap {
     clear_panel();
     // Every line goes into the line list before any is written, so a text too long for the list
     // fails before it reaches the screen.
-    const int line_count =
-        wrap_into_lines(session, descriptions[static_cast<std::size_t>(region)], ranch_description_width);
+    const int line_count = wrap_into_lines(session, descriptions[static_cast<std::size_t>(region)],
+                                           ranch_description_width);
     for (int k = 1; k <= line_count; ++k)
-      console.put_text_at(k + 2, ranch_description_column, session.lines[static_cast<std::size_t>(k)]);
+      console.put_text_at(k + 2, ranch_description_column,
+                          session.lines[static_cast<std::size_t>(k)]);
   }
 
   // True when the treasure was found (and shown).

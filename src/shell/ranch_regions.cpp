@@ -13,12 +13,12 @@ struct RegionRectangle {
 };
 
 constexpr RegionRectangle region_rectangles[] = {
-    {1, 92, 128, 58, 82},    // the bunk house
-    {2, 156, 170, 99, 113},  // the forge
-    {3, 123, 172, 114, 150}, // the barn
-    {4, 70, 116, 142, 163},  // the boss's house
-    {5, 99, 203, 0, 23},     // the county road
-    {6, 0, 203, 173, 199},   // the river
+    {1, 92, 128, 58, 82},     // the bunk house
+    {2, 156, 170, 99, 113},   // the forge
+    {3, 123, 172, 114, 150},  // the barn
+    {4, 70, 116, 142, 163},   // the boss's house
+    {5, 99, 203, 0, 23},      // the county road
+    {6, 0, 203, 173, 199},    // the river
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace tw {
 
-inline constexpr int ranch_region_count = 7;  // descriptions 1-7 of RANCH.NTS
+inline constexpr int ranch_region_count = 7;   // descriptions 1-7 of RANCH.NTS
 inline constexpr int ranch_fields_region = 7;  // everything outside the six places
 
 // The description region under the map cursor whose top-left corner is at pixel (x, y).

@@ -17,7 +17,6 @@ namespace tw {
 
 namespace {
 
-
 const char* const arrows_help =
     "Use the left and right arrow keys to change the values of the colours. The      bottom of "
     "the screen will show the effect of the changes.";
@@ -30,10 +29,10 @@ const char* const confirm_help =
 void draw_text_colour_values(Session& session, int marker_foreground, int marker_background) {
   Console& console = session.console;
   console.set_colour(marker_foreground, marker_background);
-  console.put_text_at(
-      15, 20, "Lettering Colour:  " + number_text(session.config.text_foreground_colour()));
-  console.put_text_at(
-      17, 20, "Background Colour: " + number_text(session.config.text_background_colour()));
+  console.put_text_at(15, 20,
+                      "Lettering Colour:  " + number_text(session.config.text_foreground_colour()));
+  console.put_text_at(17, 20,
+                      "Background Colour: " + number_text(session.config.text_background_colour()));
   set_text_colours(session);
   console.put_text_at(20, 10, " This is an example of the current colour        ");
   console.put_text_at(21, 10, " combination. All text in notes and instructions ");
@@ -110,8 +109,7 @@ void text_colour_screen(Session& session) {
   const StepsEnd end = step_with_arrows(session, step, switch_value);
   set_text_colours(session);
   if (end == StepsEnd::confirmed) {
-    save_or_restore(session, on_entry, true,
-                    [&] { save_configuration(session, writing_changes); });
+    save_or_restore(session, on_entry, true, [&] { save_configuration(session, writing_changes); });
   }
   console.clear_screen();
 }
@@ -247,7 +245,6 @@ void directory_screen(Session& session) {
   session.config.data_directory = normalised_directory(typed);
   save_or_restore(session, on_entry, false, [&] { write_configuration(session); });
 }
-
 
 // ---------------------------------------------------------------- printer
 

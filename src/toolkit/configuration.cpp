@@ -41,16 +41,20 @@ void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
   write_configuration(files, record);
 }
 
-void read_configuration(Session& session) { read_configuration(session.console.files(), session.config); }
+void read_configuration(Session& session) {
+  read_configuration(session.console.files(), session.config);
+}
 
 void write_configuration(const FileSystem& files, const ConfigurationRecord& record) {
-  std::string line = write_items({record.title, record.reserved, record.speed, record.text_foreground,
-                                  record.text_background, record.menu_colour, record.printer_type,
-                                  record.data_directory});
+  std::string line = write_items({record.title, record.reserved, record.speed,
+                                  record.text_foreground, record.text_background,
+                                  record.menu_colour, record.printer_type, record.data_directory});
   files.write_file(configuration_file_name, line);
 }
 
-void write_configuration(Session& session) { write_configuration(session.console.files(), session.config); }
+void write_configuration(Session& session) {
+  write_configuration(session.console.files(), session.config);
+}
 
 void save_configuration(Session& session, std::string_view message) {
   session.console.clear_screen();

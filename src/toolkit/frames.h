@@ -74,9 +74,9 @@ inline int block_size(const TextBox& box) {
   return block_size(box.left, box.right, box.top, box.bottom);
 }
 
-// Copies the rectangle's cell bytes (character, attribute, left to right, rows top down) from page 0
-// of screen memory into `buffer`, one byte per element. Raises 9 when the buffer is too small and 5
-// when the rectangle leaves the screen.
+// Copies the rectangle's cell bytes (character, attribute, left to right, rows top down) from page
+// 0 of screen memory into `buffer`, one byte per element. Raises 9 when the buffer is too small and
+// 5 when the rectangle leaves the screen.
 void save_block(Session& session, int left, int right, int top, int bottom,
                 std::span<std::int16_t> buffer);
 inline void save_block(Session& session, const TextBox& box, std::span<std::int16_t> buffer) {

@@ -19,7 +19,7 @@ struct GameMenu {
   // The items before the two RETURN items, which the menu adds itself; one of them may be
   // "INSTRUCTIONS".
   std::vector<std::string> items;
-  std::string instructions_file;   // in the data directory
+  std::string instructions_file;  // in the data directory
   std::string instructions_title;
 };
 

@@ -23,11 +23,11 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // The number an item spells, before conversion to the requested kind.
 struct Number {
   bool negative = false;
-  std::string digits;        // every mantissa digit, the point left out
-  long point = 0;            // how many of `digits` stand before the point, exponent applied
-  bool whole_form = true;    // written without a point or an exponent
+  std::string digits;           // every mantissa digit, the point left out
+  long point = 0;               // how many of `digits` stand before the point, exponent applied
+  bool whole_form = true;       // written without a point or an exponent
   std::optional<double> based;  // the value of an &H, &O or & number
-  char mark = 0;             // the type mark after the number, if any
+  char mark = 0;                // the type mark after the number, if any
 };
 
 // Digits of a number in base 8 or 16 from `text[i]` on, advancing `i` past them; the value
@@ -132,7 +132,8 @@ std::optional<long> rounded_whole(const Number& number) {
   long point = number.point - static_cast<long>(first);  // value = 0.digits x 10^point
   if (point > 6) return std::nullopt;
   auto digit_at = [&](long k) {
-    return (k >= 0 && k < static_cast<long>(digits.size())) ? digits[static_cast<std::size_t>(k)] : '0';
+    return (k >= 0 && k < static_cast<long>(digits.size())) ? digits[static_cast<std::size_t>(k)]
+                                                            : '0';
   };
   long whole = 0;
   for (long k = 0; k < point; ++k) whole = whole * 10 + (digit_at(k) - '0');
@@ -237,7 +238,8 @@ std::string ItemReader::read_string() {
       value.clear();
     } else if (text[first] == '"') {
       std::size_t close = text.find('"', first + 1);
-      value = text.substr(first + 1, close == std::string::npos ? std::string::npos : close - first - 1);
+      value = text.substr(first + 1,
+                          close == std::string::npos ? std::string::npos : close - first - 1);
     } else {
       std::size_t last = text.find_last_not_of(' ');
       value = text.substr(first, last - first + 1);
@@ -260,7 +262,8 @@ std::int16_t ItemReader::read_integer() {
     return static_cast<std::int16_t>(*number.based);
   }
   auto whole = rounded_whole(number);
-  if (!whole || !fits_int16(static_cast<double>(*whole))) raise_error(error_code::overflow, "integer item");
+  if (!whole || !fits_int16(static_cast<double>(*whole)))
+    raise_error(error_code::overflow, "integer item");
   return static_cast<std::int16_t>(*whole);
 }
 
@@ -275,7 +278,8 @@ float ItemReader::read_real() {
   } else {
     // strtof rounds the decimal text straight to the nearest single, with no double on the way.
     long fraction_digits = static_cast<long>(number.digits.size()) - number.point;
-    std::string text = (number.negative ? "-" : "") + number.digits + "e" + std::to_string(-fraction_digits);
+    std::string text =
+        (number.negative ? "-" : "") + number.digits + "e" + std::to_string(-fraction_digits);
     value = std::strtof(text.c_str(), nullptr);
   }
   if (std::isinf(value)) raise_error(error_code::overflow, "real item");
@@ -286,7 +290,8 @@ ItemReader open_items(const FileSystem& files, std::string_view dos_name) {
   return ItemReader(files.read_file(dos_name, largest_item_file_bytes));
 }
 
-ItemReader open_items(const FileSystem& files, std::string_view dos_name, std::size_t largest_bytes) {
+ItemReader open_items(const FileSystem& files, std::string_view dos_name,
+                      std::size_t largest_bytes) {
   return ItemReader(files.read_file(dos_name, largest_bytes));
 }
 

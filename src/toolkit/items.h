@@ -52,7 +52,8 @@ inline constexpr std::size_t largest_item_file_bytes = 4 * 1024 * 1024;
 ItemReader open_items(const FileSystem& files, std::string_view dos_name);
 // The same for a file that is refused (6, overflow) when larger than `largest_bytes`, before it is
 // read.
-ItemReader open_items(const FileSystem& files, std::string_view dos_name, std::size_t largest_bytes);
+ItemReader open_items(const FileSystem& files, std::string_view dos_name,
+                      std::size_t largest_bytes);
 
 // One item of a line to write. Build integers and reals with their own types:
 // Item{std::int16_t{3}}, Item{2.5f}.

@@ -24,6 +24,8 @@ inline constexpr char scan_home = scan_code::home;
 inline constexpr char scan_end = scan_code::end;
 
 // a-z to A-Z; every other character, the bytes above 127 among them, unchanged.
-constexpr char upper_case(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; }
+constexpr char upper_case(char ch) {
+  return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch;
+}
 
 }  // namespace tw

@@ -27,17 +27,16 @@ constexpr int max_item_lines = 20;
 constexpr int page_number_colour = 12;  // light red on black
 
 struct ViewerState {
-  int page_count = 0;   // N
-  int page = 1;         // P, the page shown
-  int visual = 0;       // V
-  int ahead = 1;        // A = V + 1 mod 4
-  int title_column = 1; // T
+  int page_count = 0;    // N
+  int page = 1;          // P, the page shown
+  int visual = 0;        // V
+  int ahead = 1;         // A = V + 1 mod 4
+  int title_column = 1;  // T
 };
 
 int behind(int ring_page) { return (ring_page + ring_pages - 1) % ring_pages; }
 
-void draw_heading(Session& session, const ViewerState& state, const std::string& title,
-                  int page) {
+void draw_heading(Session& session, const ViewerState& state, const std::string& title, int page) {
   Console& console = session.console;
   set_reversed_text_colours(session);
   console.locate(5, state.title_column);
@@ -80,8 +79,8 @@ std::string page_reading(const Session& session, int page) {
 // Prepares notes page `page` on the active ring page `ring_page`.
 void draw_page_background(Session& session, const ViewerState& state, const std::string& title,
                           int ring_page, int page) {
-  session.console.load_picture(notes_template_file, static_cast<std::size_t>(ring_page) *
-                                                        text_page_bytes);
+  session.console.load_picture(notes_template_file,
+                               static_cast<std::size_t>(ring_page) * text_page_bytes);
   draw_heading(session, state, title, page);
 }
 

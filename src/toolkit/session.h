@@ -19,12 +19,12 @@ class Console;
 struct ConfigurationRecord {
   std::string title;
   std::int16_t reserved = 0;
-  float speed = 0;            // 0 (fastest) to 24
-  float text_foreground = 0;  // 0-15
-  float text_background = 0;  // 0-15
-  float menu_colour = 0;      // 0-15
-  std::string printer_type;   // "Epson" or "Laser"
-  std::string data_directory; // empty, or ending in a backslash
+  float speed = 0;             // 0 (fastest) to 24
+  float text_foreground = 0;   // 0-15
+  float text_background = 0;   // 0-15
+  float menu_colour = 0;       // 0-15
+  std::string printer_type;    // "Epson" or "Laser"
+  std::string data_directory;  // empty, or ending in a backslash
 
   // The numbers as the screens use them: whole, rounded half to even.
   int speed_setting() const;
@@ -72,7 +72,7 @@ struct PageStore {
 
 // The key state of wait_key.
 struct KeyState {
-  char key = 0;       // the last character of the key code
+  char key = 0;  // the last character of the key code
   bool extended = false;
 };
 

@@ -17,8 +17,8 @@ constexpr int arrow_direction(char key) {
 }
 
 // `value` + `direction`, going round at the end it moves past: up from `last` gives `first`, down
-// from `first` gives `last`. Only the end in the direction of the move is looked at, so a value that
-// came out of range from the file steps one at a time the other way.
+// from `first` gives `last`. Only the end in the direction of the move is looked at, so a value
+// that came out of range from the file steps one at a time the other way.
 constexpr int wrapped(int value, int direction, int first, int last) {
   value += direction;
   if (direction > 0 && value > last) return first;

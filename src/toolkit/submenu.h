@@ -14,8 +14,8 @@ namespace tw {
 // The most items a submenu shows: the rows of the menu box.
 inline constexpr std::size_t menu_items_max = 9;
 
-// Fills session.menu with `title` and `labels` (at most menu_items_max) and returns the item chosen (1..n),
-// with page 0 active and visible as run_menu expects.
+// Fills session.menu with `title` and `labels` (at most menu_items_max) and returns the item chosen
+// (1..n), with page 0 active and visible as run_menu expects.
 int choose_from_menu(Session& session, const std::string& title,
                      std::initializer_list<const char*> labels);
 int choose_from_menu(Session& session, const std::string& title,

@@ -25,10 +25,10 @@ TEST(HeadlessRun, SameSeedAndScriptGiveTheSameRun) {
   const std::string keys = "{wait 3}x{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}s";
   for (const char* run_name : {"a", "b"}) {
     const fs::path home = dir / run_name;
-    ASSERT_EQ(run("--headless --home " + home.string() + " --seed 7 --keys '" + keys +
-                  "' --dump " + (dir / (std::string(run_name) + ".txt")).string() +
-                  " --dump-cells " + (dir / (std::string(run_name) + ".cells")).string() +
-                  " --sound-log " + (dir / (std::string(run_name) + ".sound")).string()),
+    ASSERT_EQ(run("--headless --home " + home.string() + " --seed 7 --keys '" + keys + "' --dump " +
+                  (dir / (std::string(run_name) + ".txt")).string() + " --dump-cells " +
+                  (dir / (std::string(run_name) + ".cells")).string() + " --sound-log " +
+                  (dir / (std::string(run_name) + ".sound")).string()),
               0);
   }
   EXPECT_EQ(read_file(dir / "a.cells"), read_file(dir / "b.cells"));
@@ -81,7 +81,8 @@ TEST(HeadlessRun, UsageMistakesExitTwoWithOneLine) {
     EXPECT_EQ(result.status, 2) << c.arguments << ": " << result.errors;
     EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
         << c.arguments << ": " << result.errors;
-    EXPECT_NE(result.errors.find(c.said), std::string::npos) << c.arguments << ": " << result.errors;
+    EXPECT_NE(result.errors.find(c.said), std::string::npos)
+        << c.arguments << ": " << result.errors;
   }
   EXPECT_FALSE(fs::exists(home)) << "a usage mistake filled the home";
   EXPECT_EQ(run("--version"), 0);
@@ -112,8 +113,8 @@ TEST(HeadlessRun, ADamagedSettingsFileIsShownOnTheScreenAndOnStderr) {
     else
       tw::testing::write_file(home / c.file, c.content);
     const fs::path dump = dir / "screen.txt";
-    const RunResult result =
-        run_capturing("--headless --home " + home.string() + " --keys x --dump " + dump.string(), dir);
+    const RunResult result = run_capturing(
+        "--headless --home " + home.string() + " --keys x --dump " + dump.string(), dir);
     EXPECT_EQ(result.status, 1) << c.said;
     EXPECT_NE(result.errors.find(c.said), std::string::npos) << result.errors;
     const std::string screen = read_file(dump);

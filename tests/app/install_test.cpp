@@ -62,7 +62,8 @@ TEST_F(InstalledProgram, TheManualNamesEveryOption) {
   int options = 0;
   for (std::size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
     std::size_t end = at + 2;
-    while (end < help.size() && (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-'))
+    while (end < help.size() &&
+           (std::isalnum(static_cast<unsigned char>(help[end])) || help[end] == '-'))
       ++end;
     if (end == at + 2) continue;
     std::string roff;  // the option as the page writes it, each '-' escaped

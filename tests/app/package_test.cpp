@@ -25,7 +25,8 @@ bool output_of(const std::string& command, std::string& output) {
   std::FILE* pipe = ::popen(command.c_str(), "r");
   if (!pipe) return false;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    output.append(buffer, n);
   const int status = ::pclose(pipe);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
@@ -46,11 +47,11 @@ struct DebianPackage : ::testing::Test {
 TEST_F(DebianPackage, HoldsTheProgramItsFilesADesktopEntryAnIconAndTheManual) {
   std::string listing;
   ASSERT_TRUE(output_of("dpkg-deb -c " + quoted(deb), listing));
-  for (const char* path : {"./usr/bin/tarnwick", "./usr/share/tarnwick/CONFIG.KTB",
-                           "./usr/share/tarnwick/data/Intro.NTS",
-                           "./usr/share/applications/tarnwick.desktop",
-                           "./usr/share/icons/hicolor/scalable/apps/tarnwick.svg",
-                           "./usr/share/man/man1/tarnwick.1.gz"})
+  for (const char* path :
+       {"./usr/bin/tarnwick", "./usr/share/tarnwick/CONFIG.KTB",
+        "./usr/share/tarnwick/data/Intro.NTS", "./usr/share/applications/tarnwick.desktop",
+        "./usr/share/icons/hicolor/scalable/apps/tarnwick.svg",
+        "./usr/share/man/man1/tarnwick.1.gz"})
     EXPECT_NE(listing.find(std::string(path) + "\n"), std::string::npos) << path;
   EXPECT_EQ(listing.find(".stamp"), std::string::npos);
 }
@@ -60,9 +61,9 @@ TEST_F(DebianPackage, DependsOnTheRuntimeLibrariesAndFontsOnly) {
   ASSERT_TRUE(output_of("dpkg-deb -f " + quoted(deb) + " Package Architecture Depends", fields));
   EXPECT_NE(fields.find("Package: tarnwick\n"), std::string::npos) << fields;
   EXPECT_NE(fields.find("Architecture: amd64\n"), std::string::npos) << fields;
-  for (const char* needed : {"libsdl2-2.0-0", "libncursesw6", "libcairo2", "libpng16-16",
-                             "fonts-dejavu-core", "fonts-dejavu-extra", "libespeak-ng1",
-                             "espeak-ng-data"})
+  for (const char* needed :
+       {"libsdl2-2.0-0", "libncursesw6", "libcairo2", "libpng16-16", "fonts-dejavu-core",
+        "fonts-dejavu-extra", "libespeak-ng1", "espeak-ng-data"})
     EXPECT_NE(fields.find(needed), std::string::npos) << needed << "\n" << fields;
   // Nothing for building: no headers, no compiler, and no console-data (its fonts are built in).
   for (const char* unwanted : {"-dev", "console-data", "cmake", "g++", "libgtest"})

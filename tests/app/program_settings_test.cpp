@@ -30,8 +30,8 @@ TEST(ProgramSettings, MuteIsYesOrNo) {
     bool valid;
   };
   const Case cases[] = {{"", false, true},           {"mute = yes\n", true, true},
-                        {"mute = On\n", true, true},  {"mute = no\n", false, true},
-                        {"mute =\n", false, true},    {"mute = loud\n", false, false}};
+                        {"mute = On\n", true, true}, {"mute = no\n", false, true},
+                        {"mute =\n", false, true},   {"mute = loud\n", false, false}};
   for (const Case& c : cases) {
     {
       std::ofstream out(dir / "tarnwick.ini");

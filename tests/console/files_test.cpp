@@ -47,7 +47,8 @@ struct FilesTest : ::testing::Test {
   static bool running_as_root() { return ::geteuid() == 0; }
   std::vector<std::string> names_in(const fs::path& directory) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(directory))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -105,12 +106,14 @@ TEST_F(FilesTest, BadNamesAndMissingDirectories) {
       {"A*B", error_code::bad_file_name},
       {"DATA\\?.PLT", error_code::bad_file_name},
       {"A\0B"s, error_code::bad_file_name},
-      {"A\x01" "B", error_code::bad_file_name},
+      {"A\x01"
+       "B",
+       error_code::bad_file_name},
       {"A|B", error_code::bad_file_name},
       {"DATA\\CH1.PLT:x", error_code::bad_file_name},
       {"1:\\X", error_code::bad_file_name},
-      {"E:\\X", error_code::disk_not_ready},      // no directory mapped
-      {"G:\\X", error_code::disk_not_ready},      // mapped to a directory that is gone
+      {"E:\\X", error_code::disk_not_ready},  // no directory mapped
+      {"G:\\X", error_code::disk_not_ready},  // mapped to a directory that is gone
       {"MISSING\\X", error_code::path_not_found},
       {"NOTADIR\\X", error_code::path_not_found},  // a file is no directory
       {"DATA\\MISSING\\X", error_code::path_not_found},
@@ -121,12 +124,13 @@ TEST_F(FilesTest, BadNamesAndMissingDirectories) {
       {"D:\\..\\home\\CONFIG.KTB", error_code::path_not_found},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(error_code_of([&] { files.resolve(c.dos_name); }), c.error) << ::testing::PrintToString(c.dos_name);
+    EXPECT_EQ(error_code_of([&] { files.resolve(c.dos_name); }), c.error)
+        << ::testing::PrintToString(c.dos_name);
   }
 }
 
 TEST_F(FilesTest, CodePageBytesBecomeUtf8OnTheHost) {
-  write_file(home / "Caf\xC3\xA9.txt", "accent");  // é
+  write_file(home / "Caf\xC3\xA9.txt", "accent");       // é
   EXPECT_EQ(files.read_file("CAF\x82.TXT"), "accent");  // é in code page 437, name matched
 }
 
@@ -164,26 +168,31 @@ TEST_F(FilesTest, WriteFileCreatesOrReplacesAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(FilesTest, WriteFileKeepsPermissions) {
-  fs::permissions(home / "CONFIG.KTB", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::permissions(home / "CONFIG.KTB",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   files.write_file("CONFIG.KTB", "x");
   EXPECT_EQ(fs::status(home / "CONFIG.KTB").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(FilesTest, WriteFileErrors) {
-  EXPECT_EQ(error_code_of([&] { files.write_file("NONE\\X.TXT", "x"); }), error_code::path_not_found);
+  EXPECT_EQ(error_code_of([&] { files.write_file("NONE\\X.TXT", "x"); }),
+            error_code::path_not_found);
   EXPECT_EQ(error_code_of([&] { files.write_file("DATA", "x"); }), error_code::path_file_access);
   EXPECT_EQ(error_code_of([&] { files.write_file("A*.TXT", "x"); }), error_code::bad_file_name);
   if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
   // A read-only file is refused and stays as it was.
   fs::permissions(home / "CONFIG.KTB", fs::perms::owner_read);
-  EXPECT_EQ(error_code_of([&] { files.write_file("CONFIG.KTB", "x"); }), error_code::permission_denied);
+  EXPECT_EQ(error_code_of([&] { files.write_file("CONFIG.KTB", "x"); }),
+            error_code::permission_denied);
   EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
   // So is a read-only directory, with nothing left behind in it.
   fs::permissions(home / "CONFIG.KTB", fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(error_code_of([&] { files.write_file("CONFIG.KTB", "x"); }), error_code::permission_denied);
-  EXPECT_EQ(error_code_of([&] { files.write_file("NEW.TXT", "x"); }), error_code::permission_denied);
+  EXPECT_EQ(error_code_of([&] { files.write_file("CONFIG.KTB", "x"); }),
+            error_code::permission_denied);
+  EXPECT_EQ(error_code_of([&] { files.write_file("NEW.TXT", "x"); }),
+            error_code::permission_denied);
   fs::permissions(home, fs::perms::owner_all);
   EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
   EXPECT_EQ(names_in(home), (std::vector<std::string>{"CONFIG.KTB", "Data", "notadir"}));
@@ -201,11 +210,12 @@ TEST_F(FilesTest, DriveMapFromSettingsFile) {
   fs::create_directories(root / "exams");
   write_file(root / "exams" / "Paper.txt", "paper");
   write_file(home / "drives.txt",
-        "# drives of this machine\r\n"
-        "\n"
-        "; another comment\n"
-        "a: ../exams\n"                    // relative to the settings file's directory
-        "B:\t" + (root / "other").string() + "  \n");
+             "# drives of this machine\r\n"
+             "\n"
+             "; another comment\n"
+             "a: ../exams\n"  // relative to the settings file's directory
+             "B:\t" +
+                 (root / "other").string() + "  \n");
   FileSystem mapped(home);
   mapped.load_drive_map(home / FileSystem::drive_map_file);
   EXPECT_EQ(mapped.read_file("A:\\PAPER.TXT"), "paper");

@@ -181,20 +181,24 @@ TEST_F(GraphicsTest, DrawingIsClippedAtTheScreenEdges) {
 }
 
 TEST_F(GraphicsTest, BadArgumentsRaiseErrors) {
-  expect_error(error_code::overflow, [&] { console.draw_line(0, 0, 40000, 0, 1); }, "x 40000");
-  expect_error(error_code::overflow, [&] { console.draw_circle(0, -40000, 5); }, "centre");
-  expect_error(error_code::illegal_function_call, [&] { console.draw_line(0, 0, 5, 5, 4); },
-               "colour 4");
-  expect_error(error_code::illegal_function_call, [&] { console.draw_circle(50, 50, -1); },
-               "radius -1");
-  expect_error(error_code::illegal_function_call, [&] { console.flood_fill(5, 5, 1, 7); },
-               "border 7");
+  expect_error(
+      error_code::overflow, [&] { console.draw_line(0, 0, 40000, 0, 1); }, "x 40000");
+  expect_error(
+      error_code::overflow, [&] { console.draw_circle(0, -40000, 5); }, "centre");
+  expect_error(
+      error_code::illegal_function_call, [&] { console.draw_line(0, 0, 5, 5, 4); }, "colour 4");
+  expect_error(
+      error_code::illegal_function_call, [&] { console.draw_circle(50, 50, -1); }, "radius -1");
+  expect_error(
+      error_code::illegal_function_call, [&] { console.flood_fill(5, 5, 1, 7); }, "border 7");
   console.set_mode(ScreenMode::text80);
   const VideoMemory text = console.video_memory();
-  expect_error(error_code::illegal_function_call, [&] { console.draw_line(0, 0, 5, 5, 1); },
-               "line in text mode");
-  expect_error(error_code::illegal_function_call, [&] { console.get_block(0, 0, 1, 1); },
-               "get in text mode");
+  expect_error(
+      error_code::illegal_function_call, [&] { console.draw_line(0, 0, 5, 5, 1); },
+      "line in text mode");
+  expect_error(
+      error_code::illegal_function_call, [&] { console.get_block(0, 0, 1, 1); },
+      "get in text mode");
   EXPECT_EQ(console.video_memory(), text);
 }
 
@@ -331,8 +335,8 @@ TEST_F(GraphicsTest, PutBlockCombinesPixelsInEachMode) {
     std::uint8_t row0, row1;
   };
   const std::vector<Case> cases = {
-      {PutMode::or_bits, 0x5B, 0xFC},   {PutMode::and_bits, 0x1A, 0x24},
-      {PutMode::inverted, 0xE4, 0x1B},  {PutMode::overwrite, 0x1B, 0xE4},
+      {PutMode::or_bits, 0x5B, 0xFC},  {PutMode::and_bits, 0x1A, 0x24},
+      {PutMode::inverted, 0xE4, 0x1B}, {PutMode::overwrite, 0x1B, 0xE4},
       {PutMode::xor_bits, 0x41, 0xD8},
   };
   for (const Case& c : cases) {
@@ -391,23 +395,29 @@ TEST_F(GraphicsTest, BlocksThatDoNotFitTheScreenRaiseError5) {
       console.put_block(c.x, c.y, block, PutMode::overwrite);
       EXPECT_EQ(console.point(319, 199), 3);
     } else {
-      expect_error(error_code::illegal_function_call,
-                   [&] { console.put_block(c.x, c.y, block, PutMode::overwrite); },
-                   "put at " + std::to_string(c.x) + "," + std::to_string(c.y));
+      expect_error(
+          error_code::illegal_function_call,
+          [&] { console.put_block(c.x, c.y, block, PutMode::overwrite); },
+          "put at " + std::to_string(c.x) + "," + std::to_string(c.y));
       EXPECT_EQ(nonzero_bytes(), 0);
     }
   }
-  expect_error(error_code::illegal_function_call,
-               [&] { console.put_block(0, 0, GraphicsBlock{}, PutMode::overwrite); }, "empty");
-  expect_error(error_code::illegal_function_call,
-               [&] { console.put_block(0, 0, GraphicsBlock{2, 2, {1}}, PutMode::overwrite); },
-               "short pixel list");
+  expect_error(
+      error_code::illegal_function_call,
+      [&] { console.put_block(0, 0, GraphicsBlock{}, PutMode::overwrite); }, "empty");
+  expect_error(
+      error_code::illegal_function_call,
+      [&] {
+        console.put_block(0, 0, GraphicsBlock{2, 2, {1}}, PutMode::overwrite);
+      },
+      "short pixel list");
   for (auto [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{
            {-1, 0, 3, 3}, {0, 0, 320, 5}, {0, 0, 5, 200}, {5, -2, 0, 0}}) {
-    expect_error(error_code::illegal_function_call,
-                 [&, x1 = x1, y1 = y1, x2 = x2, y2 = y2] { console.get_block(x1, y1, x2, y2); },
-                 "get " + std::to_string(x1) + "," + std::to_string(y1) + "-" +
-                     std::to_string(x2) + "," + std::to_string(y2));
+    expect_error(
+        error_code::illegal_function_call,
+        [&, x1 = x1, y1 = y1, x2 = x2, y2 = y2] { console.get_block(x1, y1, x2, y2); },
+        "get " + std::to_string(x1) + "," + std::to_string(y1) + "-" + std::to_string(x2) + "," +
+            std::to_string(y2));
   }
   const GraphicsBlock whole = console.get_block(0, 0, 319, 199);
   EXPECT_EQ(whole.pixels.size(), 64000u);
@@ -437,11 +447,12 @@ TEST_F(GraphicsTest, TextIsDrawnInColour3OnColour0InItsCell) {
   int glyph_bits = 0;
   for (std::uint8_t b : font.glyphs['A']) glyph_bits += std::popcount(b);
   EXPECT_GT(glyph_bits, 0);
-  EXPECT_EQ(set_pixels(), glyph_bits + [&] {
-    int n = 0;
-    for (std::uint8_t b : font.glyphs['#']) n += std::popcount(b);
-    return n;
-  }());
+  EXPECT_EQ(
+      set_pixels(), glyph_bits + [&] {
+        int n = 0;
+        for (std::uint8_t b : font.glyphs['#']) n += std::popcount(b);
+        return n;
+      }());
   EXPECT_EQ(graphics_text_row(console.video_memory(), 3).substr(4, 2), "A#");
 }
 
@@ -452,7 +463,9 @@ TEST_F(GraphicsTest, ACharacterCellDrawnOverForgetsItsCharacter) {
   console.put_text("AB");
   const GraphicsBlock cells = console.get_block(32, 16, 47, 23);
   console.put_block(32, 16, cells, PutMode::overwrite);  // the same pixels again
-  const auto cells_at_row_3 = [&] { return graphics_text_row(console.video_memory(), 3).substr(4, 2); };
+  const auto cells_at_row_3 = [&] {
+    return graphics_text_row(console.video_memory(), 3).substr(4, 2);
+  };
   EXPECT_EQ(cells_at_row_3(), "AB");
   console.pset(33, 17, 2);  // one pixel of the A
   EXPECT_EQ(cells_at_row_3(), " B");

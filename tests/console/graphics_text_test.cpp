@@ -75,13 +75,11 @@ TEST_F(GraphicsTextTest, CellsThatAreNoGlyphStayPixels) {
          t.draw_glyph(3, 3, 'T', 3, 0);
          t.console.pset(23, 23, 1);
        }},
-      {"a cell of one colour", [](GraphicsTextTest& t) {
-         t.console.draw_line(16, 16, 23, 23, 2, LineShape::filled_box);
-       }},
+      {"a cell of one colour",
+       [](GraphicsTextTest& t) { t.console.draw_line(16, 16, 23, 23, 2, LineShape::filled_box); }},
       {"a line-drawing glyph", [](GraphicsTextTest& t) { t.draw_glyph(3, 3, 0xC4, 3, 0); }},
-      {"half a cell filled", [](GraphicsTextTest& t) {
-         t.console.draw_line(16, 20, 23, 23, 1, LineShape::filled_box);
-       }},
+      {"half a cell filled",
+       [](GraphicsTextTest& t) { t.console.draw_line(16, 20, 23, 23, 1, LineShape::filled_box); }},
   };
   for (const Case& c : cases) {
     console.clear_screen();

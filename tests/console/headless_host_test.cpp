@@ -23,8 +23,8 @@ TEST(KeyScript, ParsesCharactersNamedKeysBracesAndWaits) {
   const Case cases[] = {
       {"a1 ", {{"a", 0}, {"1", 0}, {" ", 0}}},
       {"{Enter}{esc}{BKSP}{Tab}", {{"\r", 0}, {"\x1b", 0}, {"\b", 0}, {"\t", 0}}},
-      {"{Up}{PgDn}{Ctrl+Right}", {{extended_key(72), 0}, {extended_key(81), 0},
-                                  {extended_key(116), 0}}},
+      {"{Up}{PgDn}{Ctrl+Right}",
+       {{extended_key(72), 0}, {extended_key(81), 0}, {extended_key(116), 0}}},
       {"{F1}{F10}{Ctrl+A}{ctrl+z}",
        {{extended_key(59), 0}, {extended_key(68), 0}, {"\x01", 0}, {"\x1a", 0}}},
       {"{{}}", {{"{", 0}, {"}", 0}}},
@@ -36,9 +36,9 @@ TEST(KeyScript, ParsesCharactersNamedKeysBracesAndWaits) {
 
 TEST(KeyScript, BadScriptsAreRefused) {
   // A wait beyond a virtual day would overflow the clock in microseconds.
-  for (const char* script : {"}", "{Enter", "{NoSuchKey}", "{wait}", "{wait x}", "{wait -1}",
-                             "{wait 2s}", "{wait nan}", "{wait inf}", "{wait 86401}",
-                             "{wait 1e300}"}) {
+  for (const char* script :
+       {"}", "{Enter", "{NoSuchKey}", "{wait}", "{wait x}", "{wait -1}", "{wait 2s}", "{wait nan}",
+        "{wait inf}", "{wait 86401}", "{wait 1e300}"}) {
     EXPECT_THROW(parse_key_script(script), std::invalid_argument) << script;
   }
 }
@@ -69,7 +69,7 @@ TEST_F(HeadlessHostTest, AScriptedKeyIsTypedWhenTheProgramLooksAndFindsNone) {
 
 TEST_F(HeadlessHostTest, WaitStepLetsTimePassBeforeTheNextKey) {
   host.append_script(parse_key_script("{wait 3}x"));
-  EXPECT_EQ(console.poll_key(), "");  // nothing is typed before the time has passed
+  EXPECT_EQ(console.poll_key(), "");                 // nothing is typed before the time has passed
   EXPECT_EQ(host.now_us(), Console::delay_step_us);  // a look that finds nothing takes a step
   console.wait_seconds(1);  // the program's own waits use up the script's wait
   EXPECT_EQ(host.now_us(), 1 * second_us + Console::delay_step_us);

@@ -31,8 +31,8 @@ TEST(MouseScript, NamesClicksAndWheelTurnsAtTextCells) {
     EXPECT_TRUE(steps[0].key_code.empty()) << c.script;
     EXPECT_EQ(steps[0].mouse, c.event) << c.script;
   }
-  for (const char* bad : {"{Click 0 5}", "{Click 26 5}", "{Click 5 81}", "{Click 5}", "{Click 5 6 7}",
-                          "{WheelUp x y}"})
+  for (const char* bad : {"{Click 0 5}", "{Click 26 5}", "{Click 5 81}", "{Click 5}",
+                          "{Click 5 6 7}", "{WheelUp x y}"})
     EXPECT_THROW(parse_key_script(bad), std::invalid_argument) << bad;
 }
 
@@ -60,7 +60,8 @@ struct MenuClicks : ::testing::Test {
   Session session{console};
   MenuClicks() {
     session.menu.title() = "MAIN MENU";
-    for (int item = 1; item <= 9; ++item) session.menu.label(item) = item <= 4 ? "ITEM " + std::to_string(item) : "";
+    for (int item = 1; item <= 9; ++item)
+      session.menu.label(item) = item <= 4 ? "ITEM " + std::to_string(item) : "";
     session.menu.item_count = 4;  // labels "ITEM n" in columns 27-32 of rows 5, 7, 9, 11
   }
   int run(const std::string& keys) {
@@ -104,8 +105,9 @@ TEST(NotesWheel, TurnsPagesAsPgDnAndPgUpDo) {
   const auto visible_after = [](const std::string& keys) {
     testing::GameHarness harness;
     harness.deliver({"Intro.NTS"}, {"screen.pic"});
-    harness.run([](Session& session) { view_notes(session, "Intro.NTS", "Tarnwick - Introduction"); },
-                keys);
+    harness.run(
+        [](Session& session) { view_notes(session, "Intro.NTS", "Tarnwick - Introduction"); },
+        keys);
     return dump_text(harness.console);
   };
   const std::string first = visible_after("");

@@ -34,8 +34,13 @@ struct PicturesTest : ::testing::Test {
   // A picture file of `length` data bytes, each `fill`; the header's segment and offset fields
   // hold junk that loading must not use.
   static std::string picture(std::size_t length, char fill) {
-    std::string bytes = {'\xFD', '\x12', '\x34', '\x56', '\x78',
-                         static_cast<char>(length & 0xFF), static_cast<char>(length >> 8)};
+    std::string bytes = {'\xFD',
+                         '\x12',
+                         '\x34',
+                         '\x56',
+                         '\x78',
+                         static_cast<char>(length & 0xFF),
+                         static_cast<char>(length >> 8)};
     return bytes + std::string(length, fill);
   }
   std::uint8_t ch(int page, int row, int column) {
@@ -75,7 +80,7 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
     int error;
   };
   const Case cases[] = {
-      {"short.pic", "\xFD\x00\xB8", 0, error_code::bad_file_mode},           // no whole header
+      {"short.pic", "\xFD\x00\xB8", 0, error_code::bad_file_mode},            // no whole header
       {"other.pic", std::string(7 + 16, 'x'), 0, error_code::bad_file_mode},  // not 0xFD
       {"cut.pic", picture(100, 'c').substr(0, 50), 0, error_code::input_past_end},
       {"empty.pic", "", 0, error_code::bad_file_mode},
@@ -100,8 +105,8 @@ TEST_F(PicturesTest, BadPicturesRaiseErrorsAndLoadNothing) {
 }
 
 TEST_F(PicturesTest, SavingPastTheEndOfVideoMemoryIsRefused) {
-  for (auto [offset, length] : {std::pair<std::size_t, std::size_t>{1, video_memory_bytes},
-                                {video_memory_bytes + 1, 0}}) {
+  for (auto [offset, length] :
+       {std::pair<std::size_t, std::size_t>{1, video_memory_bytes}, {video_memory_bytes + 1, 0}}) {
     EXPECT_EQ(testing::error_code_of([&, offset = offset, length = length] {
                 console->save_picture("out.pic", offset, length);
               }),

@@ -10,7 +10,10 @@ namespace {
 struct RecordingSink : PrinterSink {
   std::vector<std::string> jobs;
   std::string bytes;
-  void begin_job(const std::string& name) override { jobs.push_back(name); bytes.clear(); }
+  void begin_job(const std::string& name) override {
+    jobs.push_back(name);
+    bytes.clear();
+  }
   void write(std::string_view b) override { bytes += b; }
   void end_job() override { jobs.push_back("end"); }
 };
@@ -22,10 +25,10 @@ TEST(PrinterPort, EveryCarriageReturnIsFollowedByALineFeed) {
   };
   const Case cases[] = {
       {{{"abc", true}}, "abc\r\n"},
-      {{{"\r", false}, {"x", true}}, "\r\nx\r\n"},             // lone CR at the start of a line
+      {{{"\r", false}, {"x", true}}, "\r\nx\r\n"},  // lone CR at the start of a line
       {{{"a\rb", false}}, "a\r\nb"},
-      {{{"\r", false}, {"\n", false}}, "\r\n"},                // LF in the next write is not doubled
-      {{{"end\r", false}}, "end\r\n"},                         // supplied when the job ends
+      {{{"\r", false}, {"\n", false}}, "\r\n"},  // LF in the next write is not doubled
+      {{{"end\r", false}}, "end\r\n"},           // supplied when the job ends
       {{{"\r", false}, {"", true}}, "\r\n\r\n"},
   };
   for (const auto& c : cases) {

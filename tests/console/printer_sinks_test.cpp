@@ -36,12 +36,9 @@ std::chrono::system_clock::time_point fixed_time() {
   return std::chrono::system_clock::from_time_t(std::mktime(&local));
 }
 
-
 struct PrinterSinkTest : ::testing::Test {
   fs::path dir;
-  void SetUp() override {
-    dir = testing::fresh_test_directory();
-  }
+  void SetUp() override { dir = testing::fresh_test_directory(); }
   void TearDown() override { fs::remove_all(dir); }
 };
 

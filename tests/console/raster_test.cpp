@@ -20,9 +20,8 @@ namespace tw {
 namespace {
 
 constexpr std::uint32_t black = 0x000000, blue = 0x0000AA, green = 0x00AA00, cyan = 0x00AAAA,
-                        red = 0xAA0000, magenta = 0xAA00AA, brown = 0xAA5500,
-                        light_grey = 0xAAAAAA, light_red = 0xFF5555, yellow = 0xFFFF55,
-                        white = 0xFFFFFF;
+                        red = 0xAA0000, magenta = 0xAA00AA, brown = 0xAA5500, light_grey = 0xAAAAAA,
+                        light_red = 0xFF5555, yellow = 0xFFFF55, white = 0xFFFFFF;
 
 struct RasterTest : ::testing::Test {
   HeadlessHost host;
@@ -37,15 +36,16 @@ struct RasterTest : ::testing::Test {
     const BitmapFont& font = text_font();
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 8; ++x)
-        ASSERT_EQ(at(image, (column - 1) * 8 + x, (row - 1) * 16 + y), font.pixel(ch, x, y) ? fg : bg)
+        ASSERT_EQ(at(image, (column - 1) * 8 + x, (row - 1) * 16 + y),
+                  font.pixel(ch, x, y) ? fg : bg)
             << "cell " << row << "," << column << " pixel " << x << "," << y;
   }
 };
 
 TEST(VgaPalette, HasTheSixteenStandardColours) {
-  const std::uint32_t expected[16] = {black,    blue,     green,    cyan,     red,      magenta,
-                                      brown,    light_grey, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                      light_red, 0xFF55FF, yellow,   white};
+  const std::uint32_t expected[16] = {black,     blue,       green,    cyan,     red,      magenta,
+                                      brown,     light_grey, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                      light_red, 0xFF55FF,   yellow,   white};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(vga_colour(i), expected[i]) << i;
 }
 
@@ -58,9 +58,9 @@ TEST_F(RasterTest, TextCellsShowTheirGlyphInTheirColours) {
   };
   const Case cases[] = {
       {1, 1, 'A', 14, 1, yellow, blue},
-      {12, 40, 0xC9, 15, 4, white, red},       // double-line corner
-      {25, 80, 0xDB, 6, 0, brown, black},      // full block in the last cell
-      {7, 3, 'g', 0, 7, black, light_grey},    // reversed text
+      {12, 40, 0xC9, 15, 4, white, red},     // double-line corner
+      {25, 80, 0xDB, 6, 0, brown, black},    // full block in the last cell
+      {7, 3, 'g', 0, 7, black, light_grey},  // reversed text
   };
   for (const Case& c : cases) {
     console.set_colour(c.fg, c.bg);
@@ -138,8 +138,8 @@ TEST_F(RasterTest, GraphicsPixelsAreDoubledInThePaletteWithTheBackground) {
   };
   console.set_mode(ScreenMode::graphics320);
   auto& video = console.video_memory();
-  video[0] = 0x1B;                       // row 0: pixels 0,1,2,3 = 0,1,2,3
-  video[graphics_bank_offset + 79] = 0xE4;  // row 1: pixels 316-319 = 3,2,1,0
+  video[0] = 0x1B;                                    // row 0: pixels 0,1,2,3 = 0,1,2,3
+  video[graphics_bank_offset + 79] = 0xE4;            // row 1: pixels 316-319 = 3,2,1,0
   video[graphics_bank_offset + 99 * 80 + 40] = 0x80;  // row 199: pixel 160 = 2
   for (const Case& c : cases) {
     console.set_graphics_colour(c.background, c.palette);
@@ -241,7 +241,9 @@ struct SyntheticFont : ::testing::Test {
       const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(255 - g));
       if (c != skip) s += utf8_of(c);
       // A sequence (e with a combining acute) after glyph 0's own character must not claim 'e'.
-      if (g == 0) s += "\xFE" "e\xCC\x81";
+      if (g == 0)
+        s += "\xFE"
+             "e\xCC\x81";
       s.push_back('\xFF');
     }
     return s;

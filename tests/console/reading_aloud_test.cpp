@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/files.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"
 #include "support/speech_recorder.h"

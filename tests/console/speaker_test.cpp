@@ -46,15 +46,24 @@ TEST(ParseTune, DurationsFollowTempoLengthDotsAndArticulation) {
       {"T60C", 875'000, 125'000},      // a second
       {"T255C", 205'882, 29'412},      // 60/255 s = 235294 us
       {"T32L1C", 6'562'500, 937'500},  // the longest plain note: 7.5 s
-      {"C8", 218'750, 31'250},        {"C64", 27'343, 3'907},     {"C1", 1'750'000, 250'000},
-      {"L16C", 109'375, 15'625},      {"L16C4", 437'500, 62'500},  // a length after the note
-                                                                   // overrides L
-      {"C.", 656'250, 93'750},                                     // 750 ms
-      {"C..", 984'375, 140'625},  // 1125 ms: each dot another half again
-      {"C8.", 328'125, 46'875},       {"MLC", 500'000, 0},        {"MSC", 375'000, 125'000},
-      {"MSMNC", 437'500, 62'500},     {"N0", 0, 500'000},  // rests take the whole length in silence
-      {"L8N0", 0, 250'000},           {"N40.", 656'250, 93'750},  {"P8", 0, 250'000},
-      {"MLP4.", 0, 750'000},          {"c 8 .", 328'125, 46'875},  // blanks are ignored
+      {"C8", 218'750, 31'250},
+      {"C64", 27'343, 3'907},
+      {"C1", 1'750'000, 250'000},
+      {"L16C", 109'375, 15'625},
+      {"L16C4", 437'500, 62'500},  // a length after the note
+                                   // overrides L
+      {"C.", 656'250, 93'750},     // 750 ms
+      {"C..", 984'375, 140'625},   // 1125 ms: each dot another half again
+      {"C8.", 328'125, 46'875},
+      {"MLC", 500'000, 0},
+      {"MSC", 375'000, 125'000},
+      {"MSMNC", 437'500, 62'500},
+      {"N0", 0, 500'000},  // rests take the whole length in silence
+      {"L8N0", 0, 250'000},
+      {"N40.", 656'250, 93'750},
+      {"P8", 0, 250'000},
+      {"MLP4.", 0, 750'000},
+      {"c 8 .", 328'125, 46'875},  // blanks are ignored
   };
   for (const Case& c : cases) {
     const std::vector<Note> notes = parse(c.macro);

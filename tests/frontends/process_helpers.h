@@ -41,7 +41,8 @@ inline bool program_installed(const std::string& name) {
 // into `log` (or /dev/null), its error output there too unless `error_log` is named.
 inline pid_t start_process(const std::vector<std::string>& argv,
                            const std::vector<std::string>& extra_env = {},
-                           const std::string& log = "/dev/null", const std::string& error_log = "") {
+                           const std::string& log = "/dev/null",
+                           const std::string& error_log = "") {
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -57,7 +58,8 @@ inline pid_t start_process(const std::vector<std::string>& argv,
   if (error_log.empty())
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
   else
-    posix_spawn_file_actions_addopen(&actions, 2, error_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, error_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
   pid_t pid = -1;
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);

@@ -28,7 +28,8 @@ inline Image read_png(const std::filesystem::path& path) {
   Image image;
   image.width = static_cast<int>(png.width);
   image.height = static_cast<int>(png.height);
-  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+  image.pixels.resize(static_cast<std::size_t>(image.width) *
+                      static_cast<std::size_t>(image.height));
   for (std::size_t i = 0; i < image.pixels.size(); ++i)
     image.pixels[i] = static_cast<std::uint32_t>(bytes[3 * i]) << 16 |
                       static_cast<std::uint32_t>(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
@@ -44,7 +45,8 @@ inline std::uint8_t read_cell(const Image& image, int row, int column) {
   bool two_colours = false;
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 8; ++x) {
-      const std::uint32_t p = image.pixels[static_cast<std::size_t>((top + y) * image.width + left + x)];
+      const std::uint32_t p =
+          image.pixels[static_cast<std::size_t>((top + y) * image.width + left + x)];
       if (p != first) {
         if (two_colours && p != other) return '?';
         other = p;
@@ -74,7 +76,8 @@ inline std::string read_text_screen(const Image& image) {
   std::string text;
   for (int row = 1; row <= 25; ++row) {
     std::string bytes;
-    for (int column = 1; column <= 80; ++column) bytes.push_back(static_cast<char>(read_cell(image, row, column)));
+    for (int column = 1; column <= 80; ++column)
+      bytes.push_back(static_cast<char>(read_cell(image, row, column)));
     text += cp437_to_utf8(bytes) + "\n";
   }
   return text;

@@ -1,5 +1,5 @@
-// The speaker's SDL sink, played into SDL's file-writing audio driver and read back: square waves of
-// the scheduled frequency and length, and stop() cutting a tone short.
+// The speaker's SDL sink, played into SDL's file-writing audio driver and read back: square waves
+// of the scheduled frequency and length, and stop() cutting a tone short.
 
 #include "host/sdl_audio.h"
 
@@ -36,7 +36,8 @@ PlayedSound play(Schedule schedule, std::chrono::milliseconds listen, bool while
   setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
   const auto start = std::chrono::steady_clock::now();
   auto clock = [start] {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
         .count();
   };
   {

@@ -1,5 +1,5 @@
-// The terminal frontend end to end: the program in a tmux pane, keys sent with send-keys, the screen
-// read back with capture-pane.
+// The terminal frontend end to end: the program in a tmux pane, keys sent with send-keys, the
+// screen read back with capture-pane.
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,10 @@ class TerminalFrontend : public ::testing::Test {
   // exit status and the terminal settings it left.
   void start(int columns, int lines) {
     const bool has_tmux_terminfo = !shell_output("infocmp tmux-256color 2>/dev/null").empty();
-    const std::string command = std::string("env TERM=") +
-                                (has_tmux_terminfo ? "tmux-256color" : "screen-256color") +
-                                " LANG=C.UTF-8 " + TARNWICK_BINARY + " --frontend terminal --home " +
-                                quoted(home_.path.string()) +
-                                "; echo exit=$?; stty -a | tr '\\n' ' '; echo; sleep 60";
+    const std::string command =
+        std::string("env TERM=") + (has_tmux_terminfo ? "tmux-256color" : "screen-256color") +
+        " LANG=C.UTF-8 " + TARNWICK_BINARY + " --frontend terminal --home " +
+        quoted(home_.path.string()) + "; echo exit=$?; stty -a | tr '\\n' ' '; echo; sleep 60";
     tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
          " " + quoted(command));
   }
@@ -96,7 +95,8 @@ TEST_F(TerminalFrontend, ShowsTheCentredPageTakesRawKeysAndRestoresTheTerminal) 
   const std::string before = screen(true);
   keys("C-s");
   keys("Down");
-  EXPECT_TRUE(eventually([&] { return screen(true) != before; }, 20s)) << "the Down key changed nothing";
+  EXPECT_TRUE(eventually([&] { return screen(true) != before; }, 20s))
+      << "the Down key changed nothing";
 
   // A signal ends the program and gives the terminal back in its normal mode.
   const pid_t pid = program_pid();
@@ -118,7 +118,8 @@ TEST_F(TerminalFrontend, CtrlCEndsTheProgramAndRestoresTheTerminalAndTheSettings
   keys("Down Down Down Down Down Enter");
   keys("Enter");
   keys("C-c");
-  ASSERT_TRUE(eventually([&] { return screen().find("exit=") != std::string::npos; }, 10s)) << screen();
+  ASSERT_TRUE(eventually([&] { return screen().find("exit=") != std::string::npos; }, 10s))
+      << screen();
   const std::string after = screen();
   EXPECT_NE(after.find("exit=0"), std::string::npos) << after;
   EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
@@ -137,15 +138,19 @@ TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
   EXPECT_NE(screen().find("s e a r c h"), std::string::npos) << screen();
   // A move shows the cursor: cells in bright yellow, a colour neither palette has.
   keys("Right");
-  EXPECT_TRUE(eventually([&] { return screen(true).find(";227m") != std::string::npos ||
-                                      screen(true).find(";93m") != std::string::npos ||
-                                      screen(true).find("[103m") != std::string::npos; },
-                         5s))
+  EXPECT_TRUE(eventually(
+      [&] {
+        return screen(true).find(";227m") != std::string::npos ||
+               screen(true).find(";93m") != std::string::npos ||
+               screen(true).find("[103m") != std::string::npos;
+      },
+      5s))
       << screen(true);
   // A description, then a search: the panel holds the search's words only.
   keys("Enter");
   keys("s");
-  ASSERT_TRUE(eventually([&] { return screen().find("h e r e   t o d a y .") != std::string::npos; }, 20s))
+  ASSERT_TRUE(
+      eventually([&] { return screen().find("h e r e   t o d a y .") != std::string::npos; }, 20s))
       << screen();
   std::istringstream rows(screen());
   std::string row;
@@ -155,7 +160,8 @@ TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
     int column = 0;
     for (std::size_t i = 0; i < row.size(); ++i) {
       if ((static_cast<unsigned char>(row[i]) & 0xC0) == 0x80) continue;
-      if (++column >= 55 && column <= 78 && static_cast<unsigned char>(row[i]) < 0x80) panel += row[i];
+      if (++column >= 55 && column <= 78 && static_cast<unsigned char>(row[i]) < 0x80)
+        panel += row[i];
     }
     for (const char* stale : {"Y A R D", "f i e l d s", "h o r s e"})
       EXPECT_EQ(panel.find(stale), std::string::npos) << "row " << number << ": " << row;
@@ -164,7 +170,8 @@ TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
 
 TEST_F(TerminalFrontend, WaitsWithAMessageWhileTheTerminalIsTooSmall) {
   start(60, 20);
-  ASSERT_TRUE(eventually([&] { return screen().find("at least 80 x 25") != std::string::npos; }, 15s))
+  ASSERT_TRUE(
+      eventually([&] { return screen().find("at least 80 x 25") != std::string::npos; }, 15s))
       << screen();
   tmux("resize-window -t main -x 100 -y 30");
   EXPECT_TRUE(reach_first_screen()) << "last screen:\n" << screen();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/files.h"
 #include "console/errors.h"
+#include "console/files.h"
 #include "host/headless_host.h"
 #include "host/home_directory.h"
 #include "host/key_script.h"

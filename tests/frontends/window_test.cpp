@@ -21,8 +21,8 @@ class WindowFrontend : public ::testing::Test {
     ASSERT_TRUE(program_installed("xdotool")) << "xdotool is missing (scripts/deps.sh installs it)";
     // Xvfb picks a free display itself and tells its number.
     const auto number_file = out_.path / "display.txt";
-    xvfb_ = start_process({shell_output("command -v Xvfb | tr -d '\\n'"), "-displayfd", "1", "-screen",
-                           "0", "1024x768x24", "-nolisten", "tcp"},
+    xvfb_ = start_process({shell_output("command -v Xvfb | tr -d '\\n'"), "-displayfd", "1",
+                           "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                           {}, number_file.string(), "/dev/null");
     ASSERT_GT(xvfb_, 0);
     ASSERT_TRUE(eventually(
@@ -107,7 +107,8 @@ TEST_F(WindowFrontend, ShowsTheScreenTakesKeysAndEndsCleanly) {
         return false;
       },
       30s, 300ms))
-      << "last screen:\n" << text;
+      << "last screen:\n"
+      << text;
 
   // An arrow key changes what the window shows (the highlight moves; colours only, so the pixels
   // are compared). The window takes the key in its own time: screenshots until it shows.

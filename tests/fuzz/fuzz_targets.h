@@ -60,7 +60,8 @@ inline std::string file_bytes(const fs::path& file) {
 
 inline void write_bytes(const fs::path& file, std::string_view bytes) {
   fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // One directory per target and process, on a RAM disk where there is one (the configuration is
@@ -69,7 +70,8 @@ class WorkDirectory {
  public:
   explicit WorkDirectory(const std::string& target) {
     std::error_code ec;
-    const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path base =
+        fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
     const std::string stem = "tarnwick-fuzz-" + target + "-";
     // A run that found a defect aborted without removing its directory.
     for (const auto& entry : fs::directory_iterator(base, ec)) {
@@ -149,7 +151,6 @@ inline void save_notes_template(Console& console) {
   console.save_picture(notes_template_file, 0, text_cells_bytes);
 }
 
-
 // A home with what the first screens read: the title picture, the notes template and the two
 // notes files of the main menu, made once, so that a configuration can be tried on the whole
 // program.
@@ -162,8 +163,9 @@ inline const fs::path& configuration_home() {
     console.set_mode(ScreenMode::graphics320);
     console.draw_circle(160, 100, 50);
     console.save_picture("KTB.pic", 0, video_memory_bytes);
-    const std::string notes = "2\r\n2\r\n\"*HEADING\"\r\n\"A paragraph, long enough to wrap onto a "
-                              "second line of the page when it is shown.\"\r\n1\r\n\"Page two\"\r\n";
+    const std::string notes =
+        "2\r\n2\r\n\"*HEADING\"\r\n\"A paragraph, long enough to wrap onto a "
+        "second line of the page when it is shown.\"\r\n1\r\n\"Page two\"\r\n";
     write_bytes(work.path() / "data" / "Intro.NTS", notes);
     write_bytes(work.path() / "data" / "Compet.NTS", notes);
     return true;
@@ -213,7 +215,8 @@ inline void check_configuration(std::string_view input) {
   }
 
   write_bytes(config_file, input);
-  HeadlessHost host(parse_key_script("{Enter}{PgDn}{Esc}{Down}{Down}{Down}{Down}{Enter}{Esc}{Esc}"));
+  HeadlessHost host(
+      parse_key_script("{Enter}{PgDn}{Esc}{Down}{Down}{Down}{Down}{Enter}{Esc}{Esc}"));
   Console console(host, FileSystem(home));
   console.set_fixed_seed(1);
   try {
@@ -274,18 +277,20 @@ inline void check_picture(std::string_view input) {
       if (mode == ScreenMode::graphics320 && offset != 0) continue;
       console.set_mode(mode);
       VideoMemory& memory = console.video_memory();
-      for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 7 + 1);
+      for (std::size_t i = 0; i < memory.size(); ++i)
+        memory[i] = static_cast<std::uint8_t>(i * 7 + 1);
       const VideoMemory before = memory;
       try {
         console.load_picture("FUZZ.PIC", offset);
       } catch (const RuntimeError& error) {
-        expect_code(error, {error_code::bad_file_mode, error_code::input_past_end, error_code::overflow,
-                            error_code::illegal_function_call});
+        expect_code(error, {error_code::bad_file_mode, error_code::input_past_end,
+                            error_code::overflow, error_code::illegal_function_call});
         if (memory != before) defect("a failed picture load changed video memory");
         continue;
       }
-      const std::size_t length = static_cast<std::uint8_t>(input[5]) |
-                                 (static_cast<std::size_t>(static_cast<std::uint8_t>(input[6])) << 8);
+      const std::size_t length =
+          static_cast<std::uint8_t>(input[5]) |
+          (static_cast<std::size_t>(static_cast<std::uint8_t>(input[6])) << 8);
       for (std::size_t i = 0; i < memory.size(); ++i) {
         const bool inside = i >= offset && i < offset + length;
         const std::uint8_t expected =
@@ -310,13 +315,14 @@ inline void check_reveal(std::string_view input) {
     Console console(host, FileSystem(work.path()));
     Session session(console);
     VideoMemory& memory = console.video_memory();
-    for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = static_cast<std::uint8_t>(i * 5 + 3);
+    for (std::size_t i = 0; i < memory.size(); ++i)
+      memory[i] = static_cast<std::uint8_t>(i * 5 + 3);
     const VideoMemory before = memory;
     try {
       reveal_screen_image(session, "MatchScr.BAS", effect);
     } catch (const RuntimeError& error) {
-      expect_code(error, {error_code::bad_file_mode, error_code::input_past_end, error_code::overflow,
-                          error_code::illegal_function_call});
+      expect_code(error, {error_code::bad_file_mode, error_code::input_past_end,
+                          error_code::overflow, error_code::illegal_function_call});
       if (memory != before) defect("a failed reveal changed video memory");
       continue;
     }

@@ -47,7 +47,8 @@ struct LoaderRun {
   LoaderRun(const WorkDirectory& work, std::string_view file_name, std::string_view input,
             const std::string& keys = {}, bool in_data = true)
       : host(parse_key_script(keys)), console(host, FileSystem(work.path())), session(console) {
-    write_bytes(in_data ? work.path() / "data" / std::string(file_name) : work.path() / std::string(file_name),
+    write_bytes(in_data ? work.path() / "data" / std::string(file_name)
+                        : work.path() / std::string(file_name),
                 input);
     session.config.data_directory = "DATA\\";
     session.config.text_foreground = 14;

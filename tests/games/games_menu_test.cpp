@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "games/board/board_data.h"
@@ -66,8 +66,8 @@ TEST(GamesMenu, ReturnToMainMenuInAGameGoesStraightToTheMainMenuAndTheNextVisitI
 
   // The next visit shows the games menu and takes its keys until its own RETURN TO MAIN MENU.
   const std::size_t second_visit = harness.host.snapshots.size();
-  ASSERT_TRUE(
-      harness.run(games_menu, menu_keys_for(board_label) + menu_keys(4) + menu_keys_for(return_label)));
+  ASSERT_TRUE(harness.run(games_menu,
+                          menu_keys_for(board_label) + menu_keys(4) + menu_keys_for(return_label)));
   EXPECT_EQ(menus_keyed(harness, second_visit), repeated(games_menu_title, board_item) +
                                                     repeated(board_menu_title, 4) +
                                                     repeated(games_menu_title, return_item));
@@ -76,8 +76,8 @@ TEST(GamesMenu, ReturnToMainMenuInAGameGoesStraightToTheMainMenuAndTheNextVisitI
 
 TEST(GamesMenu, ReturnToGamesMenuInAGameShowsTheGamesMenuAgain) {
   GameHarness harness;
-  ASSERT_TRUE(
-      harness.run(games_menu, menu_keys_for(board_label) + menu_keys(4) + menu_keys_for(return_label)));
+  ASSERT_TRUE(harness.run(games_menu,
+                          menu_keys_for(board_label) + menu_keys(4) + menu_keys_for(return_label)));
   EXPECT_EQ(menus_keyed(harness), repeated(games_menu_title, board_item) +
                                       repeated(board_menu_title, 4) +
                                       repeated(games_menu_title, return_item));
@@ -131,15 +131,15 @@ TEST(GamesMenu, EachGamesInstructionsAndDataFilesAreDelivered) {
       EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << name << ": " << file;
 }
 
-// A game's entry is <name>_game (the printed quiz, a printout, keeps its own name); the count of the
-// games that the README, the package description and the introduction notes state is the count
+// A game's entry is <name>_game (the printed quiz, a printout, keeps its own name); the count of
+// the games that the README, the package description and the introduction notes state is the count
 // of those rows.
 TEST(GamesMenu, TheStatedNumberOfStudyGamesIsTheListsCount) {
 #define TARNWICK_GAME_IS_GAME(name, label, entry, ...) +(std::string_view(#entry) == #name "_game")
   constexpr int game_count = 0 TARNWICK_GAMES(TARNWICK_GAME_IS_GAME);
 #undef TARNWICK_GAME_IS_GAME
   EXPECT_EQ(game_count + 2, static_cast<int>(games_menu_labels.size()));  // PRINT QUIZ, RETURN
-  const char* const number_words[] = {"no",  "one",   "two",   "three", "four",  "five",
+  const char* const number_words[] = {"no",  "one",   "two",   "three", "four", "five",
                                       "six", "seven", "eight", "nine",  "ten"};
   ASSERT_LT(game_count, static_cast<int>(std::size(number_words)));
   const std::string stated = std::string(number_words[game_count]) + " study games";

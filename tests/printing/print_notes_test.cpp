@@ -247,8 +247,8 @@ TEST_F(PrintNotesTest, FilesOverTheBufferRaiseBeforeAnythingIsPrinted) {
       {21, 1, error_code::subscript_out_of_range},  // one page too many
       {1, 198, no_error},                           // 198 items and a break: full
       {1, 199, error_code::subscript_out_of_range},
-      {9, 21, no_error},                            // 189 items and 9 breaks
-      {10, 19, error_code::subscript_out_of_range}, // 190 items and 10 breaks
+      {9, 21, no_error},                             // 189 items and 9 breaks
+      {10, 19, error_code::subscript_out_of_range},  // 190 items and 10 breaks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.pages) + " pages of " + std::to_string(c.items_per_page));

@@ -134,9 +134,7 @@ TEST(LayOutPrintout, SheetBreaks) {
 
 struct PrintPreviewTest : ::testing::Test {
   fs::path dir;
-  void SetUp() override {
-    dir = testing::fresh_test_directory();
-  }
+  void SetUp() override { dir = testing::fresh_test_directory(); }
   void TearDown() override { fs::remove_all(dir); }
 };
 

@@ -42,7 +42,9 @@ TEST_F(PrintQuizBuilder, TheSourceBuildsIntoTheBankWithQuotationsExpanded) {
   EXPECT_EQ(bank[0].answer, "Answer 1.");
   EXPECT_EQ(bank[19].question,
             "Who says 'I don't like it here, Dorran. It's a bad place. Let's go back to the "
-            "river.' (chapter\xFF" "2, p.\xFF" "36)?");
+            "river.' (chapter\xFF"
+            "2, p.\xFF"
+            "36)?");
   EXPECT_EQ(bank[19].answer, "Tobrik, who wants to go back to the river.");
   EXPECT_TRUE(reader.at_end());
 }

@@ -16,8 +16,8 @@
 #include "printing/print_quiz_bank.h"
 #include "printing/print_quiz_sheet.h"
 #include "printing_fixture.h"
-#include "toolkit/items.h"
 #include "support/menu_keys.h"
+#include "toolkit/items.h"
 
 namespace tw {
 namespace {

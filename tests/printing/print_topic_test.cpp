@@ -45,8 +45,9 @@ struct ExpectedTopic {
     return "     " + codes.underline_on + text + "\r\n" + codes.underline_off;
   }
   std::string all() const {
-    return "\r\n" + std::string(12, ' ') + "VERSELLO - COMPUTER PROGRAMMES FOR LITERATURE STUDY\r\n" +
-           "\r\n\r\n" + std::string(23, ' ') + "TARNWICK - EXAM TOPIC\r\n" + "\r\n\r\n" +
+    return "\r\n" + std::string(12, ' ') +
+           "VERSELLO - COMPUTER PROGRAMMES FOR LITERATURE STUDY\r\n" + "\r\n\r\n" +
+           std::string(23, ' ') + "TARNWICK - EXAM TOPIC\r\n" + "\r\n\r\n" +
            sub_heading("THE QUESTION") + codes.italic_on + lines({question, places, "Answer."}) +
            codes.italic_off + lines({""}) + sub_heading(long_sub_heading) +
            lines({loneliness, "in the end."}) + "\r\n\r\n\r\n" + std::string(27, ' ') +

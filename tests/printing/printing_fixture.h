@@ -35,7 +35,11 @@ struct Codes {
 // Epson ESC codes, HP PCL, and no codes at all for a type the program does not know.
 inline const std::vector<Codes>& every_printer_type() {
   static const std::vector<Codes> types = {
-      {"Epson", "\x1B-\x01"s, "\x1B-\0"s, "\x0C"s, "\x1B" "4"s, "\x1B" "5"s},
+      {"Epson", "\x1B-\x01"s, "\x1B-\0"s, "\x0C"s,
+       "\x1B"
+       "4"s,
+       "\x1B"
+       "5"s},
       {"Laser", "\x1B&dD"s, "\x1B&d@"s, "\x1B&l0H"s, "\x1B(s1S"s, "\x1B(s0S"s},
       {"Star", "", "", "", "", ""},
   };

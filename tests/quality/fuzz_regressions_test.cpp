@@ -26,21 +26,20 @@ struct Target {
 };
 
 #define TARNWICK_GAME_TARGET(name, ...) {#name, fuzz::check_##name},
-const Target targets[] = {
-    {"items", fuzz::check_items},
-    {"configuration", fuzz::check_configuration},
-    {"notes_file", fuzz::check_notes_file},
-    {"picture", fuzz::check_picture},
-    {"reveal", fuzz::check_reveal},
-    {"ranch_descriptions", fuzz::check_ranch_descriptions},
-    {"print_topic", fuzz::check_print_topic},
-    {"print_notes", fuzz::check_print_notes},
-    {"program_settings", fuzz::check_program_settings},
-    {"drive_map", fuzz::check_drive_map},
-    {"key_script", fuzz::check_key_script},
-    {"quotation_quiz_clues", fuzz::check_quotation_quiz_clues},
-    // Each game's main data file.
-    TARNWICK_GAMES(TARNWICK_GAME_TARGET)};
+const Target targets[] = {{"items", fuzz::check_items},
+                          {"configuration", fuzz::check_configuration},
+                          {"notes_file", fuzz::check_notes_file},
+                          {"picture", fuzz::check_picture},
+                          {"reveal", fuzz::check_reveal},
+                          {"ranch_descriptions", fuzz::check_ranch_descriptions},
+                          {"print_topic", fuzz::check_print_topic},
+                          {"print_notes", fuzz::check_print_notes},
+                          {"program_settings", fuzz::check_program_settings},
+                          {"drive_map", fuzz::check_drive_map},
+                          {"key_script", fuzz::check_key_script},
+                          {"quotation_quiz_clues", fuzz::check_quotation_quiz_clues},
+                          // Each game's main data file.
+                          TARNWICK_GAMES(TARNWICK_GAME_TARGET)};
 #undef TARNWICK_GAME_TARGET
 
 TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {
@@ -91,15 +90,9 @@ TEST(FuzzRegressions, NumberBeyondAWholeNumberIsAnOverflow) {
     int expected;  // -1: raises overflow
   };
   const Case cases[] = {
-      {1e30, -1},
-      {-1e30, -1},
-      {std::numeric_limits<double>::infinity(), -1},
-      {std::nan(""), -1},
-      {2147483648.0, -1},
-      {2147483647.0, 2147483647},
-      {2.5, 2},
-      {3.5, 4},
-      {14, 14},
+      {1e30, -1},         {-1e30, -1},        {std::numeric_limits<double>::infinity(), -1},
+      {std::nan(""), -1}, {2147483648.0, -1}, {2147483647.0, 2147483647},
+      {2.5, 2},           {3.5, 4},           {14, 14},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -86,9 +86,11 @@ std::string undefined_symbols(const fs::path& library) {
 }
 
 TEST(Layers, TheCoreLinksNoLibraryOfTheHostMachine) {
-  static const std::regex host_library_symbol(R"( U (gz|png_|cairo_|SDL_|initscr|newterm|wrefresh))");
+  static const std::regex host_library_symbol(
+      R"( U (gz|png_|cairo_|SDL_|initscr|newterm|wrefresh))");
   for (const char* layer : {"console", "toolkit", "printing", "games", "shell"}) {
-    const fs::path library = fs::path(TARNWICK_BUILD_DIR) / ("libtarnwick_" + std::string(layer) + ".a");
+    const fs::path library =
+        fs::path(TARNWICK_BUILD_DIR) / ("libtarnwick_" + std::string(layer) + ".a");
     ASSERT_TRUE(fs::exists(library)) << library;
     const std::string symbols = undefined_symbols(library);
     std::smatch match;

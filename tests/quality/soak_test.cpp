@@ -5,8 +5,8 @@
 //
 // Two kinds of run:
 // * in this process, with a host that makes up the keys as the program asks for them: it can look
-//   at the screen, so it steers clear of QUIT and runs tens of thousands of keys deep, and it checks
-//   the screen after every error box;
+//   at the screen, so it steers clear of QUIT and runs tens of thousands of keys deep, and it
+//   checks the screen after every error box;
 // * the built program (TARNWICK_BINARY) with --keys-file, many short runs on the same home (each
 //   ends at its last key or at QUIT): exit status 0 within a time limit, no sanitizer report, no
 //   error box left on the screen after the closing Esc keys, and a whole CONFIG.KTB after every
@@ -36,17 +36,17 @@
 #include "host/screen_dump.h"
 #include "shell/program.h"
 #include "support/files.h"
+#include "support/random_keys.h"
 #include "toolkit/configuration.h"
 #include "toolkit/items.h"
-#include "support/random_keys.h"
 
 namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::TempDir;
 using testing::read_file;
+using testing::TempDir;
 using testing::write_file;
 
 // ---- what the final dump shows
@@ -63,7 +63,8 @@ bool blank(const std::string& dump) { return dump.find_first_not_of(" \n") == st
 fs::path delivered_dir() { return TARNWICK_DELIVERED_DIR; }
 
 void fill_home(const fs::path& home) {
-  fs::copy(delivered_dir(), home, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  fs::copy(delivered_dir(), home,
+           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::remove(home / ".stamp");
   // The record of what the home received, as the program's first fill writes it.
   tw::write_manifest(tw::manifest_of_delivery(delivered_dir()), home / tw::delivery_manifest_file);
@@ -134,16 +135,18 @@ class ReadOnlyHome {
     immutable_ = testing::shell_output("chattr +i '" + home_.string() + "' '" +
                                        (home_ / "data").string() + "' 2>&1 && echo ok") == "ok\n";
     if (!immutable_) {
-      fs::permissions(home_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::permissions(home_,
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                       fs::perm_options::remove);
-      fs::permissions(home_ / "data", fs::perms::owner_write | fs::perms::group_write |
-                                          fs::perms::others_write,
+      fs::permissions(home_ / "data",
+                      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                       fs::perm_options::remove);
     }
   }
   ~ReadOnlyHome() {
     if (immutable_)
-      testing::shell_output("chattr -i '" + home_.string() + "' '" + (home_ / "data").string() + "'");
+      testing::shell_output("chattr -i '" + home_.string() + "' '" + (home_ / "data").string() +
+                            "'");
     fs::permissions(home_, fs::perms::owner_write, fs::perm_options::add);
     fs::permissions(home_ / "data", fs::perms::owner_write, fs::perm_options::add);
   }
@@ -278,24 +281,28 @@ bool dump_shows_error_box(const std::string& dump) {
 }
 
 // Many runs of the binary on one home, `keys_per_run` random keys each and then the way back to
-// the main menu. Returns what went wrong; counts the runs that ended on the main menu or after QUIT.
+// the main menu. Returns what went wrong; counts the runs that ended on the main menu or after
+// QUIT.
 std::vector<std::string> soak_binary(const fs::path& home, const fs::path& work, std::uint32_t seed,
-                                     int runs, int keys_per_run, const std::vector<std::string>& runner,
+                                     int runs, int keys_per_run,
+                                     const std::vector<std::string>& runner,
                                      int* runs_at_main_menu) {
   std::vector<std::string> faults;
   quality::KeyMaker keys(seed);
   for (int run_number = 0; run_number < runs && faults.size() < 3; ++run_number) {
     const std::string config_before = read_file(home / "CONFIG.KTB");
-    const BinaryRun run = run_binary(home, work, keys.script(keys_per_run) + back_to_main_menu, runner);
-    const std::string where = "run " + std::to_string(run_number) + " (seed " + std::to_string(seed) +
-                              "): ";
+    const BinaryRun run =
+        run_binary(home, work, keys.script(keys_per_run) + back_to_main_menu, runner);
+    const std::string where =
+        "run " + std::to_string(run_number) + " (seed " + std::to_string(seed) + "): ";
     if (!run.status) {
       faults.push_back(where + "hung");
       continue;
     }
     if (*run.status != 0)
       faults.push_back(where + "exit status " + std::to_string(*run.status) + "\n" + run.log);
-    if (run.log.find("Sanitizer") != std::string::npos || run.log.find("runtime error") != std::string::npos)
+    if (run.log.find("Sanitizer") != std::string::npos ||
+        run.log.find("runtime error") != std::string::npos)
       faults.push_back(where + "sanitizer report\n" + run.log);
     if (dump_shows_error_box(run.dump))
       faults.push_back(where + "an Esc left the error box on the screen:\n" + run.dump);
@@ -361,7 +368,8 @@ TEST_P(Soak, RandomKeysInProcess) {
   std::optional<ReadOnlyHome> read_only;
   if (variant().read_only) {
     read_only.emplace(home_.path);
-    if (!read_only->binds_here()) GTEST_SKIP() << "root ignores write permission here and chattr is refused";
+    if (!read_only->binds_here())
+      GTEST_SKIP() << "root ignores write permission here and chattr is refused";
   }
   // The keys soon change the settings (a data directory typed at random leaves nothing to read),
   // so the delivered data gets several fresh homes.
@@ -373,8 +381,8 @@ TEST_P(Soak, RandomKeysInProcess) {
       fill_home(home_.path);
     }
     const std::string config_before = read_file(home_.path / "CONFIG.KTB");
-    const InProcessResult result =
-        soak_in_process(home_.path, seed() + 100 * static_cast<std::uint32_t>(round), keys_per_home);
+    const InProcessResult result = soak_in_process(
+        home_.path, seed() + 100 * static_cast<std::uint32_t>(round), keys_per_home);
     EXPECT_TRUE(result.faults.empty()) << joined(result.faults);
     if (read_file(home_.path / "CONFIG.KTB") != config_before) {
       EXPECT_EQ(configuration_fault(home_.path / "CONFIG.KTB"), "");
@@ -384,7 +392,8 @@ TEST_P(Soak, RandomKeysInProcess) {
     for (const auto& [code, times] : result.codes_shown) total.codes_shown[code] += times;
   }
   std::string codes;
-  for (const auto& [code, times] : total.codes_shown) codes += code + "x" + std::to_string(times) + "; ";
+  for (const auto& [code, times] : total.codes_shown)
+    codes += code + "x" + std::to_string(times) + "; ";
   std::cout << "[ soak     ] " << variant().name << ": " << homes * keys_per_home << " keys in "
             << total.seconds << " s, " << total.error_boxes << " error boxes: " << codes << "\n";
 }
@@ -393,9 +402,9 @@ TEST_P(Soak, RandomKeysThroughTheProgram) {
   std::optional<ReadOnlyHome> read_only;
   if (variant().read_only) read_only.emplace(home_.path);
   int at_main_menu = 0;
-  const auto faults = soak_binary(home_.path, work_.path, seed(), binary_runs, binary_keys_per_run,
-                                  read_only ? read_only->runner() : std::vector<std::string>{},
-                                  &at_main_menu);
+  const auto faults =
+      soak_binary(home_.path, work_.path, seed(), binary_runs, binary_keys_per_run,
+                  read_only ? read_only->runner() : std::vector<std::string>{}, &at_main_menu);
   EXPECT_TRUE(faults.empty()) << joined(faults);
   std::cout << "[ soak     ] " << variant().name << ": " << binary_runs << " runs of "
             << binary_keys_per_run << " keys, " << at_main_menu

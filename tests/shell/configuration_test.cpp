@@ -79,8 +79,12 @@ TEST_F(ConfigurationTest, ReservedItemIsWrittenBackAsRead) {
     std::string written;
   };
   std::vector<Case> cases = {
-      {"-32768", -32768, "-32768"}, {"32767", 32767, "32767"}, {"0", 0, "0"},
-      {"-1", -1, "-1"},             {"&HFFFF", -1, "-1"},      {"", 0, "0"},
+      {"-32768", -32768, "-32768"},
+      {"32767", 32767, "32767"},
+      {"0", 0, "0"},
+      {"-1", -1, "-1"},
+      {"&HFFFF", -1, "-1"},
+      {"", 0, "0"},
   };
   for (const auto& c : cases) {
     store("\"T\"," + c.stored + ",0,7,0,3,\"Epson\",\"\"\r\n");

@@ -74,9 +74,9 @@ TEST_F(HomeDirectoryTest, LeftoversOfDeadRunsAreRemovedAtStart) {
       {root / "users" / (".tarnwick.filling-" + dead) / "CONFIG.KTB", true},
       {home / (".CONFIG.KTB." + live + ".0.tmp"), false},
       {root / "users" / (".tarnwick.filling-" + live) / "CONFIG.KTB", false},
-      {home / ("CONFIG.KTB." + dead + ".0.tmp"), false},   // not hidden
-      {home / (".CONFIG.KTB." + dead + ".x.tmp"), false},  // no counter
-      {home / (".notes." + dead + ".0.txt"), false},       // no temporary file
+      {home / ("CONFIG.KTB." + dead + ".0.tmp"), false},                    // not hidden
+      {home / (".CONFIG.KTB." + dead + ".x.tmp"), false},                   // no counter
+      {home / (".notes." + dead + ".0.txt"), false},                        // no temporary file
       {root / "users" / (".other.filling-" + dead) / "CONFIG.KTB", false},  // another home's
       {home / "notes" / (".CONFIG.KTB." + dead + ".0.tmp"), false},  // a folder not looked in
   };
@@ -208,7 +208,8 @@ TEST_F(HomeDirectoryTest, DefaultHome) {
     EXPECT_EQ(default_home(), root / "user" / ".local" / "share" / "tarnwick");
   }
   {
-    ScopedEnvironment data_home("XDG_DATA_HOME", "relative/dir");  // ignored, as it must be absolute
+    ScopedEnvironment data_home("XDG_DATA_HOME",
+                                "relative/dir");  // ignored, as it must be absolute
     ScopedEnvironment user_home("HOME", (root / "user").c_str());
     EXPECT_EQ(default_home(), root / "user" / ".local" / "share" / "tarnwick");
   }

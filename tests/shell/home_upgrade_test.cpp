@@ -56,10 +56,10 @@ struct HomeUpgradeTest : ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   void expect_upgraded_home() {
-    EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, mended");  // replaced
-    EXPECT_EQ(read_file(home / "data" / "BORDATA.DTA"), "board game");       // added
+    EXPECT_EQ(read_file(home / "data" / "CH1.PLT"), "chapter one, mended");       // replaced
+    EXPECT_EQ(read_file(home / "data" / "BORDATA.DTA"), "board game");            // added
     EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config 1 in the user's colours");  // kept
-    EXPECT_EQ(read_file(home / "screen.pic"), "template 1 redrawn");             // kept
+    EXPECT_EQ(read_file(home / "screen.pic"), "template 1 redrawn");              // kept
     EXPECT_EQ(read_file(home / "KTB.pic"), "title 1");
     EXPECT_FALSE(fs::exists(home / upgrade_staging_folder));
     EXPECT_EQ(read_manifest(home / delivery_manifest_file), manifest_of_delivery(new_delivery));

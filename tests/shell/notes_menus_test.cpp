@@ -20,10 +20,10 @@ using testing_shell::menu_keys;
 using testing_shell::menu_title;
 
 constexpr const char* notes_files[] = {
-    "THEMES.NTS",  "SETTING.NTS", "LANGUAGE.NTS", "AUTHOR.NTS", "OVERALL.PLT", "CH1.PLT",
-    "CH2.PLT",     "CH3.PLT",     "CH4.PLT",      "CH5.PLT",    "CH6.PLT",     "TOBRIK.CHR",
-    "DORRAN.CHR",  "VESK.CHR",    "FERRIT.CHR",   "WIFE.CHR",   "GRELL.CHR",   "OTHERS.CHR",
-    "ESSAYS.NTS",  "EXTOPICS.NTS", "EXAMTIPS.NTS",
+    "THEMES.NTS", "SETTING.NTS",  "LANGUAGE.NTS", "AUTHOR.NTS", "OVERALL.PLT", "CH1.PLT",
+    "CH2.PLT",    "CH3.PLT",      "CH4.PLT",      "CH5.PLT",    "CH6.PLT",     "TOBRIK.CHR",
+    "DORRAN.CHR", "VESK.CHR",     "FERRIT.CHR",   "WIFE.CHR",   "GRELL.CHR",   "OTHERS.CHR",
+    "ESSAYS.NTS", "EXTOPICS.NTS", "EXAMTIPS.NTS",
 };
 
 struct NotesMenusTest : ::testing::Test {
@@ -43,7 +43,7 @@ struct NotesMenusTest : ::testing::Test {
     // Each notes file names itself in its first item, so the viewer's screen tells which it is.
     for (const char* file : notes_files)
       testing::write_file(home / "DATA" / file,
-                                 testing::notes_file_text({{std::string("FILE ") + file}}));
+                          testing::notes_file_text({{std::string("FILE ") + file}}));
     session.services.print_topic = [this](Session&, const std::string& file_name) {
       printed_topics.push_back(file_name);
     };
@@ -131,18 +131,30 @@ struct MenuCase {
 };
 
 TEST_F(NotesMenusTest, EveryMenuShowsItsLabelsAndItsReturnItemsLeadWhereTheySay) {
-  const std::vector<const char*> notes = {
-      "PLOT SUMMARIES", "CHARACTER STUDIES", "EXAM QUESTIONS", "THEMES",
-      "SETTING/BACKGROUND", "LANGUAGE", "ORVELIN", "RETURN TO MAIN MENU"};
-  const std::vector<const char*> plot = {
-      "OVERALL", "CHAPTER 1", "CHAPTER 2", "CHAPTER 3", "CHAPTER 4", "CHAPTER 5", "CHAPTER 6",
-      "RETURN TO NOTES MENU", "RETURN TO MAIN MENU"};
-  const std::vector<const char*> characters = {
-      "TOBRIK", "DORRAN", "VESK", "FERRIT", "FERRIT'S WIFE", "GRELL", "OTHERS",
-      "RETURN TO NOTES MENU", "RETURN TO MAIN MENU"};
+  const std::vector<const char*> notes = {"PLOT SUMMARIES", "CHARACTER STUDIES",  "EXAM QUESTIONS",
+                                          "THEMES",         "SETTING/BACKGROUND", "LANGUAGE",
+                                          "ORVELIN",        "RETURN TO MAIN MENU"};
+  const std::vector<const char*> plot = {"OVERALL",
+                                         "CHAPTER 1",
+                                         "CHAPTER 2",
+                                         "CHAPTER 3",
+                                         "CHAPTER 4",
+                                         "CHAPTER 5",
+                                         "CHAPTER 6",
+                                         "RETURN TO NOTES MENU",
+                                         "RETURN TO MAIN MENU"};
+  const std::vector<const char*> characters = {"TOBRIK",
+                                               "DORRAN",
+                                               "VESK",
+                                               "FERRIT",
+                                               "FERRIT'S WIFE",
+                                               "GRELL",
+                                               "OTHERS",
+                                               "RETURN TO NOTES MENU",
+                                               "RETURN TO MAIN MENU"};
   const std::vector<const char*> exam = {
-      "HOW TO WRITE ESSAYS", "ESSAY TOPICS", "EXAM TIPS", "PRINT OUT ESSAY TOPICS/PLANS",
-      "RETURN TO NOTES MENU", "RETURN TO MAIN MENU"};
+      "HOW TO WRITE ESSAYS",          "ESSAY TOPICS",         "EXAM TIPS",
+      "PRINT OUT ESSAY TOPICS/PLANS", "RETURN TO NOTES MENU", "RETURN TO MAIN MENU"};
   const std::vector<const char*> topics = {
       "TOBRIK VERSUS FERRIT", "KILLING OF TOBRIK AND GRELL'S DOG", "TOPIC 3", "RETURN TO MENU"};
   const std::vector<MenuCase> cases = {

@@ -140,16 +140,16 @@ struct MoveCase {
 TEST_F(RanchMapTest, MovesStepAndWrapAtTheEdgesWithArrowsAndLetterKeysOfEitherCase) {
   const std::vector<MoveCase> cases = {
       {repeat("{Left}", 20), 2, 117},
-      {repeat("{Left}", 21), 202, 117},        // left from x 2
+      {repeat("{Left}", 21), 202, 117},  // left from x 2
       {repeat("k", 21), 202, 117},
       {repeat("{Right}", 30), 202, 117},
-      {repeat("M", 31), 2, 117},               // right from x 202
+      {repeat("M", 31), 2, 117},  // right from x 202
       {repeat("m", 31), 2, 117},
       {repeat("{Up}", 58), 82, 1},
-      {repeat("{Up}", 59), 82, 187},           // up from y 1
+      {repeat("{Up}", 59), 82, 187},  // up from y 1
       {repeat("h", 59), 82, 187},
       {repeat("{Down}", 35), 82, 187},
-      {repeat("P", 36), 82, 1},                // down from y 187
+      {repeat("P", 36), 82, 1},  // down from y 187
       {repeat("p", 36), 82, 1},
       {"{Right}{Right}{Down}xq7{F1}", 90, 119},  // other keys do nothing
   };
@@ -177,19 +177,19 @@ struct DescribeCase {
 
 TEST_F(RanchMapTest, EnterDescribesTheRegionUnderTheCursorInThePanel) {
   const std::vector<DescribeCase> cases = {
-      {0, 0, 7},      // (82, 117)
-      {4, -28, 1},    // (98, 61)
-      {17, 32, 6},    // (150, 181)
-      {20, -8, 2},    // (162, 101)
-      {17, 2, 3},     // (150, 121)
-      {0, 14, 4},     // (82, 145)
-      {7, -54, 5},    // (110, 9)
+      {0, 0, 7},    // (82, 117)
+      {4, -28, 1},  // (98, 61)
+      {17, 32, 6},  // (150, 181)
+      {20, -8, 2},  // (162, 101)
+      {17, 2, 3},   // (150, 121)
+      {0, 14, 4},   // (82, 145)
+      {7, -54, 5},  // (110, 9)
   };
   for (const DescribeCase& c : cases) {
     SCOPED_TRACE("region " + std::to_string(c.region));
     host.snapshots.clear();
-    const std::string vertical = c.downs >= 0 ? repeat("{Down}", c.downs)
-                                              : repeat("{Up}", -c.downs);
+    const std::string vertical =
+        c.downs >= 0 ? repeat("{Down}", c.downs) : repeat("{Up}", -c.downs);
     run(repeat("{Right}", c.rights) + vertical + "{Enter}{Esc}");
     const Snapshot& shown = last();
     // The description cut at 13 columns, line k at row k + 2.

@@ -86,19 +86,26 @@ struct WrapCase {
 
 TEST_F(SetupScreensTest, ColoursWrapAtBothEndsAndOnlyCapitalLettersActAsArrows) {
   const std::vector<WrapCase> cases = {
-      {Value::foreground, 15, "{Up}", 0},      {Value::foreground, 15, "M", 0},
-      {Value::foreground, 0, "{Down}", 15},    {Value::foreground, 0, "K", 15},
-      {Value::foreground, 5, "hmpk", 5},       {Value::foreground, 5, "HHH", 8},
-      {Value::background, 15, " {Right}", 0},  {Value::background, 15, " H", 0},
-      {Value::background, 0, " {Left}", 15},   {Value::background, 0, " P", 15},
-      {Value::foreground, 15, "  {Up}", 0},    // Space twice is back to the lettering
-      {Value::menu, 15, "{Up}", 0},            {Value::menu, 15, "M", 0},
-      {Value::menu, 0, "{Down}", 15},          {Value::menu, 0, "{Left}", 15},
+      {Value::foreground, 15, "{Up}", 0},
+      {Value::foreground, 15, "M", 0},
+      {Value::foreground, 0, "{Down}", 15},
+      {Value::foreground, 0, "K", 15},
+      {Value::foreground, 5, "hmpk", 5},
+      {Value::foreground, 5, "HHH", 8},
+      {Value::background, 15, " {Right}", 0},
+      {Value::background, 15, " H", 0},
+      {Value::background, 0, " {Left}", 15},
+      {Value::background, 0, " P", 15},
+      {Value::foreground, 15, "  {Up}", 0},  // Space twice is back to the lettering
+      {Value::menu, 15, "{Up}", 0},
+      {Value::menu, 15, "M", 0},
+      {Value::menu, 0, "{Down}", 15},
+      {Value::menu, 0, "{Left}", 15},
       {Value::menu, 5, "hmpk", 5},
   };
   for (const WrapCase& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<int>(c.value)) + " from " +
-                 std::to_string(c.start) + " with " + c.keys);
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.value)) + " from " + std::to_string(c.start) +
+                 " with " + c.keys);
     session.config.text_foreground = 7;
     session.config.text_background = 1;
     session.config.menu_colour = 11;
@@ -314,8 +321,7 @@ TEST_F(SetupScreensTest, TextColourScreenShowsItsTextsMarkerAndSampleInTheNewCol
   EXPECT_EQ(opened.text_at(4, 1, 49), "notes and instructions throughout the programmes.");
   EXPECT_EQ(opened.text_at(9, 1, 80),
             "Press <Space> to switch from changing lettering colour to changing the colour   ");
-  EXPECT_EQ(opened.text_at(13, 1, 57),
-            "changes to disk, and return to the Menu or <Esc> to exit.");
+  EXPECT_EQ(opened.text_at(13, 1, 57), "changes to disk, and return to the Menu or <Esc> to exit.");
   EXPECT_EQ(opened.text_at(15, 11, 32), "Changing Lettering Colour:   14 ");
   EXPECT_EQ(opened.text_at(17, 11, 31), "         Background Colour:  1 ");
   EXPECT_EQ(opened.text_at(21, 10, 49), " combination. All text in notes and instructions ");
@@ -367,7 +373,12 @@ TEST_F(SetupScreensTest, TypedDirectoriesAreStoredWithABackslashOrEmpty) {
 }
 
 TEST_F(SetupScreensTest, DirectoryScreenAsksAgainWhenTheTypedSettingIsWrong) {
-  run(directory_screen, "x{Down}Y" "WRONG{Enter}" "qN" "A:{Enter}" "Y");
+  run(directory_screen,
+      "x{Down}Y"
+      "WRONG{Enter}"
+      "qN"
+      "A:{Enter}"
+      "Y");
   EXPECT_EQ(session.config.data_directory, "A:\\");
   const Snapshot& opened = host.snapshots[0];
   EXPECT_EQ(opened.text_at(1, 28, 22), "CHANGE DRIVE/DIRECTORY");
@@ -398,7 +409,9 @@ TEST_F(SetupScreensTest, PrinterScreenSwitchesBetweenTheTwoTypesAndSavesAChange)
   EXPECT_EQ(opened.text_at(1, 1, 3), "\xB1\xB1\xB1");
   EXPECT_EQ(opened.text_at(3, 20, 41), " Versello Computer Programmes - TARNWICK ");
   EXPECT_EQ(opened.attribute(3, 21), text_attribute(15, 1));
-  EXPECT_EQ(opened.text_at(6, 12, 18), "\xDA\xB4" "CHANGE PRINTER\xC3\xC4");
+  EXPECT_EQ(opened.text_at(6, 12, 18),
+            "\xDA\xB4"
+            "CHANGE PRINTER\xC3\xC4");
   EXPECT_EQ(opened.text_at(8, 14, 50), "Use --> and <-- to select between a standard Epson");
   EXPECT_EQ(opened.text_at(13, 14, 28), "The current Printer is Epson");
   EXPECT_EQ(opened.attribute(13, 14), text_attribute(1, 2));
@@ -414,7 +427,9 @@ TEST_F(SetupScreensTest, AnUnknownPrinterTypeStaysAsItIsAndEnterReportsNoChange)
   EXPECT_EQ(session.config.printer_type, "Star");
   EXPECT_EQ(last().text_at(13, 14, 27), "The current Printer is Star");
   EXPECT_EQ(screen_row(console, 16).substr(23, 14), "No change made");
-  EXPECT_EQ(screen_row(console, 14).substr(21, 17), "\xDA\xB4" "CHANGE PRINTER\xC3");
+  EXPECT_EQ(screen_row(console, 14).substr(21, 17),
+            "\xDA\xB4"
+            "CHANGE PRINTER\xC3");
   EXPECT_GE(host.now_us() - started, 3'000'000);
   EXPECT_FALSE(saved());
 
@@ -446,12 +461,11 @@ TEST_F(SetupScreensTest, EachSetupItemOpensItsScreenAndTheMenuFollows) {
     const std::size_t screen = static_cast<std::size_t>(c.item);
     ASSERT_GT(host.snapshots.size(), screen + 1);
     EXPECT_EQ(menu_title(host.snapshots[0]), "SETUP MENU");
-    EXPECT_EQ(host.snapshots[screen].text_at(c.title_row, c.title_column, c.title.size()),
-              c.title);
+    EXPECT_EQ(host.snapshots[screen].text_at(c.title_row, c.title_column, c.title.size()), c.title);
     EXPECT_EQ(menu_title(host.snapshots[screen + 1]), "SETUP MENU");
   }
   const char* labels[] = {"CHANGE TEXT COLOUR", "CHANGE MENU COLOUR", "CHANGE DRIVE/DIRECTORY",
-                          "CHANGE SPEED", "CHANGE PRINTER", "RETURN TO MAIN MENU"};
+                          "CHANGE SPEED",       "CHANGE PRINTER",     "RETURN TO MAIN MENU"};
   for (int k = 0; k < 6; ++k)
     EXPECT_EQ(host.snapshots[0].text_at(2 * k + 5, 27, std::string(labels[k]).size()), labels[k]);
   EXPECT_FALSE(saved());
@@ -470,8 +484,8 @@ TEST(SetupRestart, ASpeedSavedInSetupIsThereAfterARestart) {
   const std::string to_speed = " " + menu_keys(6) + menu_keys(4);
   const auto run_program = [&](const std::string& keys, const fs::path& dump) {
     const std::string command = std::string("'") + TARNWICK_BINARY + "' --headless --home '" +
-                                home.string() + "' --keys '" + keys + "' --dump '" +
-                                dump.string() + "'";
+                                home.string() + "' --keys '" + keys + "' --dump '" + dump.string() +
+                                "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

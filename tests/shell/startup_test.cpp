@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,6 @@
 #include <new>
 #include <sstream>
 #include <string_view>
-#include <unistd.h>
 
 #include "console/console.h"
 #include "console/errors.h"
@@ -84,7 +84,6 @@ class RecordingHost : public HeadlessHost {
       shown.push_back(std::move(now));
   }
 };
-
 
 // The picture bytes of the test title: a pattern over the whole graphics screen.
 std::string title_picture_file(std::string* bytes_out = nullptr) {

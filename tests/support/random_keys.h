@@ -21,10 +21,10 @@ namespace tw::quality {
 inline const std::vector<std::pair<std::string, int>>& key_weights() {
   static const std::vector<std::pair<std::string, int>> weights = [] {
     std::vector<std::pair<std::string, int>> w = {
-        {"{Up}", 10},  {"{Down}", 14}, {"{Left}", 5}, {"{Right}", 5}, {"{Enter}", 14},
-        {"{Esc}", 10}, {"{PgUp}", 5},  {"{PgDn}", 7}, {"{Home}", 1},  {"{End}", 1},
-        {"{Del}", 1},  {"{Bksp}", 1},  {"{Ins}", 1},  {"{Tab}", 1},   {" ", 1},
-        {"{wait 1}", 2},
+        {"{Up}", 10},    {"{Down}", 14}, {"{Left}", 5}, {"{Right}", 5},
+        {"{Enter}", 14}, {"{Esc}", 10},  {"{PgUp}", 5}, {"{PgDn}", 7},
+        {"{Home}", 1},   {"{End}", 1},   {"{Del}", 1},  {"{Bksp}", 1},
+        {"{Ins}", 1},    {"{Tab}", 1},   {" ", 1},      {"{wait 1}", 2},
     };
     for (char c = 'A'; c <= 'Z'; ++c) w.push_back({std::string(1, c), 1});
     for (char c = 'a'; c <= 'z'; ++c) w.push_back({std::string(1, c), 1});

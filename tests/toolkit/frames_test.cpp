@@ -170,8 +170,11 @@ TEST_F(FramesTest, ShadowKindsColourTheStripRightOfAndBelowTheWindow) {
       EXPECT_EQ(ch(row, column), c.characters_stay ? 'x' : 0xDB) << row << "," << column;
     }
     // Just outside the shadow nothing changes.
-    for (auto [row, column] : {std::pair{top, right + 1}, {top, right + 2}, {bottom + 1, left + 1},
-                               {bottom + 2, right + 2}, {bottom, right + 3}}) {
+    for (auto [row, column] : {std::pair{top, right + 1},
+                               {top, right + 2},
+                               {bottom + 1, left + 1},
+                               {bottom + 2, right + 2},
+                               {bottom, right + 3}}) {
       EXPECT_EQ(attr(row, column), c.under_attribute) << row << "," << column;
       EXPECT_EQ(ch(row, column), 'x') << row << "," << column;
     }

@@ -62,58 +62,64 @@ TEST(ItemReaderStrings, TerminatorsAndEmptyItems) {
   check_strings({
       {"ABC", {"ABC"}},
       {"A,B\r\nC", {"A", "B", "C"}},
-      {"A\rB", {"A", "B"}},                   // CR alone ends a line
-      {"X\r\n", {"X"}},                       // the final line end is consumed: then 62
-      {"X\r\n\r\n", {"X", ""}},               // one extra empty line, one empty item
+      {"A\rB", {"A", "B"}},      // CR alone ends a line
+      {"X\r\n", {"X"}},          // the final line end is consumed: then 62
+      {"X\r\n\r\n", {"X", ""}},  // one extra empty line, one empty item
       {"\r\n", {""}},
-      {"   \r\nB", {"", "B"}},                // a line of blanks is an empty item
-      {"A,\r\nB", {"A", "", "B"}},            // a line that ends with a comma
+      {"   \r\nB", {"", "B"}},      // a line of blanks is an empty item
+      {"A,\r\nB", {"A", "", "B"}},  // a line that ends with a comma
       {"A,,B", {"A", "", "B"}},
-      {"A,   ", {"A"}},                       // only blanks left: the end of data
+      {"A,   ", {"A"}},  // only blanks left: the end of data
       {"", {}},
       {"    ", {}},
-      {"1 2 3", {"1 2 3"}},                   // one string, blanks and all
-      {"Smith, John", {"Smith", "John"}},     // an unquoted comma cuts the text
+      {"1 2 3", {"1 2 3"}},                // one string, blanks and all
+      {"Smith, John", {"Smith", "John"}},  // an unquoted comma cuts the text
   });
 }
 
 TEST(ItemReaderStrings, TrimmingOfUnquotedItems) {
   check_strings({
       {"  A  ,B", {"A", "B"}},
-      {"\t A\t,B", {"A\t", "B"}},             // leading tabs go, trailing tabs stay
+      {"\t A\t,B", {"A\t", "B"}},  // leading tabs go, trailing tabs stay
       {"A \t ,B", {"A \t", "B"}},
       {"He said \"hi\"", {"He said \"hi\""}},  // a quote after the first character is kept
-      {"\t\"Q\"R,S", {"Q", "S"}},             // after tabs, a quote opens a cut text
-      {"\t\"Q,R", {"Q", "R"}},                // ... which still ends at the comma
+      {"\t\"Q\"R,S", {"Q", "S"}},              // after tabs, a quote opens a cut text
+      {"\t\"Q,R", {"Q", "R"}},                 // ... which still ends at the comma
   });
 }
 
 TEST(ItemReaderStrings, QuotedStrings) {
   check_strings({
       {"\"A,B\"", {"A,B"}},
-      {"\" padded \t\"", {" padded \t"}},     // never trimmed
-      {"\"A\r\nB\",C", {"A\r\nB", "C"}},      // spans lines
+      {"\" padded \t\"", {" padded \t"}},  // never trimmed
+      {"\"A\r\nB\",C", {"A\r\nB", "C"}},   // spans lines
       {"  \"A\"  ,B", {"A", "B"}},
       {"\"A\" \r\nB", {"A", "B"}},
-      {"\"AB\"CD,E", {"AB", "CD", "E"}},      // characters after the quote start the next item
+      {"\"AB\"CD,E", {"AB", "CD", "E"}},  // characters after the quote start the next item
       {"\"\",\"\"", {"", ""}},
-      {"\"unterminated", {"unterminated"}},   // the end of data ends it
+      {"\"unterminated", {"unterminated"}},  // the end of data ends it
   });
 }
 
 TEST(ItemReaderStrings, LineFeedsNulsAndEndOfData) {
   check_strings({
-      {"AB\nCD\nEF", {"ABCDEF"}},             // LF alone is no line end; it is dropped
+      {"AB\nCD\nEF", {"ABCDEF"}},  // LF alone is no line end; it is dropped
       {"AB\nCD,EF\n", {"ABCD", "EF"}},
-      {"A\r\n\nB", {"A", "B"}},               // a second LF is dropped from the next item
-      {"AB\n\rCD\r\nEF", {"ABCD", "EF"}},     // LF CR joins two lines
+      {"A\r\n\nB", {"A", "B"}},            // a second LF is dropped from the next item
+      {"AB\n\rCD\r\nEF", {"ABCD", "EF"}},  // LF CR joins two lines
       {"AB\n\n\rCD", {"ABCD"}},
-      {"AB\n\r\rCD", {"AB", "CD"}},           // a further CR ends the item
-      {"X\r\n\n", {"X", ""}},                 // a trailing LF is one more, empty, item
-      {"A\0B,\"C\0D\""s, {"AB", "CD"}},       // NULs are dropped, in quotes too
-      {"A,B\x1A" "C,D", {"A", "B"}},          // Ctrl-Z ends the data
-      {"\"AB\x1A" "CD\"", {"AB"}},            // even inside a quoted string
-      {"\x1A" "ABC", {}},
+      {"AB\n\r\rCD", {"AB", "CD"}},      // a further CR ends the item
+      {"X\r\n\n", {"X", ""}},            // a trailing LF is one more, empty, item
+      {"A\0B,\"C\0D\""s, {"AB", "CD"}},  // NULs are dropped, in quotes too
+      {"A,B\x1A"
+       "C,D",
+       {"A", "B"}},  // Ctrl-Z ends the data
+      {"\"AB\x1A"
+       "CD\"",
+       {"AB"}},  // even inside a quoted string
+      {"\x1A"
+       "ABC",
+       {}},
   });
 }
 
@@ -122,7 +128,8 @@ TEST(ItemReaderStrings, LongStringsAreReadWholeUpToTheLimit) {
   check_strings({{long_text + ",y", {long_text, "y"}}, {'"' + long_text + '"', {long_text}}});
   std::string limit(32767, 'z');
   EXPECT_EQ(ItemReader(limit).read_string(), limit);
-  EXPECT_EQ(error_code_of([] { ItemReader(std::string(32768, 'z')).read_string(); }), error_code::string_too_long);
+  EXPECT_EQ(error_code_of([] { ItemReader(std::string(32768, 'z')).read_string(); }),
+            error_code::string_too_long);
   EXPECT_EQ(error_code_of([] { ItemReader('"' + std::string(40000, 'z') + '"').read_string(); }),
             error_code::string_too_long);
 }
@@ -135,23 +142,27 @@ struct RealsCase {
 TEST(ItemReaderNumbers, TerminatorsOfNumericItems) {
   std::vector<RealsCase> cases = {
       {"1 2 3", {1, 2, 3}},
-      {"1 000", {1, 0}},                      // a thousands blank makes two items
+      {"1 000", {1, 0}},  // a thousands blank makes two items
       {"1,2\r\n3", {1, 2, 3}},
-      {"1 , 2", {1, 2}},                      // blanks, then the comma, are one separator
+      {"1 , 2", {1, 2}},  // blanks, then the comma, are one separator
       {"1  \r\n2", {1, 2}},
       {"5,\r\n6", {5, 0, 6}},
       {",,", {0, 0}},
-      {"\r\n", {0}},                          // an empty line reads as 0
+      {"\r\n", {0}},  // an empty line reads as 0
       {"X\r\n", {0}},
-      {"\"12\"", {0}},                        // a quoted number has no digits
-      {"\"1 2\"", {0, 2}},                    // and a blank ends it like any number
+      {"\"12\"", {0}},      // a quoted number has no digits
+      {"\"1 2\"", {0, 2}},  // and a blank ends it like any number
       {"12ABC,3", {12, 3}},
-      {"1\n2\n3", {123}},                     // LF-only lines run together
-      {"1\t2", {12}},                         // tabs are ignored inside a number
+      {"1\n2\n3", {123}},  // LF-only lines run together
+      {"1\t2", {12}},      // tabs are ignored inside a number
       {"\t\n-1.5", {-1.5f}},
-      {"1\n\r2", {12}},                       // LF CR joins
-      {"1\0" "2"s, {12}},
-      {"7\x1A" "8", {7}},
+      {"1\n\r2", {12}},  // LF CR joins
+      {"1\0"
+       "2"s,
+       {12}},
+      {"7\x1A"
+       "8",
+       {7}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(all_reals(c.bytes), c.items) << "bytes: " << ::testing::PrintToString(c.bytes);
@@ -191,7 +202,7 @@ TEST(ItemReaderNumbers, DecimalSyntax) {
       {"2d2", 200.0f},
       {"2.5E", 2.5f},
       {"1E+", 1.0f},
-      {"E5", 0.0f},                           // no digits before the exponent: no number
+      {"E5", 0.0f},  // no digits before the exponent: no number
       {".E5", 0.0f},
       {"1E\t2", 100.0f},
       {"0000012", 12.0f},
@@ -205,17 +216,17 @@ TEST(ItemReaderNumbers, OtherBases) {
       {"&hff", 255.0f},
       {"&H7FFF", 32767.0f},
       {"&H8000", -32768.0f},
-      {"&HFFFF", -1.0f},                      // 16 bits unsigned read as signed
-      {"&H10000", 65536.0f},                  // larger values keep their full value
+      {"&HFFFF", -1.0f},      // 16 bits unsigned read as signed
+      {"&H10000", 65536.0f},  // larger values keep their full value
       {"&O17", 15.0f},
       {"&o17", 15.0f},
       {"&17", 15.0f},
-      {"&18", 1.0f},                          // 8 is no octal digit
+      {"&18", 1.0f},  // 8 is no octal digit
       {"&177777", -1.0f},
       {"&H", 0.0f},
       {"&", 0.0f},
       {"&HG", 0.0f},
-      {"&H1\t0", 1.0f},                       // nothing may stand inside such a number
+      {"&H1\t0", 1.0f},  // nothing may stand inside such a number
   });
 }
 
@@ -237,17 +248,17 @@ TEST(ItemReaderNumbers, TypeMarks) {
       {"1.5&", std::nullopt, error_code::type_mismatch},
       {"1D1&", std::nullopt, error_code::type_mismatch},
       {"&H10000%", std::nullopt, error_code::type_mismatch},
-      {"%", 0.0f},                            // no number, no mark to check
+      {"%", 0.0f},  // no number, no mark to check
   });
 }
 
 TEST(ItemReaderNumbers, SinglePrecisionReals) {
   check_reals({
       {"0.1", 0.1f},
-      {"16777217", 16777216.0f},              // rounded to the nearest single
+      {"16777217", 16777216.0f},  // rounded to the nearest single
       {"123456789", 123456792.0f},
       {"3.4E38", 3.4e38f},
-      {"1E-40", 1e-40f},                      // below the normal range: a denormal
+      {"1E-40", 1e-40f},  // below the normal range: a denormal
       {"1E-50", 0.0f},
       {"1E39", std::nullopt, error_code::overflow},
       {"-1E39", std::nullopt, error_code::overflow},
@@ -274,14 +285,14 @@ TEST(ItemReaderNumbers, IntegersRoundHalfToEven) {
       {"-0.5", 0},
       {"0.5", 0},
       {"1.5", 2},
-      {"0.49999999999999999999", 0},          // decided on the digits, not on a binary value
+      {"0.49999999999999999999", 0},  // decided on the digits, not on a binary value
       {"2.50000000000000000001", 3},
       {"25E-1", 2},
       {"1E4", 10000},
       {"32767", 32767},
       {"-32768", -32768},
       {"32767.4", 32767},
-      {"-32768.5", -32768},                   // the even neighbour is in range
+      {"-32768.5", -32768},  // the even neighbour is in range
       {"&HFFFF", -1},
       {"&H8000", -32768},
       {"12%", 12},
@@ -320,7 +331,8 @@ TEST(ItemReader, MixedKindsShareOnePosition) {
   EXPECT_EQ(reader.read_string(), "line");
   EXPECT_TRUE(reader.at_end());
   EXPECT_EQ(error_code_of([&] { reader.read_integer(); }), error_code::input_past_end);
-  EXPECT_EQ(error_code_of([&] { reader.read_string(); }), error_code::input_past_end);  // and stays there
+  EXPECT_EQ(error_code_of([&] { reader.read_string(); }),
+            error_code::input_past_end);  // and stays there
 }
 
 TEST(ItemReader, FailedItemLeavesEarlierItemsRead) {
@@ -337,8 +349,10 @@ TEST(ItemReader, OpenItemsReadsThroughTheFileSystem) {
   ItemReader reader = open_items(files, "DATA\\GAME.DTA");
   EXPECT_EQ(reader.read_integer(), 3);
   EXPECT_EQ(reader.read_string(), "A");
-  EXPECT_EQ(error_code_of([&] { open_items(files, "DATA\\NONE.DTA"); }), error_code::file_not_found);
-  EXPECT_EQ(error_code_of([&] { open_items(files, "NODIR\\GAME.DTA"); }), error_code::path_not_found);
+  EXPECT_EQ(error_code_of([&] { open_items(files, "DATA\\NONE.DTA"); }),
+            error_code::file_not_found);
+  EXPECT_EQ(error_code_of([&] { open_items(files, "NODIR\\GAME.DTA"); }),
+            error_code::path_not_found);
   std::filesystem::remove_all(dir);
 }
 
@@ -368,12 +382,12 @@ TEST(ItemWriter, FormatReal) {
       {1.0f / 3.0f, ".3333333"},
       {2.0f / 3.0f, ".6666667"},
       {999999.9f, "999999.9"},
-      {1234567.5f, "1234568"},                // rounded to seven digits, then whole
+      {1234567.5f, "1234568"},  // rounded to seven digits, then whole
       {1000000.5f, "1000000"},
       {0.001f, ".001"},
       {0.0001234f, ".0001234"},
       {1e-7f, ".0000001"},
-      {0.00012345f, "1.2345E-04"},            // last digit beyond 1E-07
+      {0.00012345f, "1.2345E-04"},  // last digit beyond 1E-07
       {1.5e-8f, "1.5E-08"},
       {1.234567e-5f, "1.234567E-05"},
       {-1e-20f, "-1E-20"},

@@ -84,9 +84,8 @@ struct NotesViewerTest : ::testing::Test {
   std::string blanked_columns(int page) const {
     std::string marks;
     for (int c = 1; c <= 80; ++c)
-      marks.push_back(text(page, 24, c, 1) == " " && attr(page, 24, c) == text_attribute(12, 0)
-                          ? 'x'
-                          : '.');
+      marks.push_back(
+          text(page, 24, c, 1) == " " && attr(page, 24, c) == text_attribute(12, 0) ? 'x' : '.');
     return marks;
   }
   static std::string marks(int first, int last) {
@@ -159,7 +158,8 @@ TEST_F(NotesViewerTest, FivePageFileKeepsTheNeighboursDrawnAhead) {
   };
   std::vector<Ring> rings;
   host.on_key_wanted = [&](Console& c) {
-    rings.push_back({c.visual_page(), {shown_page(0), shown_page(1), shown_page(2), shown_page(3)}});
+    rings.push_back(
+        {c.visual_page(), {shown_page(0), shown_page(1), shown_page(2), shown_page(3)}});
   };
   view("{PgDn}{PgDn}{PgDn}{PgDn}{PgDn}{PgUp}{PgUp}{PgUp}{PgUp}{PgUp}{Esc}");
   const std::vector<Ring> expected = {
@@ -256,7 +256,8 @@ struct PrintKeyCase {
 TEST_F(NotesViewerTest, PrintKeysHandTheFullPathAndTitleToPrintingThenReturn) {
   write_notes(numbered_pages(2));
   session.services.print_notes = &record_print;
-  for (const PrintKeyCase& c : {PrintKeyCase{"p", 1}, {"P", 1}, {"{PgDn}{Down}", 1}, {"{Esc}", 0}}) {
+  for (const PrintKeyCase& c :
+       {PrintKeyCase{"p", 1}, {"P", 1}, {"{PgDn}{Down}", 1}, {"{Esc}", 0}}) {
     print_call = {};
     view(c.keys, "COMPETITION");
     EXPECT_EQ(print_call.calls, c.expected_calls) << c.keys;
@@ -383,7 +384,8 @@ TEST(DeliveredNotesTemplate, PromptsLieWhereTheViewerBlanksThem) {
   EXPECT_LE(page_up + 13, 44);
   // Nothing else is written where any of the blanks go, so nothing else is lost.
   for (int c = 1; c <= 57; ++c) {
-    const bool in_prompt = (c >= page_down && c < page_down + 14) || (c >= page_up && c < page_up + 14);
+    const bool in_prompt =
+        (c >= page_down && c < page_down + 14) || (c >= page_up && c < page_up + 14);
     if (!in_prompt) {
       EXPECT_EQ(row24(c), ' ') << c;
     }

@@ -24,9 +24,9 @@ TEST(SplitLine, CutsAtTheLastBlankThatFits) {
       {"", 5, "     ", ""},
       {"exactly13char", 13, "exactly13char", ""},
       {"exactly13char next", 13, "exactly13char", "next"},
-      {" lead", 3, " le", "ad"},            // position 1 is never a break
-      {"ab  cd", 2, "ab", " cd"},           // one blank consumed, further leading blanks kept
-      {"word   ", 10, "word      ", ""},    // trailing blanks of the rest removed
+      {" lead", 3, " le", "ad"},          // position 1 is never a break
+      {"ab  cd", 2, "ab", " cd"},         // one blank consumed, further leading blanks kept
+      {"word   ", 10, "word      ", ""},  // trailing blanks of the rest removed
   };
   for (const auto& c : cases) {
     std::string text = c.text, rest;
@@ -63,7 +63,8 @@ TEST(WrapTextTest, CutsAtBlanksUntilTheRestIsEmptyWithinTheLimit) {
   };
   for (const WrapCase& c : cases) {
     if (c.lines.empty()) {
-      EXPECT_EQ(testing::error_code_of([&] { wrap_text(c.text, c.width, c.max_lines, c.before_each_split); }),
+      EXPECT_EQ(testing::error_code_of(
+                    [&] { wrap_text(c.text, c.width, c.max_lines, c.before_each_split); }),
                 error_code::subscript_out_of_range)
           << c.text;
     } else {

@@ -20,15 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::BuildResult;
 using testing::read_file;
 using testing::write_file;
-using testing::BuildResult;
 
 using testing::repeat;
 
 // A page of `items` one-line paragraphs.
 std::string page_of(int items) { return "@page\n" + repeat("A short line.\n\n", items); }
-
 
 class NotesBuilder : public testing::DataBuilderTest {};
 
@@ -44,15 +43,15 @@ struct FailingSource {
 };
 
 TEST_F(NotesBuilder, EachCheckFailsTheBuildWithItsReason) {
-  const std::string long_item = repeat("word ", 13 * 21);  // 21 lines of 62 columns
+  const std::string long_item = repeat("word ", 13 * 21);       // 21 lines of 62 columns
   const std::string long_paragraph = repeat("word ", 12 * 21);  // 21 lines of 60 columns
   const std::string quotation_head = "[q]\nspeaker: Dorran\nchapter: 2\ncontext: Arriving.\n";
   const FailingSource cases[] = {
-      {"CH1.PLT.txt", page_of(3) + page_of(15),
-       "CH1.PLT page 2 (" },
+      {"CH1.PLT.txt", page_of(3) + page_of(15), "CH1.PLT page 2 ("},
       {"CH1.PLT.txt", page_of(15), "the page takes 15 rows; the text area holds 14"},
-      {"CH1.PLT.txt", "@page\n* A heading\n" + repeat(std::string(62, 'x') + "\n\n", 13) +
-           "one more\n", "the page takes 15 rows"},
+      {"CH1.PLT.txt",
+       "@page\n* A heading\n" + repeat(std::string(62, 'x') + "\n\n", 13) + "one more\n",
+       "the page takes 15 rows"},
       {"CH1.PLT.txt", repeat(page_of(1), 18), "18 pages; the viewer holds 17"},
       {"CH1.PLT.txt", page_of(22), "22 items; a page holds 21"},
       {"CH1.PLT.txt", "@page\n" + long_item + "\n", "more than 20 lines"},
@@ -63,7 +62,7 @@ TEST_F(NotesBuilder, EachCheckFailsTheBuildWithItsReason) {
       {"CH1.PLT.txt", "@page\nHe said \"no\".\n", "double quote"},
       {"CH1.PLT.txt", "@page\n*\n", "empty item"},
       {"CH1.PLT.txt", "@page\nBreak\n", "would print as the end of a page"},
-      {"CH1.PLT.txt", "@page\n@page\nText.\n", "CH1.PLT page 1 (" },
+      {"CH1.PLT.txt", "@page\n@page\nText.\n", "CH1.PLT page 1 ("},
       {"CH1.PLT.txt", "@page\n@page\nText.\n", "the page has no items"},
       {"CH1.PLT.txt", "Text before any page.\n", "text before the first @page"},
       {"CH1.PLT.txt", "@pages\nText.\n", "unknown marker"},
@@ -72,15 +71,15 @@ TEST_F(NotesBuilder, EachCheckFailsTheBuildWithItsReason) {
       {"TOPIC1.NTS.txt", "! " + long_paragraph + "\n", "wraps into 21 lines at 60 columns"},
       {"TOPIC1.NTS.txt", "* " + std::string(76, 'x') + "\n", "sub-heading longer than 75"},
       {"TOPIC1.NTS.txt", "@page\n", "unknown marker"},
-      {"quotations.txt", quotation_head + "page: 40\ntext: Words.\n", "page 40 is not in chapter 2"},
+      {"quotations.txt", quotation_head + "page: 40\ntext: Words.\n",
+       "page 40 is not in chapter 2"},
       {"quotations.txt", quotation_head + "page: 20\n", "needs speaker, chapter, page"},
       {"quotations.txt", quotation_head + "page: 20\ntext: " + repeat("word ", 60) + "\n",
        "more than 5 lines of 50"},
   };
   for (const FailingSource& c : cases) {
-    const fs::path target = std::string(c.file) == "quotations.txt"
-                                ? source() / c.file
-                                : source() / "notes" / c.file;
+    const fs::path target =
+        std::string(c.file) == "quotations.txt" ? source() / c.file : source() / "notes" / c.file;
     const std::string original = read_file(target);
     write_file(target, c.text);
     const BuildResult result = build();
@@ -98,8 +97,7 @@ TEST_F(NotesBuilder, AMissingMenuFileFailsTheBuild) {
   fs::remove(source() / "notes" / "VESK.CHR.txt");
   const BuildResult result = build();
   EXPECT_NE(result.status, 0);
-  EXPECT_NE(result.messages.find("VESK.CHR.txt: missing; a menu opens VESK.CHR"),
-            std::string::npos)
+  EXPECT_NE(result.messages.find("VESK.CHR.txt: missing; a menu opens VESK.CHR"), std::string::npos)
       << result.messages;
 }
 
@@ -139,7 +137,11 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
   const std::string last = reader.read_string();
   EXPECT_EQ(last.substr(0, 6), "Caf\x82 '");  // é is byte 130 in code page 437
   // Who said the words and where, the reference kept whole by non-breaking spaces (byte 255).
-  EXPECT_NE(last.find("' (Dorran, chapter\xFF" "6, p.\xFF" "110)"), std::string::npos) << last;
+  EXPECT_NE(last.find("' (Dorran, chapter\xFF"
+                      "6, p.\xFF"
+                      "110)"),
+            std::string::npos)
+      << last;
   EXPECT_TRUE(reader.at_end());
 
   ItemReader topic(read_file(out() / "data" / "TOPIC3.NTS"));
@@ -157,8 +159,14 @@ TEST_F(NotesBuilder, ReferencesStayWholeAndAPlainLineAfterAListItemIsReported) {
     std::string delivered;  // a part of the delivered item
   };
   const Case cases[] = {
-      {"See p. 12 and pages 58 to 63.", "See p.\xFF" "12 and pages\xFF" "58 to 63."},
-      {"In chapter 3 and Chapter 4.", "In chapter\xFF" "3 and Chapter\xFF" "4."},
+      {"See p. 12 and pages 58 to 63.",
+       "See p.\xFF"
+       "12 and pages\xFF"
+       "58 to 63."},
+      {"In chapter 3 and Chapter 4.",
+       "In chapter\xFF"
+       "3 and Chapter\xFF"
+       "4."},
       {"A homepage 9 is no reference.", "A homepage 9 is"},
       {"The p. is not followed by a number.", "The p. is not"},
   };
@@ -190,7 +198,9 @@ TEST_F(NotesBuilder, AListItemWrapsUnderItsFirstWordOneItemARow) {
       {"- " + words(15), {"- " + words(10), "  " + words(5)}},
       {"10. " + words(15), {"10. " + words(9), "    " + words(6)}},
       {"- " + words(10), {"- " + words(10)}},
-      {"- A point of p. 12", {"- A point of p.\xFF" "12"}},
+      {"- A point of p. 12",
+       {"- A point of p.\xFF"
+        "12"}},
   };
   std::string text = "@page\n";
   for (const Case& c : cases) text += c.source_line + "\n";

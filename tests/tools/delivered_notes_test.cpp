@@ -29,10 +29,10 @@ using testing::read_file;
 
 TEST(DeliveredNotes, EveryNotesFileReadsBackWhole) {
   const char* const files[] = {
-      "Intro.NTS",  "Compet.NTS", "OVERALL.PLT", "CH1.PLT",     "CH2.PLT",      "CH3.PLT",
-      "CH4.PLT",    "CH5.PLT",    "CH6.PLT",     "TOBRIK.CHR",  "DORRAN.CHR",   "VESK.CHR",
-      "FERRIT.CHR", "WIFE.CHR",   "GRELL.CHR",   "OTHERS.CHR",  "THEMES.NTS",   "SETTING.NTS",
-      "LANGUAGE.NTS", "AUTHOR.NTS", "ESSAYS.NTS", "EXTOPICS.NTS", "EXAMTIPS.NTS",
+      "Intro.NTS",    "Compet.NTS", "OVERALL.PLT", "CH1.PLT",      "CH2.PLT",      "CH3.PLT",
+      "CH4.PLT",      "CH5.PLT",    "CH6.PLT",     "TOBRIK.CHR",   "DORRAN.CHR",   "VESK.CHR",
+      "FERRIT.CHR",   "WIFE.CHR",   "GRELL.CHR",   "OTHERS.CHR",   "THEMES.NTS",   "SETTING.NTS",
+      "LANGUAGE.NTS", "AUTHOR.NTS", "ESSAYS.NTS",  "EXTOPICS.NTS", "EXAMTIPS.NTS",
   };
   for (const char* name : files) {
     SCOPED_TRACE(name);

@@ -25,9 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing::BuildResult;
 using testing::read_file;
 using testing::write_file;
-using testing::BuildResult;
 
 // A picture file loaded onto a fresh graphics screen.
 struct PictureScreen {
@@ -74,12 +74,12 @@ struct MapPoint {
 
 TEST(DeliveredPictures, RanchPlacesLieInTheirRegions) {
   const MapPoint points[] = {
-      {"bunk house wall", 110, 71, 1, 3},  {"bunk house roof", 114, 59, 1, 2},
-      {"forge wall", 162, 107, 2, 3},      {"barn wall", 146, 131, 3, 2},
-      {"barn roof", 146, 119, 3, 2},       {"boss's house wall", 94, 153, 4, 3},
+      {"bunk house wall", 110, 71, 1, 3},   {"bunk house roof", 114, 59, 1, 2},
+      {"forge wall", 162, 107, 2, 3},       {"barn wall", 146, 131, 3, 2},
+      {"barn roof", 146, 119, 3, 2},        {"boss's house wall", 94, 153, 4, 3},
       {"boss's house roof", 82, 145, 4, 2}, {"road", 170, 5, 5, 0},
-      {"river water", 50, 187, 6, 1},      {"willow on the bank", 26, 175, 6, 1},
-      {"start: the tank", 82, 117, 7, 3},  {"barley", 30, 101, 7, 1},
+      {"river water", 50, 187, 6, 1},       {"willow on the bank", 26, 175, 6, 1},
+      {"start: the tank", 82, 117, 7, 3},   {"barley", 30, 101, 7, 1},
   };
   PictureScreen screen(delivered / "data", "FARM.PIC");
   for (const MapPoint& p : points) {
@@ -88,7 +88,8 @@ TEST(DeliveredPictures, RanchPlacesLieInTheirRegions) {
     EXPECT_EQ((x - ranch_cursor_min_x) % ranch_cursor_step_x, 0) << p.place;
     EXPECT_EQ((y - ranch_cursor_min_y) % ranch_cursor_step_y, 0) << p.place;
     EXPECT_EQ(ranch_region(x, y), p.region) << p.place;
-    EXPECT_EQ(screen.console.point(x + ranch_cursor_width / 2, y + ranch_cursor_height / 2), p.colour)
+    EXPECT_EQ(screen.console.point(x + ranch_cursor_width / 2, y + ranch_cursor_height / 2),
+              p.colour)
         << p.place;
   }
   for (int y = ranch_panel_top; y <= ranch_panel_bottom; ++y)
@@ -100,14 +101,15 @@ TEST(DeliveredPictures, TheCursorIsAFrameThatInvertsWhatItCrosses) {
   // The map screen captures the cursor as the inverse of the start rectangle and XORs it: the tank
   // drawn there with a black margin of two pixels makes a frame two pixels wide, open inside.
   PictureScreen screen(delivered / "data", "FARM.PIC");
-  const GraphicsBlock block =
-      screen.console.get_block(ranch_cursor_start_x, ranch_cursor_start_y,
-                               ranch_cursor_start_x + ranch_cursor_width - 1,
-                               ranch_cursor_start_y + ranch_cursor_height - 1);
+  const GraphicsBlock block = screen.console.get_block(
+      ranch_cursor_start_x, ranch_cursor_start_y, ranch_cursor_start_x + ranch_cursor_width - 1,
+      ranch_cursor_start_y + ranch_cursor_height - 1);
   for (int row = 0; row < block.height; ++row)
     for (int column = 0; column < block.width; ++column) {
-      const bool margin = row < 2 || row >= block.height - 2 || column < 2 || column >= block.width - 2;
-      EXPECT_EQ(3 - block.pixels[static_cast<std::size_t>(row * block.width + column)], margin ? 3 : 0)
+      const bool margin =
+          row < 2 || row >= block.height - 2 || column < 2 || column >= block.width - 2;
+      EXPECT_EQ(3 - block.pixels[static_cast<std::size_t>(row * block.width + column)],
+                margin ? 3 : 0)
           << "cursor pixel " << column << ", " << row;
     }
 }
@@ -115,9 +117,10 @@ TEST(DeliveredPictures, TheCursorIsAFrameThatInvertsWhatItCrosses) {
 TEST(DeliveredRanchDescriptions, HoldSevenTextsThatFitThePanel) {
   ItemReader reader(read_file(delivered / "data" / "RANCH.NTS"));
   ASSERT_EQ(reader.read_integer(), ranch_region_count);
-  const char* const openings[] = {"THE BUNK HOUSE.", "THE FORGE.", "THE BARN.", "THE BOSS'S HOUSE.",
-                                  "THE COUNTY ROAD.", "THE VELLING RIVER.",
-                                  "THE FIELDS AND THE YARD."};
+  const char* const openings[] = {
+      "THE BUNK HOUSE.",         "THE FORGE.",       "THE BARN.",
+      "THE BOSS'S HOUSE.",       "THE COUNTY ROAD.", "THE VELLING RIVER.",
+      "THE FIELDS AND THE YARD."};
   for (const char* opening : openings) {
     std::string rest = reader.read_string();
     EXPECT_EQ(rest.rfind(opening, 0), 0u) << rest;
@@ -131,7 +134,6 @@ TEST(DeliveredRanchDescriptions, HoldSevenTextsThatFitThePanel) {
   }
   EXPECT_TRUE(reader.at_end());
 }
-
 
 class PictureBuilder : public testing::DataBuilderTest {};
 
@@ -233,25 +235,28 @@ TEST_F(PictureBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
        "KTB.draw:3: the repeats draw more than 200000 commands"},
       {"pictures/KTB.draw", "place 1 0 0 9 9\n", true,
        "KTB.draw:1: places are checked on the ranch map only"},
-      {"pictures/FARM.draw", "place 3 20 40 50 60\n", false,
-       "on place 3 is described as region 7"},
+      {"pictures/FARM.draw", "place 3 20 40 50 60\n", false, "on place 3 is described as region 7"},
       {"pictures/FARM.draw", "place 8 20 40 50 60\n", false, "regions 1-7 only"},
       {"pictures/FARM.draw", "place 7 0 0 5 5\n", false, "the map cursor cannot stand on place 7"},
       {"pictures/FARM.draw", "pixel 315 148 white\n", false,
        "the panel must stay blank, but pixel (315, 148) has colour 3"},
-      {"pictures/FARM.draw", "fill_box 82 117 92 129 white\n", false, "the map cursor would not show"},
-      {"ranch/RANCH.txt", ranch_heads + "= 8 g\nG.\n", true, "expected the heading of description 7"},
+      {"pictures/FARM.draw", "fill_box 82 117 92 129 white\n", false,
+       "the map cursor would not show"},
+      {"ranch/RANCH.txt", ranch_heads + "= 8 g\nG.\n", true,
+       "expected the heading of description 7"},
       {"ranch/RANCH.txt", ranch_heads, true, "needs descriptions 1-7, found 6"},
       {"ranch/RANCH.txt", "Text.\n", true, "RANCH.txt:1: text before the first heading"},
       {"ranch/RANCH.txt", ranch_heads + "= 7 g\n", true, "RANCH.txt:13: the description is empty"},
       {"ranch/RANCH.txt", ranch_heads + "= 7 g\nHe said \"no\".\n", true, "no double quote"},
       {"ranch/RANCH.txt", ranch_heads + "= 7 g\nHorseshoe-pitching men.\n", true,
        "the word 'Horseshoe-pitching' is longer than a panel line of 13"},
-      {"ranch/RANCH.txt", [&] {
+      {"ranch/RANCH.txt",
+       [&] {
          std::string text = ranch_heads + "= 7 g\n";
          for (int i = 0; i < 17; ++i) text += "twelve chars\n";  // one line of the panel each
          return text;
-       }(), true, "wraps to 17 lines; the panel holds 16"},
+       }(),
+       true, "wraps to 17 lines; the panel holds 16"},
   };
   for (const FailingSource& c : cases) {
     const fs::path target = source() / c.file;

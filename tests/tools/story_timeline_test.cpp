@@ -57,63 +57,107 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
   const std::string bundles = "1 | making-camp        | Tobrik says the bundles never tired him.\n";
   const BrokenSource cases[] = {
       // The timeline itself.
-      {timeline, "the-bum-steer      | 1 | 3       |", "the-bum-steer | 1 | 3-4 |",
+      {timeline,
+       "the-bum-steer      | 1 | 3       |",
+       "the-bum-steer | 1 | 3-4 |",
        {"timeline.txt:", "[making-camp]: starts on page 4",
         "after scene the-bum-steer (chapter 1, pp. 3-4) the next scene starts on page 5"}},
-      {timeline, "| 6 | 111-112 |", "| 6 | 111-113 |",
+      {timeline,
+       "| 6 | 111-112 |",
+       "| 6 | 111-113 |",
        {"[hunters-arrive]: pages 111-113 are not all in chapter 6 (pages 99-112)"}},
-      {timeline, "hunters-arrive     | 6 | 111-112", "hunters-arrive | 6 | 112-111",
+      {timeline,
+       "hunters-arrive     | 6 | 111-112",
+       "hunters-arrive | 6 | 112-111",
        {"[hunters-arrive]: pages '112-111' end before they begin"}},
-      {timeline, "| 1 | 4-5     | dusk ", "| 1 | 4-5 | teatime ",
+      {timeline,
+       "| 1 | 4-5     | dusk ",
+       "| 1 | 4-5 | teatime ",
        {"[making-camp]: 'teatime' is no time of day"}},
-      {timeline, "| 1 | 4-5     | dusk ", "| 1 | 4-5 | morning ",
+      {timeline,
+       "| 1 | 4-5     | dusk ",
+       "| 1 | 4-5 | morning ",
        {"[making-camp]: morning comes after late afternoon (scene the-bum-steer) on day 1"}},
       {timeline, "day 3 Saturday", "day 4 Saturday", {"timeline.txt:", ": day 4 after day 2"}},
-      {timeline, "day 3 Saturday", "day 3 Saturday\nday 4 Saturday",
+      {timeline,
+       "day 3 Saturday",
+       "day 3 Saturday\nday 4 Saturday",
        {"timeline.txt:", ": day 3 has no scenes"}},
-      {timeline, "day 1 Thursday", "day 1 Thursday\nday 2 Thursday",
+      {timeline,
+       "day 1 Thursday",
+       "day 1 Thursday\nday 2 Thursday",
        {"timeline.txt:", ": day 1 has no scenes"}},
-      {timeline, "making-camp        |", "the-bum-steer |",
+      {timeline,
+       "making-camp        |",
+       "the-bum-steer |",
        {"[the-bum-steer]: scene id used twice (first on line"}},
-      {timeline, "| at the river camp | the fire lit", "| at the river camp, the fire lit",
+      {timeline,
+       "| at the river camp | the fire lit",
+       "| at the river camp, the fire lit",
        {"[making-camp]", "expected 'id | chapter | pages | time of day | place | what happens'"}},
       {timeline,
        "hunters-arrive     | 6 | 111-112 | late afternoon | at the river camp | the hunters come\n",
        "",
        {"[last-telling]: the last scene ends on page 110; the book ends on page 112"}},
-      {timeline, "lamp-lit           | 3 |", "lamp-lit | 4 |",
+      {timeline,
+       "lamp-lit           | 3 |",
+       "lamp-lit | 4 |",
        {"[lamp-lit]: pages 39-40 are not all in chapter 4"}},
       // The quotation bank.
-      {bank, "scene: the-bum-steer", "scene: the-bum-stear",
+      {bank,
+       "scene: the-bum-steer",
+       "scene: the-bum-stear",
        {"quotations.txt:", "[bum-steer]: scene 'the-bum-stear' is not in the story's timeline"}},
-      {bank, bum_steer, "scene: the-bum-steer\nspeaker: Dorran\nchapter: 1\npage: 4",
+      {bank,
+       bum_steer,
+       "scene: the-bum-steer\nspeaker: Dorran\nchapter: 1\npage: 4",
        {"[bum-steer]: page 4 is outside scene the-bum-steer (chapter 1, p. 3)"}},
-      {bank, "scene: the-bum-steer", "scene: newcomers",
+      {bank,
+       "scene: the-bum-steer",
+       "scene: newcomers",
        {"[bum-steer]: chapter 1, but scene newcomers (chapter 2, pp. 17-19) is in chapter 2"}},
       {bank, "scene: the-bum-steer\n", "", {"[bum-steer]: names no scene of the story's timeline"}},
       // PLOT SWAP's levels.
-      {advanced, grumbles + bundles, bundles + grumbles,
+      {advanced,
+       grumbles + bundles,
+       bundles + grumbles,
        {"ADVSWAP.DTA.txt:6: 'Dorran grumbles about the driver's bum steer.' (scene the-bum-steer "
         "(chapter 1, p. 3)) is listed after 'Tobrik says the bundles never tired him.' (scene "
         "making-camp (chapter 1, pp. 4-5)), but the story tells it first"}},
-      {advanced, "| vesk-finds-her     |", "| vesk-find-her |",
+      {advanced,
+       "| vesk-finds-her     |",
+       "| vesk-find-her |",
        {"ADVSWAP.DTA.txt:", "scene 'vesk-find-her' is not in the story's timeline"}},
-      {advanced, "1 | making-camp        | Tobrik watches", "1 | Tobrik watches",
+      {advanced,
+       "1 | making-camp        | Tobrik watches",
+       "1 | Tobrik watches",
        {"ADVSWAP.DTA.txt:", "names no scene of the story's timeline"}},
-      {advanced, "4 | forge-at-night     | The men go", "4 | the-hunt | The men go",
+      {advanced,
+       "4 | forge-at-night     | The men go",
+       "4 | the-hunt | The men go",
        {"ADVSWAP.DTA.txt:",
         "chapter 4, but scene the-hunt (chapter 5, pp. 97-98) is in chapter 5"}},
-      {"games/plot_swap/BEGSWAP.DTA.txt", "6 | last-telling       | Dorran ends",
-       "6 | tobrik-waits | Dorran ends", {"BEGSWAP.DTA.txt:", "is listed after"}},
+      {"games/plot_swap/BEGSWAP.DTA.txt",
+       "6 | last-telling       | Dorran ends",
+       "6 | tobrik-waits | Dorran ends",
+       {"BEGSWAP.DTA.txt:", "is listed after"}},
       // A page reference that names its chapter.
-      {"notes/WIFE.CHR.txt", "- Chapter 2, pp. 27-28:", "- Chapter 2, pp. 37-40:",
+      {"notes/WIFE.CHR.txt",
+       "- Chapter 2, pp. 27-28:",
+       "- Chapter 2, pp. 37-40:",
        {"WIFE.CHR.txt:", "'Chapter 2, pp. 37-40' points outside chapter 2 (pages 17-38)"}},
-      {"notes/VESK.CHR.txt", "- Chapter 6, p. 111:", "- Chapter 7, p. 111:",
+      {"notes/VESK.CHR.txt",
+       "- Chapter 6, p. 111:",
+       "- Chapter 7, p. 111:",
        {"VESK.CHR.txt:", "'Chapter 7, p. 111': the book has chapters 1 to 6"}},
-      {"notes/WIFE.CHR.txt", "- Chapter 2, pp. 27-28:", "- Chapter 2, p. 123456789012:",
+      {"notes/WIFE.CHR.txt",
+       "- Chapter 2, pp. 27-28:",
+       "- Chapter 2, p. 123456789012:",
        {"WIFE.CHR.txt:", "'Chapter 2, p. 123456789012' points outside chapter 2"}},
       // The OVERALL notes' days.
-      {"notes/OVERALL.PLT.txt", "@timeline 4", "@timeline 5",
+      {"notes/OVERALL.PLT.txt",
+       "@timeline 4",
+       "@timeline 5",
        {"OVERALL.PLT (", "'@timeline 5': the story's timeline has days 1 to 4"}},
   };
   for (const BrokenSource& c : cases) {
@@ -173,9 +217,12 @@ std::vector<std::string> list_items_after(const std::string& notes, const std::s
     for (int i = 0; i < count; ++i) {
       std::string item = reader.read_string();
       std::replace(item.begin(), item.end(), '\xFF', ' ');
-      if (item[0] == '*') inside = item == "*" + heading;
-      else if (inside && item.rfind("- ", 0) == 0) items.push_back(item.substr(2));
-      else if (inside && item.rfind("  ", 0) == 0) items.back() += " " + item.substr(2);
+      if (item[0] == '*')
+        inside = item == "*" + heading;
+      else if (inside && item.rfind("- ", 0) == 0)
+        items.push_back(item.substr(2));
+      else if (inside && item.rfind("  ", 0) == 0)
+        items.back() += " " + item.substr(2);
     }
   }
   return items;
@@ -192,8 +239,7 @@ TEST_F(StoryTimeline, TheOverallNotesListTheDaysFromTheTimeline) {
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
   const std::string notes = read_file(out() / "data" / "OVERALL.PLT");
-  const std::vector<std::string> first =
-      list_items_after(notes, "A timeline of the four days (1)");
+  const std::vector<std::string> first = list_items_after(notes, "A timeline of the four days (1)");
   const std::vector<std::string> second =
       list_items_after(notes, "A timeline of the four days (2)");
   ASSERT_EQ(first.size(), 2u);

@@ -39,7 +39,6 @@ struct SourcePair {
   std::string where;
 };
 
-
 std::string folded(std::string text) {
   std::string out;
   for (char c : text)

@@ -31,7 +31,6 @@ struct Level {
 
 const Level levels[] = {{"BEGSWAP.DTA", 16}, {"INTSWAP.DTA", 20}, {"ADVSWAP.DTA", 24}};
 
-
 std::string level_bytes(const std::filesystem::path& source, int minimum_events,
                         const StoryTimeline& timeline) {
   std::istringstream lines(read_source_text(source));

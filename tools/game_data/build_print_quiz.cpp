@@ -121,8 +121,9 @@ void build_print_quiz(const BuildContext& context) {
   std::set<std::string> seen;
   for (const SourceQuestion& q : sources) {
     check_speaker(q, quotations);
-    QuizQuestion entry{to_delivered_text(join_references(quotations.expand(q.question, q.where)), q.where),
-                       to_delivered_text(join_references(quotations.expand(q.answer, q.where)), q.where)};
+    QuizQuestion entry{
+        to_delivered_text(join_references(quotations.expand(q.question, q.where)), q.where),
+        to_delivered_text(join_references(quotations.expand(q.answer, q.where)), q.where)};
     check_fits_the_sheet(entry.question, q.where + " question");
     check_fits_the_sheet(entry.answer, q.where + " answer");
     if (!seen.insert(entry.question).second)

@@ -26,7 +26,6 @@ struct Source {
   std::vector<std::string> colours;     // 25 rows of 80 legend letters
 };
 
-
 Source read_source(const std::filesystem::path& path) {
   Source source;
   std::istringstream lines(read_source_text(path));

@@ -80,7 +80,8 @@ std::string expand_quotations(const std::string& item, const Quotations& quotati
       throw BuildError(where + ": '{' without a {book:id} or {say:id} mark");
     const std::string kind = item.substr(open + 1, colon - open - 1);
     if (kind != "book" && kind != "say")
-      throw BuildError(where + ": unknown mark {" + kind + ":} (a passage knows {book:} and {say:})");
+      throw BuildError(where + ": unknown mark {" + kind +
+                       ":} (a passage knows {book:} and {say:})");
     out += item.substr(at, open - at);
     out += expand_quotation(kind, item.substr(colon + 1, close - colon - 1), quotations, where);
     at = close + 1;
@@ -158,8 +159,7 @@ void lay_out(PassagePage& page, const std::vector<GapWord>& words, const std::st
   if (page.rows > text_rows)
     throw BuildError(where + ": the page takes " + std::to_string(page.rows) +
                      " rows; the text area holds " + std::to_string(text_rows));
-  if (page.gaps.size() != words.size())
-    throw BuildError(where + ": a slot was lost in wrapping");
+  if (page.gaps.size() != words.size()) throw BuildError(where + ": a slot was lost in wrapping");
 }
 
 }  // namespace
@@ -169,8 +169,8 @@ Passage read_passage_source(const std::filesystem::path& source, const Quotation
   Passage passage{notes.name, source, {}};
   if (notes.pages.empty()) throw BuildError(notes.name + " (" + source.string() + "): no pages");
   if (static_cast<int>(notes.pages.size()) > layout::max_pages)
-    throw BuildError(notes.name + " (" + source.string() + "): " +
-                     std::to_string(notes.pages.size()) + " pages; the game holds " +
+    throw BuildError(notes.name + " (" + source.string() +
+                     "): " + std::to_string(notes.pages.size()) + " pages; the game holds " +
                      std::to_string(layout::max_pages));
   for (const NotesPage& source_page : notes.pages) {
     const std::string where = notes.name + " page " + std::to_string(passage.pages.size() + 1) +
@@ -185,8 +185,8 @@ Passage read_passage_source(const std::filesystem::path& source, const Quotation
     }
     if (page.items.empty()) throw BuildError(where + ": the page has no items");
     if (static_cast<int>(page.items.size()) > layout::max_items)
-      throw BuildError(where + ": " + std::to_string(page.items.size()) +
-                       " items; a page holds " + std::to_string(layout::max_items));
+      throw BuildError(where + ": " + std::to_string(page.items.size()) + " items; a page holds " +
+                       std::to_string(layout::max_items));
     if (static_cast<int>(words.size()) > layout::max_gaps)
       throw BuildError(where + ": " + std::to_string(words.size()) + " gaps; a page holds " +
                        std::to_string(layout::max_gaps));

@@ -75,9 +75,7 @@ GameEnd BoardPlay::play_turns() {
     switch (turn()) {
       case TurnEnd::next_turn: break;
       case TurnEnd::abandoned: return GameEnd::abandoned;
-      case TurnEnd::finished:
-        finish_screen();
-        return GameEnd::finished;
+      case TurnEnd::finished: finish_screen(); return GameEnd::finished;
     }
   }
 }

@@ -58,12 +58,12 @@ class MissingWordsGame {
 
   void run() {
     console_.play_tune("MF");
-    const GameMenu menu{"MISSING WORDS MENU",
-                        {passage_choices[0].label, passage_choices[1].label,
-                         passage_choices[2].label, passage_choices[3].label,
-                         std::string(instructions_label)},
-                        "MWords.INS",
-                        "MISSING WORDS INSTRUCTIONS"};
+    const GameMenu menu{
+        "MISSING WORDS MENU",
+        {passage_choices[0].label, passage_choices[1].label, passage_choices[2].label,
+         passage_choices[3].label, std::string(instructions_label)},
+        "MWords.INS",
+        "MISSING WORDS INSTRUCTIONS"};
     for (;;) {
       console_.set_pages(0, 0);
       session_.games.sound = true;
@@ -211,7 +211,8 @@ class MissingWordsGame {
     second_try_ = false;
     set_reversed_text_colours(session_);
     console_.put_text_at(23, 21, blanks(36));
-    console_.put_text_at(23, 25, praise.at(static_cast<std::size_t>(random_whole(session_, 4) - 1)));
+    console_.put_text_at(23, 25,
+                         praise.at(static_cast<std::size_t>(random_whole(session_, 4) - 1)));
     set_text_colours(session_);
     console_.put_text_at(gap.row, gap.column, blanks(passage_layout::slot_width));
     set_reversed_text_colours(session_);

@@ -37,9 +37,9 @@ void check_on_screen(const GapRecord& gap, const std::string& path) {
       word_column(gap.column, gap.word) + static_cast<int>(gap.word.size()) - 1;
   if (gap.row < 1 || gap.row > text_rows || gap.column < 1 || last_slot_column > text_columns ||
       last_word_column > text_columns)
-    raise_error(error_code::illegal_function_call,
-                "gap \"" + gap.word + "\" off the screen in " + path + " at row " +
-                    std::to_string(gap.row) + ", column " + std::to_string(gap.column));
+    raise_error(error_code::illegal_function_call, "gap \"" + gap.word + "\" off the screen in " +
+                                                       path + " at row " + std::to_string(gap.row) +
+                                                       ", column " + std::to_string(gap.column));
 }
 
 // An item that the page could not show whole (more than 20 lines) is refused while reading, not
@@ -74,7 +74,8 @@ int read_passage_file(Session& session, const std::string& file_name, PassageGap
       check_item_fits(text);
     }
     for (int gap = 1; gap <= gap_count; ++gap) {
-      GapRecord& record = gaps.records[static_cast<std::size_t>(page)][static_cast<std::size_t>(gap)];
+      GapRecord& record =
+          gaps.records[static_cast<std::size_t>(page)][static_cast<std::size_t>(gap)];
       record.word = reader.read_string();
       record.row = read_position(reader);
       record.column = read_position(reader);

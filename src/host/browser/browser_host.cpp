@@ -151,7 +151,6 @@ void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_
   tw_page_waiting_for_key(0, static_cast<double>(keys_taken_));
 }
 
-
 void BrowserHost::present_if_needed(Console& console) {
   if (!schedule_.take_present(console, now_us())) return;
   const bool text = console.mode() == ScreenMode::text80;
@@ -175,8 +174,8 @@ void BrowserHost::present_if_needed(Console& console) {
   shown_ = std::move(image);
   // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
   // their visible phase, or none on the screen): the tests compare only such frames.
-  const bool like_still = !text || ((!schedule_.screen_blinks() || blink_phase) &&
-                                     (!cursor_visible || cursor_phase));
+  const bool like_still =
+      !text || ((!schedule_.screen_blinks() || blink_phase) && (!cursor_visible || cursor_phase));
   tw_page_present(rgba_.data(), shown_.width, shown_.height, like_still ? 1 : 0, changed.left,
                   changed.top, changed.width, changed.height);
 }

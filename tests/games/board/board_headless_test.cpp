@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "support/menu_keys.h"
 #include "test_directory.h"
 #include "tools/data_builder_fixture.h"
-#include "support/menu_keys.h"
 
 namespace tw::board {
 namespace {

@@ -77,30 +77,74 @@ std::string with_answers(const std::string& keys, const board::BoardVisit& visit
 
 TEST(BoardPlay, EventsAndQuestionsResolveAgainAfterEveryMove) {
   const Case cases[] = {
-      {"a throw past the finish from 43 is refused and counted", 43, {5}, " x{Esc}",
-       {"You must throw the exact number. |  | Try again!"}, board::GameEnd::abandoned, 43, 1},
-      {"square 46 goes to the finish", 43, {3}, " xx",
+      {"a throw past the finish from 43 is refused and counted",
+       43,
+       {5},
+       " x{Esc}",
+       {"You must throw the exact number. |  | Try again!"},
+       board::GameEnd::abandoned,
+       43,
+       1},
+      {"square 46 goes to the finish",
+       43,
+       {3},
+       " xx",
        {"Dorran promises you there will | be no more trouble | Go to the Finish!"},
-       board::GameEnd::finished, 47, 1},
-      {"24 sends the token to 21, and 21 to 18", 18, {6}, " x{Esc}",
+       board::GameEnd::finished,
+       47,
+       1},
+      {"24 sends the token to 21, and 21 to 18",
+       18,
+       {6},
+       " x{Esc}",
        {"Quarle decides not to help you | on your new farm | Go back  3  spaces.",
         "Ferrit attacks you and you | mangle his hand | Go back  3  spaces."},
-       board::GameEnd::abandoned, 18, 1},
-      {"44 sends the token back 15 to the question on 29", 40, {4}, " xR{Esc}",
+       board::GameEnd::abandoned,
+       18,
+       1},
+      {"44 sends the token back 15 to the question on 29",
+       40,
+       {4},
+       " xR{Esc}",
        {"Ferrit's wife is dead. Dorran | will be mad! | Go back  15  spaces.", question_marker,
         "CORRECT!! |  | Move ahead 2 spaces."},
-       board::GameEnd::abandoned, 31, 1},
-      {"17 to the question on 20, right to 22, on to the question on 25", 14, {3}, " xR{Esc}",
+       board::GameEnd::abandoned,
+       31,
+       1},
+      {"17 to the question on 20, right to 22, on to the question on 25",
+       14,
+       {3},
+       " xR{Esc}",
        {"Vesk gives you a puppy. What | joy! | Go forward  3  spaces.", question_marker,
         "CORRECT!! |  | Move ahead 2 spaces.",
         "Grell agrees to help buy your | dream farm | Go forward  3  spaces.", question_marker},
-       board::GameEnd::abandoned, 25, 1},
-      {"a wrong answer goes back two squares", 2, {2}, " xW{Esc}",
-       {question_marker, "WRONG! |  | Go back 2 spaces."}, board::GameEnd::abandoned, 2, 1},
-      {"a right answer on 45 reaches the finish", 43, {2}, " xRx",
-       {question_marker, "CORRECT!! |  | Move ahead 2 spaces."}, board::GameEnd::finished, 47, 1},
-      {"a refused throw, then an exact one", 43, {6, 4}, " x xx",
-       {"You must throw the exact number. |  | Try again!"}, board::GameEnd::finished, 47, 2},
+       board::GameEnd::abandoned,
+       25,
+       1},
+      {"a wrong answer goes back two squares",
+       2,
+       {2},
+       " xW{Esc}",
+       {question_marker, "WRONG! |  | Go back 2 spaces."},
+       board::GameEnd::abandoned,
+       2,
+       1},
+      {"a right answer on 45 reaches the finish",
+       43,
+       {2},
+       " xRx",
+       {question_marker, "CORRECT!! |  | Move ahead 2 spaces."},
+       board::GameEnd::finished,
+       47,
+       1},
+      {"a refused throw, then an exact one",
+       43,
+       {6, 4},
+       " x xx",
+       {"You must throw the exact number. |  | Try again!"},
+       board::GameEnd::finished,
+       47,
+       2},
   };
   for (const Case& c : cases) {
     BoardHarness harness;
@@ -110,8 +154,8 @@ TEST(BoardPlay, EventsAndQuestionsResolveAgainAfterEveryMove) {
     EXPECT_EQ(played.end, c.end) << c.name;
     EXPECT_EQ(played.position, c.position) << c.name;
     EXPECT_EQ(played.throws, c.throws) << c.name;
-    EXPECT_TRUE(shows_in_order(harness.host.messages, c.messages))
-        << c.name << "\n" << join(harness.host.messages);
+    EXPECT_TRUE(shows_in_order(harness.host.messages, c.messages)) << c.name << "\n"
+                                                                   << join(harness.host.messages);
     EXPECT_TRUE(harness.host.script_used_up()) << c.name;
   }
 }
@@ -128,8 +172,8 @@ TEST(BoardPlay, SetUpErasesTheStripWithItsTonesWhateverTheSoundAndPutsTheTokenOn
   const TimeUs tick_us = harness.sound.tones[0].duration_us;
   EXPECT_EQ(tick_us, 54945);
   for (std::size_t i = 1; i < harness.sound.tones.size(); ++i)
-    EXPECT_NEAR(harness.sound.tones[i].start_us - harness.sound.tones[i - 1].start_us,
-                11 * tick_us, 1);
+    EXPECT_NEAR(harness.sound.tones[i].start_us - harness.sound.tones[i - 1].start_us, 11 * tick_us,
+                1);
   EXPECT_TRUE(harness.session.games.sound);
   const Console& console = harness.console;
   EXPECT_EQ(dump_row(dump_text(console), 22).substr(20, 10), "SOUND ON  ");
@@ -189,9 +233,9 @@ TEST(BoardPlay, WithTheSoundOffMovesAndEventsAreSilentButTheDieAndTheFinishTuneS
     EXPECT_EQ(count(200), c.effects ? 4 : 0) << c.keys;  // 44, 45, 46 and 47
     EXPECT_EQ(count(59), c.effects ? 1 : 0) << c.keys;   // the good event's rising run
     EXPECT_EQ(count(98), c.effects ? 1 : 0) << c.keys;
-    EXPECT_EQ(count(40), 1) << c.keys;                   // the die's click
+    EXPECT_EQ(count(40), 1) << c.keys;  // the die's click
     const auto tune = std::count_if(heard.begin(), heard.end(), [](double hz) { return hz > 250; });
-    EXPECT_EQ(tune, 25) << c.keys;                       // the finish tune's notes
+    EXPECT_EQ(tune, 25) << c.keys;  // the finish tune's notes
   }
 }
 

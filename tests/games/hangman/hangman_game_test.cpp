@@ -104,8 +104,9 @@ bool cell_holds_glyph(const VideoMemory& video, int row, int column, std::uint8_
     const int y = (row - 1) * 8 + gy;
     for (int gx = 0; gx < 8; ++gx) {
       const int x = (column - 1) * 8 + gx;
-      const int pixel = (video[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)] >>
-                         (6 - 2 * (x % 4))) & 3;
+      const int pixel =
+          (video[graphics_row_offset(y) + static_cast<std::size_t>(x / 4)] >> (6 - 2 * (x % 4))) &
+          3;
       if (pixel != (font.pixel(ch, gx, gy) ? 3 : 0)) return false;
     }
   }

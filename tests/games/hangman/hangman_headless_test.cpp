@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "test_directory.h"
 #include "support/menu_keys.h"
+#include "test_directory.h"
 
 namespace tw::hangman {
 namespace {
@@ -36,8 +36,7 @@ TEST(HangmanHeadless, AWholeGameEndsOnTheEndScreen) {
   // Three words spelled with the same two letters, so that "A", "B" wins each in any order.
   std::ofstream(home / "data" / "HANGMAN.DTA", std::ios::binary)
       << "3\r\n\"AB\",\"First.\"\r\n\"BA\",\"Second.\"\r\n\"ABBA\",\"Third.\"\r\n";
-  const std::string keys =
-      testing::keys_to_game("LOOK OUT, TOBRIK") + "{Enter}" + "AB AB ABD ";
+  const std::string keys = testing::keys_to_game("LOOK OUT, TOBRIK") + "{Enter}" + "AB AB ABD ";
   const fs::path dump = dir / "end.txt";
   const fs::path sound = dir / "sound.txt";
   ASSERT_EQ(run_program("--headless --home " + home.string() + " --seed 5 --keys '" + keys +

@@ -449,12 +449,8 @@ TEST(MatchMakerGame, BadCardNumbersBeepAndAskAgain) {
     EXPECT_FALSE(h.run(match_maker_game, opening + c.keys)) << c.what;
     EXPECT_EQ(beeps(h), c.beeps) << c.what;
     switch (c.asks) {
-      case Asks::first_card:
-        EXPECT_EQ(text_at(h, 18, 46, 8), "Card No.") << c.what;
-        break;
-      case Asks::second_card:
-        EXPECT_EQ(text_at(h, 18, 40, 15), "Second Card No.") << c.what;
-        break;
+      case Asks::first_card: EXPECT_EQ(text_at(h, 18, 46, 8), "Card No.") << c.what; break;
+      case Asks::second_card: EXPECT_EQ(text_at(h, 18, 40, 15), "Second Card No.") << c.what; break;
       case Asks::confirmation:
         EXPECT_EQ(text_at(h, 19, 40, 34), "Press <Enter> to confirm these two") << c.what;
         break;

@@ -35,7 +35,8 @@ TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedTex
              "@page\n"
              "The [Willows] runs slow.\n"
              "@gap\n" +
-                 fifty_six + " [Ashes] and more.\n"
+                 fifty_six +
+                 " [Ashes] and more.\n"
                  "* A [Bundles] heading\n"
                  "@page\n"
                  "{book:river-opening|Velling}\n"
@@ -97,7 +98,9 @@ TEST_F(MissingWordsBuilder, EachCheckFailsTheBuildWithItsReason) {
       {"@page\nBy the Velling].\n", "']' without its '['"},
       {"@page\n" + std::string(60, 'x') + "[Vesk]\n", "does not lie whole on one row"},
       {"@page\nThe [Vesk][Grell] pair.\n", "does not lie whole on one row"},
-      {"@page\nA no-break\xC2\xA0" "blank.\n", "a no-break blank"},
+      {"@page\nA no-break\xC2\xA0"
+       "blank.\n",
+       "a no-break blank"},
       {"@page\n{say:no-such-line}\n", "unknown quotation {say:no-such-line}"},
       {"@page\n{book:bum-steer}\n", "is Dorran's; the book's own words are the narrator's"},
       {"@page\n{say:river-opening}\n", "is the narrator's"},

@@ -151,7 +151,8 @@ TEST(MissingWordsGame, PraiseIsDrawnFromAllFour) {
   }
   Game game({many});
   game.play(std::string(14, 'v') + " ");
-  for (std::size_t key = 2; key <= 14; ++key) seen.insert(trimmed(game.at_key(key).text_at(23, 21, 36)));
+  for (std::size_t key = 2; key <= 14; ++key)
+    seen.insert(trimmed(game.at_key(key).text_at(23, 21, 36)));
   EXPECT_EQ(seen.size(), 4u);
 }
 
@@ -173,7 +174,8 @@ TEST(MissingWordsGame, SecondWrongTrySpellsTheWordTwiceWithClicksEvenWithSoundOf
   const std::vector<Tone> clicks = game.tones_at(200);
   EXPECT_EQ(game.h.sound.tones.size(), clicks.size());  // sound off: nothing else
   ASSERT_EQ(clicks.size(), 14u);                        // "Velling", twice
-  for (const Tone& click : clicks) EXPECT_NEAR(static_cast<double>(click.duration_us), 0.25 * tick_us, 1);
+  for (const Tone& click : clicks)
+    EXPECT_NEAR(static_cast<double>(click.duration_us), 0.25 * tick_us, 1);
   const Snapshot& after = game.at_key(4);
   EXPECT_EQ(after.text_at(23, 23, 33), "     OOPS! STILL NOT CORRECT!    ");
   EXPECT_EQ(after.text_at(7, 14, 9), "Velling  ");
@@ -184,8 +186,8 @@ TEST(MissingWordsGame, SecondWrongTrySpellsTheWordTwiceWithClicksEvenWithSoundOf
 TEST(MissingWordsGame, SecondWrongTryWithSoundOnPlaysItsTonesBeforeTheClicks) {
   Game game;
   game.play("xy{Esc}");
-  const std::vector<double> expected{64, 200, 75, 200, 200, 200, 200, 200, 200, 200,
-                                     200, 200, 200, 200, 200, 200, 200};
+  const std::vector<double> expected{64,  200, 75,  200, 200, 200, 200, 200, 200,
+                                     200, 200, 200, 200, 200, 200, 200, 200};
   EXPECT_EQ(game.h.sound.frequencies(), expected);
 }
 
@@ -337,7 +339,8 @@ TEST(MissingWordsGame, PlaceholderBlinksSeventyStepsBlankAndThirtyPollsShownPerS
     const TimeUs step_us = Console::delay_step_us;
     for (const TimeUs blank : blank_us) EXPECT_EQ(blank, 70 * speed * step_us);
     // Every shown phase but the one the key ends.
-    for (std::size_t i = 0; i + 1 < shown_us.size(); ++i) EXPECT_EQ(shown_us[i], 30 * speed * step_us);
+    for (std::size_t i = 0; i + 1 < shown_us.size(); ++i)
+      EXPECT_EQ(shown_us[i], 30 * speed * step_us);
     // Waits, not thousands of polls: at most a few a period.
     EXPECT_LE(waits.size(), 4 * blank_us.size() + 4);
   }
@@ -348,7 +351,7 @@ TEST(MissingWordsGame, WordColumnInsideTheSlotDependsOnItsLength) {
     const char* word;
     int column;  // of a slot at column 30
   };
-  const Case cases[] = {{"Tom", 32}, {"Vesk", 32}, {"Grell", 31}, {"Ferrit", 31},
+  const Case cases[] = {{"Tom", 32},     {"Vesk", 32},     {"Grell", 31},    {"Ferrit", 31},
                         {"Stannet", 30}, {"Tarranda", 30}, {"Tarranda9", 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -391,9 +394,9 @@ TEST(MissingWordsGame, MenuShowsItsItemsAndInstructionsAndReturnsToTheMainMenu) 
   EXPECT_TRUE(game.h.run(missing_words_game, menu_keys(5) + "{Esc}" + menu_keys(7)));
   const Snapshot& menu = game.at_key(0);
   EXPECT_EQ(menu_title(menu), "MISSING WORDS MENU");
-  const char* const labels[] = {"VELLING RIVER", "THE DREAM FARM", "TOBRIK KILLS FERRIT'S WIFE",
-                                "THE DEATH OF TOBRIK", "INSTRUCTIONS", "RETURN TO GAMES MENU",
-                                "RETURN TO MAIN MENU"};
+  const char* const labels[] = {
+      "VELLING RIVER", "THE DREAM FARM",       "TOBRIK KILLS FERRIT'S WIFE", "THE DEATH OF TOBRIK",
+      "INSTRUCTIONS",  "RETURN TO GAMES MENU", "RETURN TO MAIN MENU"};
   for (int item = 1; item <= 7; ++item)
     EXPECT_EQ(trimmed(menu.text_at(2 * item + 3, 27, 40)), labels[item - 1]);
   const Snapshot& instructions = game.at_key(5);

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "support/menu_keys.h"
 #include "test_directory.h"
 #include "tools/data_builder_fixture.h"
-#include "support/menu_keys.h"
 
 namespace tw::missing_words {
 namespace {
@@ -17,11 +17,11 @@ TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
   const std::filesystem::path dir = testing::fresh_test_directory();
   // Title, QUIZZES AND GAMES, MISSING WORDS, VELLING RIVER; then the ten gaps of its three pages
   // (one wrong first try, one word spelled out), a key after each page.
-  const std::string keys =
-      "{wait 10}x{Down}{Enter}" + testing::menu_keys_for("MISSING WORDS") + "{Enter}" +
-      "wrda "
-      "xtck "
-      "sbqx ";
+  const std::string keys = "{wait 10}x{Down}{Enter}" + testing::menu_keys_for("MISSING WORDS") +
+                           "{Enter}" +
+                           "wrda "
+                           "xtck "
+                           "sbqx ";
   const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" +
                               (dir / "home").string() + "' --seed 4 --keys '" + keys +
                               "' --dump '" + (dir / "score.txt").string() + "' >/dev/null 2>&1";

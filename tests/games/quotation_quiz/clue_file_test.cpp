@@ -15,8 +15,8 @@
 #include "console/files.h"
 #include "games/quotation_quiz/quiz_screens.h"
 #include "quiz_fixture.h"
-#include "support/file_size_limit.h"
 #include "support/error_helpers.h"
+#include "support/file_size_limit.h"
 #include "tools/data_builder_fixture.h"
 
 namespace tw::quotation_quiz {

@@ -131,20 +131,13 @@ class QuizPlayer : public testing_shell::ScreenRecorder {
         question < static_cast<int>(plans.size()) ? plans[static_cast<std::size_t>(question)] : "";
     if (step_ >= plan.size()) return " ";
     switch (plan[step_++]) {
-      case 'R':
-        return letter_of(console, true);
-      case 'W':
-        return letter_of(console, false);
-      case 'H':
-        return "h";
-      case 'E':
-        return "\x1b";
-      case 'Z':
-        return "z";
-      case 'S':
-        return "\x13";
-      default:
-        return " ";
+      case 'R': return letter_of(console, true);
+      case 'W': return letter_of(console, false);
+      case 'H': return "h";
+      case 'E': return "\x1b";
+      case 'Z': return "z";
+      case 'S': return "\x13";
+      default: return " ";
     }
   }
 };
