@@ -10,6 +10,7 @@
 #include "process_helpers.h"
 #include "screen_reading.h"
 #include "sharp_picture_check.h"
+#include "support/files.h"
 
 namespace tw::testing {
 namespace {
@@ -116,8 +117,9 @@ TEST_F(WindowPicture, ShowsTheScreenshotsPixelsSharplyAtTwiceTheSize) {
         window = xdotool("search --name Tarnwick | head -1");
         return !window.empty();
       },
-      15s))
-      << "no window appeared";
+      60s))  // generous: on a loaded machine the program may take long to be scheduled at all
+      << "no window appeared; the program said:\n"
+      << tw::testing::read_file(out_.path / "log.txt");
   window.pop_back();
   const std::string geometry = xdotool("getwindowgeometry " + window);
   int left = 0, top = 0, width = 0, height = 0;

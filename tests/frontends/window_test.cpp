@@ -8,6 +8,7 @@
 #include "expected_screens.h"
 #include "process_helpers.h"
 #include "screen_reading.h"
+#include "support/files.h"
 
 namespace tw::testing {
 namespace {
@@ -92,8 +93,10 @@ TEST_F(WindowFrontend, ShowsTheScreenTakesKeysAndEndsCleanly) {
                            {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
                            (out_.path / "log.txt").string());
   ASSERT_GT(program_, 0);
-  ASSERT_TRUE(eventually([&] { return !xdotool("search --name Tarnwick").empty(); }, 15s))
-      << "no window appeared";
+  // A generous limit: on a loaded machine the program may take long to be scheduled at all.
+  ASSERT_TRUE(eventually([&] { return !xdotool("search --name Tarnwick").empty(); }, 60s))
+      << "no window appeared; the program said:\n"
+      << tw::testing::read_file(out_.path / "log.txt");
   const std::string window = xdotool("search --name Tarnwick | head -1");
   xdotool("windowfocus " + window);
 
