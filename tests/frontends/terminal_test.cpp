@@ -102,7 +102,9 @@ TEST_F(TerminalFrontend, ShowsTheCentredPageTakesRawKeysAndRestoresTheTerminal) 
   const pid_t pid = program_pid();
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
-  ASSERT_TRUE(eventually([&] { return screen().find("exit=") != std::string::npos; }, 10s));
+  // The pane's shell says the exit status, then the terminal's modes (stty) a moment later.
+  ASSERT_TRUE(eventually([&] { return screen().find("icanon") != std::string::npos; }, 30s))
+      << screen();
   const std::string after = screen();
   EXPECT_NE(after.find("exit=143"), std::string::npos) << after;
   EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
@@ -118,7 +120,7 @@ TEST_F(TerminalFrontend, CtrlCEndsTheProgramAndRestoresTheTerminalAndTheSettings
   keys("Down Down Down Down Down Enter");
   keys("Enter");
   keys("C-c");
-  ASSERT_TRUE(eventually([&] { return screen().find("exit=") != std::string::npos; }, 10s))
+  ASSERT_TRUE(eventually([&] { return screen().find("icanon") != std::string::npos; }, 30s))
       << screen();
   const std::string after = screen();
   EXPECT_NE(after.find("exit=0"), std::string::npos) << after;
