@@ -7,6 +7,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { serve, stopServing } = require('./browser.js');
+const { keysToGame } = require('./menu_keys.js');
 const { writeServiceWorker } = require('../../web/write_service_worker.js');
 
 // A copy of `site` that differs from it as a newer build would: its page script marks the page.
@@ -61,7 +62,7 @@ async function run(t) {
       const offlineScreens = [
         { name: 'offline-main-menu', keys: '{Esc}' },
         { name: 'offline-notes-page', keys: '{Esc}{Enter}{PgDn}' },
-        { name: 'offline-game', keys: '{Esc}{Down}{Enter}{Down}{Enter}{Enter}' },
+        { name: 'offline-game', keys: keysToGame('MATCH MAKER') + '{Enter}' },
       ];
       for (const { name, keys } of offlineScreens) {
         await t.openProgram(page, origin);

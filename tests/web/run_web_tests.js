@@ -14,6 +14,7 @@ const { Browser, serve } = require('./browser.js');
 const touchChecks = require('./touch_checks.js');
 const offlineChecks = require('./offline_checks.js');
 const speechChecks = require('./speech_checks.js');
+const { keysToGame } = require('./menu_keys.js');
 
 const seed = 1;
 const setMenuColour = '{Esc}{Down}{Down}{Down}{Down}{Down}{Enter}{Down}{Enter}{Right}{Right}{Enter}';
@@ -27,15 +28,15 @@ const screens = [
   { name: 'ranch-map', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}' },
   { name: 'ranch-map-moved', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}' },
   { name: 'games-menu', keys: '{Esc}{Down}{Enter}' },
-  { name: 'print-quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Down}{Enter}' },
-  { name: 'quotation-quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}' },
-  { name: 'tobriks-journey', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}' },
-  { name: 'plot-swap', keys: '{Esc}{Down}{Enter}{Enter}{Enter}' },
-  { name: 'match-maker', keys: '{Esc}{Down}{Enter}{Down}{Enter}{Enter}' },
-  { name: 'missing-words', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}' },
+  { name: 'print-quiz', keys: keysToGame('PRINT QUIZ') },
+  { name: 'quotation-quiz', keys: keysToGame('QUOTATION QUIZ') + '{Enter}' },
+  { name: 'tobriks-journey', keys: keysToGame("TOBRIK'S JOURNEY") + '{Enter}' },
+  { name: 'plot-swap', keys: keysToGame('PLOT SWAP') + '{Enter}' },
+  { name: 'match-maker', keys: keysToGame('MATCH MAKER') + '{Enter}' },
+  { name: 'missing-words', keys: keysToGame('MISSING WORDS') + '{Enter}' },
   // A right guess is followed by a pause that a key ends (and that drops keys typed ahead): the
   // next guess waits it out, with room to spare on a loaded machine.
-  { name: 'look-out-tobrik', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}e{wait 4}a' },
+  { name: 'look-out-tobrik', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}e{wait 4}a' },
 ];
 
 function options() {

@@ -7,6 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const { parseKeyScript } = require('./browser.js');
+const { keysToGame } = require('./menu_keys.js');
 
 const phone = { width: 390, height: 844, deviceScaleFactor: 2 };
 
@@ -23,7 +24,7 @@ const tappedScreens = [
   { name: 'touch-notes-page-back', keys: '{Esc}{Enter}{PgDn}{PgDn}{PgUp}' },
   { name: 'touch-ranch-map-moved', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}{Right}{Right}{Down}{Enter}' },
   // A right guess is followed by a pause, which the comparison waits out.
-  { name: 'touch-hangman-letter', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}e', withinMs: 10000 },
+  { name: 'touch-hangman-letter', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}e', withinMs: 10000 },
   { name: 'touch-text-colour-space', keys: '{Esc}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter} {Right}' },
 ];
 
