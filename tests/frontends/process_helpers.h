@@ -114,4 +114,35 @@ struct TempDir {
   }
 };
 
+// Starts Xvfb with one screen of `screen` ("1024x768x24") and the arguments `more` on a display it
+// picks itself and names in `dir`/display.txt. The display (":N"), or "" when it has not named one
+// within a generous limit; `xvfb` is its process, for stop_process.
+inline std::string start_xvfb(pid_t& xvfb, const std::filesystem::path& dir,
+                              const std::string& screen,
+                              const std::vector<std::string>& more = {}) {
+  const auto number_file = dir / "display.txt";
+  std::vector<std::string> argv = {shell_output("command -v Xvfb | tr -d '\\n'"),
+                                   "-displayfd",
+                                   "1",
+                                   "-screen",
+                                   "0",
+                                   screen,
+                                   "-nolisten",
+                                   "tcp"};
+  argv.insert(argv.end(), more.begin(), more.end());
+  xvfb = start_process(argv, {}, number_file.string(), "/dev/null");
+  if (xvfb <= 0) return "";
+  std::string display;
+  eventually(
+      [&] {
+        std::ifstream in(number_file);
+        std::string number;
+        if (!std::getline(in, number) || number.empty()) return false;
+        display = ":" + number;
+        return true;
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(50));
+  return display;
+}
+
 }  // namespace tw::testing

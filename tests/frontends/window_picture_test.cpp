@@ -52,23 +52,9 @@ class WindowPicture : public ::testing::Test {
   void SetUp() override {
     if (!program_installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(program_installed("xdotool")) << "xdotool is missing (scripts/deps.sh installs it)";
-    const auto number_file = out_.path / "display.txt";
-    // Room for the window's full 1280 x 960.
-    xvfb_ =
-        start_process({shell_output("command -v Xvfb | tr -d '\\n'"), "-displayfd", "1", "-screen",
-                       "0", "1600x1200x24", "-fbdir", out_.path.string(), "-nolisten", "tcp"},
-                      {}, number_file.string(), "/dev/null");
-    ASSERT_GT(xvfb_, 0);
-    ASSERT_TRUE(eventually(
-        [&] {
-          std::ifstream in(number_file);
-          std::string number;
-          if (!std::getline(in, number) || number.empty()) return false;
-          display_ = ":" + number;
-          return true;
-        },
-        10s, 50ms))
-        << "Xvfb did not start";
+    // Room for the window's full 1280 x 960; the screen's pixels kept in a file of `out_`.
+    display_ = start_xvfb(xvfb_, out_.path, "1600x1200x24", {"-fbdir", out_.path.string()});
+    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
   }
   void TearDown() override {
     stop_process(program_);
