@@ -35,8 +35,9 @@ const screens = [
   { name: 'match-maker', keys: keysToGame('MATCH MAKER') + '{Enter}' },
   { name: 'missing-words', keys: keysToGame('MISSING WORDS') + '{Enter}' },
   // A right guess is followed by a pause that a key ends (and that drops keys typed ahead): the
-  // next guess waits it out, with room to spare on a loaded machine.
-  { name: 'look-out-tobrik', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}e{wait 4}a' },
+  // next guess waits it out, and the comparison waits out the second one, with room to spare on a
+  // loaded machine.
+  { name: 'look-out-tobrik', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}e{wait 4}a', withinMs: 10000 },
 ];
 
 function options() {
@@ -143,7 +144,7 @@ async function main() {
         await clearStorage(page, origin);
         await openProgram(page, origin);
         await page.typeScript(screen.keys);
-        await expectSamePixels(page, opts, screen.name, nativePng);
+        await expectSamePixels(page, opts, screen.name, nativePng, screen.withinMs);
       });
     }
 
