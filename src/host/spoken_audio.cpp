@@ -67,6 +67,11 @@ bool SpokenAudio::speaking(TimeUs) {
   return text_waiting_ || (making_ && made_utterance_ == utterance_) || !samples_.empty();
 }
 
+bool SpokenAudio::engine_at_work() {
+  std::lock_guard lock(mutex_);
+  return text_waiting_ || making_;
+}
+
 void SpokenAudio::say_aloud() {
   std::unique_lock lock(mutex_);
   for (;;) {

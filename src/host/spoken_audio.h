@@ -35,6 +35,9 @@ class SpokenAudio : public SpeechSink, public AudioMixInput {
   void stop(TimeUs at_us) override;
   bool speaking(TimeUs now_us) override;
   void mix_into(float* samples, int count, int sample_rate) override;
+  // Whether the engine is still at work on an utterance, a stopped one too (its pieces are dropped
+  // as they come).
+  bool engine_at_work();
 
  private:
   void say_aloud();

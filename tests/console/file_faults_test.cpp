@@ -19,6 +19,7 @@
 #include "host/print_preview.h"
 #include "host/printer_sinks.h"
 #include "support/error_helpers.h"
+#include "support/eventually.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "toolkit/items.h"
@@ -262,6 +263,7 @@ TEST_F(PrintFaultsTest, AStoppedPrinterCommandTakesItsOwnSessionChildWithIt) {
                               pid_file.string() + ".new\" \"" + pid_file.string() +
                               "\"; exec sleep 100000' & wait",
                           std::chrono::hours(1), [&](std::chrono::milliseconds wait) {
+                            // The frontend's pause between the sink's looks at the command.
                             std::this_thread::sleep_for(wait);
                             // Once the child has said who it is, the session ends.
                             if (fs::exists(pid_file) || std::chrono::steady_clock::now() > gave_up)
@@ -281,10 +283,8 @@ TEST_F(PrintFaultsTest, AStoppedPrinterCommandTakesItsOwnSessionChildWithIt) {
     const auto after_name = line.rfind(')');
     return after_name != std::string::npos && line.substr(after_name + 2, 1) == "Z";
   };
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!ended() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(ended()) << "the child in its own session is still running";
+  EXPECT_TRUE(testing::eventually(ended, std::chrono::seconds(30), std::chrono::milliseconds(20)))
+      << "the child in its own session is still running";
   if (!ended()) ::kill(pid, SIGKILL);
 }
 

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/eventually.h"
+
 extern char** environ;
 
 namespace tw::testing {
@@ -84,18 +86,6 @@ inline void stop_process(pid_t pid) {
   if (!wait_exit(pid, std::chrono::seconds(3))) {
     kill(pid, SIGKILL);
     wait_exit(pid, std::chrono::seconds(3));
-  }
-}
-
-// Polls `condition` every `step` until it holds or `limit` passes.
-template <typename Condition>
-bool eventually(Condition condition, std::chrono::milliseconds limit,
-                std::chrono::milliseconds step = std::chrono::milliseconds(200)) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  for (;;) {
-    if (condition()) return true;
-    if (std::chrono::steady_clock::now() >= until) return false;
-    std::this_thread::sleep_for(step);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/spoken_audio.h"
+#include "support/eventually.h"
 
 namespace tw {
 namespace {
@@ -70,21 +71,24 @@ TEST(SpokenAudio, MixesTheVoiceIntoTheOutputUntilStopped) {
   std::vector<float> block(512);
   float loudest = 0;
   // The voice is made on its own thread: wait until its samples reach the output.
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (loudest < 0.05f && std::chrono::steady_clock::now() < limit) {
-    std::fill(block.begin(), block.end(), 0.0f);
-    voice.mix_into(block.data(), static_cast<int>(block.size()), rate);
-    for (float s : block) loudest = std::max(loudest, std::abs(s));
-    if (loudest < 0.05f) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_GE(loudest, 0.05f);
+  EXPECT_TRUE(testing::eventually(
+      [&] {
+        std::fill(block.begin(), block.end(), 0.0f);
+        voice.mix_into(block.data(), static_cast<int>(block.size()), rate);
+        for (float s : block) loudest = std::max(loudest, std::abs(s));
+        return loudest >= 0.05f;
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(5)))
+      << "loudest sample " << loudest;
   EXPECT_TRUE(voice.speaking(0));
   EXPECT_TRUE(notices.empty());
 
   voice.stop(0);
   EXPECT_FALSE(voice.speaking(0));
-  // Whatever the thread still hands over belongs to the stopped utterance and is dropped.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Whatever the thread still hands over belongs to the stopped utterance and is dropped: once it
+  // has finished with it, nothing of it is in the output.
+  ASSERT_TRUE(testing::eventually([&] { return !voice.engine_at_work(); }, std::chrono::seconds(30),
+                                  std::chrono::milliseconds(5)));
   std::fill(block.begin(), block.end(), 0.25f);
   voice.mix_into(block.data(), static_cast<int>(block.size()), rate);
   for (float s : block) EXPECT_EQ(s, 0.25f);
