@@ -15,6 +15,7 @@
 #include "support/error_helpers.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/killed_child.h"
 
 namespace tw {
 namespace {
@@ -112,20 +113,9 @@ TEST_F(PrintoutPairTest, AKilledPrintIsAWholePairAfterTheNextStart) {
   for (int round = 0; round < 20; ++round) {
     fs::remove_all(prints);
     fs::create_directories(prints);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      try {
-        for (;;) print_with_program_sink(home, bytes);
-      } catch (...) {
-      }
-      ::_exit(1);
-    }
-    ::usleep(static_cast<useconds_t>(random() % 30000));  // a kill at a random moment
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the printing stopped by itself";
+    ASSERT_TRUE(testing::run_and_kill_at_random(random, [&] {
+      print_with_program_sink(home, bytes);
+    })) << "the printing stopped by itself";
     make_printer_sink(home, std::nullopt, std::nullopt);  // the next start
     expect_whole_pairs(bytes, "in round " + std::to_string(round));
     if (HasFailure()) return;

@@ -22,6 +22,7 @@
 #include "support/eventually.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/killed_child.h"
 #include "toolkit/items.h"
 
 namespace tw {
@@ -179,20 +180,8 @@ TEST_F(PrintFaultsTest, AKilledPrintLeavesNoFileOrAWholeOne) {
   for (int round = 0; round < 20; ++round) {
     fs::remove_all(prints);
     fs::create_directories(prints);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      try {
-        for (;;) print_one(bytes);
-      } catch (...) {
-      }
-      ::_exit(1);
-    }
-    ::usleep(static_cast<useconds_t>(random() % 30000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the printer stopped by itself";
+    ASSERT_TRUE(testing::run_and_kill_at_random(random, [&] { print_one(bytes); }))
+        << "the printer stopped by itself";
     for (const std::string& name : folder_files(prints)) {
       if (name[0] == '.') continue;
       const std::string stored = read_file(prints / name);
