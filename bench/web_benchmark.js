@@ -10,6 +10,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { Browser, serve } = require('../tests/web/browser.js');
+const { keysToGame } = require('../tests/web/menu_keys.js');
 
 // The screens that wait for a key, several of them blinking, and the keys that lead there.
 const waitingScreens = [
@@ -17,12 +18,12 @@ const waitingScreens = [
   { name: 'notes page', keys: '{Esc}{Enter}{PgDn}' },
   { name: 'ranch map', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}' },
   { name: 'games menu', keys: '{Esc}{Down}{Enter}' },
-  { name: 'plot swap', keys: '{Esc}{Down}{Enter}{Enter}{Enter}' },
-  { name: 'match maker', keys: '{Esc}{Down}{Enter}{Down}{Enter}{Enter}' },
-  { name: 'quotation quiz', keys: '{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}' },
-  { name: 'missing words, gap blinking', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}' },
-  { name: 'board, token blinking', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}' },
-  { name: 'hangman', keys: '{Esc}{Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}' },
+  { name: 'plot swap', keys: keysToGame('PLOT SWAP') + '{Enter}' },
+  { name: 'match maker', keys: keysToGame('MATCH MAKER') + '{Enter}' },
+  { name: 'quotation quiz', keys: keysToGame('QUOTATION QUIZ') + '{Enter}' },
+  { name: 'missing words, gap blinking', keys: keysToGame('MISSING WORDS') + '{Enter}' },
+  { name: 'board, token blinking', keys: keysToGame("TOBRIK'S JOURNEY") + '{Enter}' },
+  { name: 'hangman', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}' },
 ];
 
 // Pages that show what chromium itself costs here, beside the program: one that does nothing, and

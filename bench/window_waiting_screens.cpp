@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
-#include "../tests/frontends/screen_reading.h"
 #include "idle_measure.h"
+#include "support/menu_keys.h"
+#include "support/screen_reading.h"
 
 using namespace tw::bench;
 namespace fs = std::filesystem;
@@ -20,25 +23,30 @@ namespace {
 struct WaitingScreen {
   const char* name;
   // The keys in the headless script language; each becomes one xdotool key.
-  const char* keys;
+  std::string keys;
   // How long the screen's tunes take to end once the last key is typed.
   std::chrono::milliseconds settle;
 };
 
+// Space passes the title; then QUIZZES AND GAMES and the game's item and PLAY.
+std::string game(std::string_view label) {
+  return " {Down}{Enter}" + tw::testing::menu_keys_for(label) + "{Enter}";
+}
+
 // --seed 1 in both runs, so the quotation quiz's right answer is D.
-constexpr WaitingScreen waiting_screens[] = {
+const WaitingScreen waiting_screens[] = {
     {"main menu", " ", 1500ms},
     {"games menu", " {Down}{Enter}", 1500ms},
     {"notes page", " {Down}{Down}{Enter}{Enter}{Enter}", 2000ms},
     {"ranch map", " {Down}{Down}{Down}{Enter}{Enter}", 3000ms},
     {"valley map", " {Down}{Down}{Down}{Enter}{Down}{Enter}", 3000ms},
-    {"plot swap", " {Down}{Enter}{Enter}{Enter}", 3000ms},
-    {"match maker, first card", " {Down}{Enter}{Down}{Enter}{Enter}", 3000ms},
-    {"match maker, second card", " {Down}{Enter}{Down}{Enter}{Enter}1{Enter}", 3000ms},
-    {"quotation quiz, right answer", " {Down}{Enter}{Down}{Down}{Enter}{Enter}d", 4000ms},
-    {"missing words, gap", " {Down}{Enter}{Down}{Down}{Down}{Enter}{Enter}", 3000ms},
-    {"board, token", " {Down}{Enter}{Down}{Down}{Down}{Down}{Enter}{Enter}", 5000ms},
-    {"hangman, guess", " {Down}{Enter}{Down}{Down}{Down}{Down}{Down}{Enter}{Enter}", 4000ms},
+    {"plot swap", game("PLOT SWAP"), 3000ms},
+    {"match maker, first card", game("MATCH MAKER"), 3000ms},
+    {"match maker, second card", game("MATCH MAKER") + "1{Enter}", 3000ms},
+    {"quotation quiz, right answer", game("QUOTATION QUIZ") + "d", 4000ms},
+    {"missing words, gap", game("MISSING WORDS"), 3000ms},
+    {"board, token", game("TOBRIK'S JOURNEY"), 5000ms},
+    {"hangman, guess", game("LOOK OUT, TOBRIK"), 4000ms},
 };
 
 // A script's keys as xdotool names.

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../frontends/screen_reading.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/files.h"
 #include "console/psf_font.h"
 #include "host/headless_host.h"
 #include "host/psf_file.h"
+#include "support/screen_reading.h"
 #include "test_directory.h"
 
 namespace tw {

@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "process_helpers.h"
-#include "screen_reading.h"
 #include "sharp_picture_check.h"
 #include "support/files.h"
+#include "support/screen_reading.h"
 
 namespace tw::testing {
 namespace {

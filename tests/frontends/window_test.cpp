@@ -7,8 +7,8 @@
 
 #include "expected_screens.h"
 #include "process_helpers.h"
-#include "screen_reading.h"
 #include "support/files.h"
+#include "support/screen_reading.h"
 
 namespace tw::testing {
 namespace {
