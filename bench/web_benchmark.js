@@ -3,7 +3,7 @@
 // network, the browser itself) while the program waits on each of its waiting screens, and the
 // latency from a key event to the frame that shows its effect.
 //   scripts/web && node bench/web_benchmark.js [--site build-web/site] [--runs 5] [--idle-seconds 10]
-//     [--only SCREEN]
+//     [--idle-runs 3] [--only SCREEN]
 'use strict';
 
 const fs = require('fs');
@@ -26,12 +26,18 @@ const waitingScreens = [
   { name: 'hangman', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}' },
 ];
 
-// Pages that show what chromium itself costs here, beside the program: one that does nothing, and
-// one that only changes one small element's colour at the rate a game's gap blinks.
+// Pages that show what chromium itself costs here, beside the program: one that does nothing; one
+// that only changes one small element's colour at the rate a game's gap blinks; and one that
+// changes a small rectangle of a canvas drawn as the program's picture is (desynchronized), the
+// least any page can spend on a screen that blinks at that rate.
 const referencePages = {
   'blank page': '<!DOCTYPE html><title>still</title>',
   'one element blinking': `<!DOCTYPE html><title>blink</title><div id="d" style="width:115px;height:23px"></div>
     <script>let on = false; setInterval(() => { on = !on; d.style.background = on ? '#fff' : '#00a'; }, 106);</script>`,
+  'one canvas cell blinking': `<!DOCTYPE html><title>blink</title>
+    <canvas id="c" width="1280" height="800" style="width:1000px;height:750px"></canvas>
+    <script>const g = c.getContext('2d', { alpha: false, desynchronized: true }); let on = false;
+    setInterval(() => { on = !on; g.fillStyle = on ? '#fff' : '#00a'; g.fillRect(200, 200, 16, 32); }, 106);</script>`,
 };
 
 // Processor time so far of every process descended from `rootPid` (the browser and all its
@@ -76,6 +82,7 @@ function option(name, fallback) {
 const site = path.resolve(option('--site', 'build-web/site'));
 const runs = Number(option('--runs', 5));
 const idleSeconds = Number(option('--idle-seconds', 10));
+const idleRuns = Number(option('--idle-runs', 3));
 const only = option('--only', null);
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -145,10 +152,22 @@ async function main() {
       }
       return { pageUse, allUse, wallS, parts: parts.join(', ') || 'none' };
     };
+    // The median of `idleRuns` windows one after another, by the page's processes, with the frames
+    // drawn in it when `framesSoFar` counts them.
+    const medianUse = async (framesSoFar = async () => 0) => {
+      const uses = [];
+      for (let run = 0; run < idleRuns; run++) {
+        const framesBefore = await framesSoFar();
+        const use = await measure();
+        use.frames = (await framesSoFar()) - framesBefore;
+        uses.push(use);
+      }
+      return uses.sort((a, b) => a.pageUse - b.pageUse)[Math.floor(uses.length / 2)];
+    };
     const line = (name, use, extra) =>
       console.log(`  ${name.padEnd(28)} ${use.pageUse.toFixed(2).padStart(5)} %  all ${use.allUse.toFixed(2).padStart(5)} %` +
                   `  (${use.parts})${extra}`);
-    console.log(`waiting screens: % of a core over ${idleSeconds} s for the page's processes (renderer, GPU, ` +
+    console.log(`waiting screens: % of a core over ${idleSeconds} s (the median of ${idleRuns}) for the page's processes (renderer, GPU, ` +
                 'audio, network, storage; aim: at most 0.5 %), for all with the browser process, by process, ' +
                 'and the frames drawn a second:');
     let worst = 0;
@@ -161,9 +180,8 @@ async function main() {
       // A moment to settle: the audio clock sleeps once the last tone has ended, and the engine's
       // background compiling of the program's busiest parts after a screen's first drawing ends.
       await new Promise((resolve) => setTimeout(resolve, 5000));
-      const framesBefore = await page.evaluate('Module.twPage.frames');
-      const use = await measure();
-      const frames = (await page.evaluate('Module.twPage.frames')) - framesBefore;
+      const use = await medianUse(() => page.evaluate('Module.twPage.frames'));
+      const frames = use.frames;
       const audio = await page.evaluate('Module.twPage.audioState()');
       worst = Math.max(worst, use.pageUse);
       line(screen.name, use, `; ${(frames / use.wallS).toFixed(1)} frames/s; audio ${audio}`);
@@ -173,7 +191,7 @@ async function main() {
       if (only) break;
       await page.goto('data:text/html;base64,' + Buffer.from(html).toString('base64'));
       await new Promise((resolve) => setTimeout(resolve, 1500));
-      line('reference: ' + name, await measure(), '');
+      line('reference: ' + name, await medianUse(), '');
     }
     await page.goto(origin + '/index.html?seed=1');
     await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');

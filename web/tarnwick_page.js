@@ -17,7 +17,10 @@ var Module = (function () {
   // a whole number of times, at least as often as the picture is large, and the browser then only
   // shrinks them smoothly to fit: sharp, with no blur across a pixel.
   const picture = document.getElementById('monitor-picture');
-  const pictureContext = picture.getContext('2d', { alpha: false });
+  // Desynchronized: the picture's frames go to the display without a commit of the whole page, which
+  // halves what a blinking screen costs the browser (bench/web_benchmark.js). Browsers without it
+  // draw as before.
+  const pictureContext = picture.getContext('2d', { alpha: false, desynchronized: true });
   // Shows the screen's rectangle x, y, width, height (in its pixels; all of it by default).
   function showPicture(x = 0, y = 0, width = screenWidth, height = screenHeight) {
     const scaleX = picture.width / screenWidth, scaleY = picture.height / screenHeight;
@@ -270,7 +273,9 @@ var Module = (function () {
     // frame (none when w is 0), and only it is drawn again.
     present(rgba, width, height, likeStill, x, y, w, h) {
       if (w > 0 && h > 0) {
-        image.data.set(rgba);
+        // Only the changed rows are copied out of the program's memory.
+        const rowBytes = width * 4;
+        image.data.set(rgba.subarray(y * rowBytes, (y + h) * rowBytes), y * rowBytes);
         context.putImageData(image, 0, 0, x, y, w, h);
         showPicture(x, y, w, h);
       }

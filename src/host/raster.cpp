@@ -5,6 +5,7 @@
 #include <png.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -119,6 +120,18 @@ void draw_graphics_block(Image& image, const VideoMemory& video, const std::uint
 }  // namespace
 
 std::uint32_t vga_colour(int index) { return vga_palette[index & 15]; }
+
+PictureRect bounding_rect(const std::vector<PictureRect>& rects) {
+  if (rects.empty()) return {};
+  int left = rects[0].x, top = rects[0].y, right = left, bottom = top;
+  for (const PictureRect& rect : rects) {
+    left = std::min(left, rect.x);
+    top = std::min(top, rect.y);
+    right = std::max(right, rect.x + rect.width);
+    bottom = std::max(bottom, rect.y + rect.height);
+  }
+  return {left, top, right - left, bottom - top};
+}
 
 ScreenPicture::ScreenPicture() {
   image_.width = image_width;

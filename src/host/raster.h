@@ -34,6 +34,9 @@ struct PictureRect {
   friend bool operator==(const PictureRect&, const PictureRect&) = default;
 };
 
+// The smallest rectangle holding all of `rects` (of width 0 when there are none).
+PictureRect bounding_rect(const std::vector<PictureRect>& rects);
+
 // The picture kept from frame to frame: each update redraws only what changed since the last (the
 // text cells whose character, attribute, blink phase or cursor changed; the 8 x 8 blocks of a
 // graphics screen whose video memory changed; everything after a change of mode or palette), and

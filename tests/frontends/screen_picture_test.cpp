@@ -230,5 +230,27 @@ TEST_F(ScreenPictureTest, StaysLikeAFreshRasterizeThroughRandomChanges) {
   }
 }
 
+TEST(BoundingRect, HoldsEveryRectangle) {
+  struct Case {
+    const char* what;
+    std::vector<PictureRect> rects;
+    PictureRect expected;
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"one", {{8, 16, 24, 16}}, {8, 16, 24, 16}},
+      {"one far right on a row below one far left",
+       {{0, 16, 8, 16}, {600, 48, 40, 32}},
+       {0, 16, 640, 64}},
+      {"a later one reaches further left and higher",
+       {{80, 32, 8, 16}, {16, 0, 8, 8}},
+       {16, 0, 72, 48}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(bounding_rect(c.rects), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -4,7 +4,7 @@
 // page's reading aloud (speech_checks.js), touch (touch_checks.js) and offline use
 // (offline_checks.js).
 //   node tests/web/run_web_tests.js --site build-web/site --native build/tarnwick --out DIR
-//     [--only SCREEN|touch|offline|speech|sound|print|reload]
+//     [--only SCREEN|picture|touch|offline|speech|sound|print|reload]
 'use strict';
 
 const childProcess = require('child_process');
@@ -126,6 +126,37 @@ async function expectSamePixels(page, opts, name, nativePng, withinMs = 3000) {
     throw new Error(`${best.differing} pixels differ from the native screenshot at best (first at ${JSON.stringify(best.first)}); see ${opts.out}`);
 }
 
+// How many of the screen's 640 x 400 pixels the page's picture, as the browser shows it (a
+// screenshot of the page), does not show: each pixel is looked up at its centre in the shrunk
+// picture, and counts when a channel is off by more than the smoothing at a glyph's edge makes.
+async function pixelsNotShown(page) {
+  await page.waitFor('Module.twPage.likeStill', 5000, 'the visible phase');
+  const box = await page.evaluate(`(() => {
+    const r = document.getElementById('monitor-picture').getBoundingClientRect();
+    return { x: r.left, y: r.top, width: r.width, height: r.height };
+  })()`);
+  const shot = await page.send('Page.captureScreenshot', { format: 'png', clip: { ...box, scale: 1 } });
+  return page.evaluate(`(async () => {
+    const blob = await (await fetch('data:image/png;base64,${shot.data}')).blob();
+    const bitmap = await createImageBitmap(blob);
+    const shown = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    shown.drawImage(bitmap, 0, 0);
+    const seen = shown.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    const screen = document.getElementById('screen');
+    const want = screen.getContext('2d').getImageData(0, 0, screen.width, screen.height).data;
+    let missing = 0;
+    for (let y = 0; y < screen.height; y++) {
+      const sy = Math.floor((y + 0.5) * bitmap.height / screen.height);
+      for (let x = 0; x < screen.width; x++) {
+        const sx = Math.floor((x + 0.5) * bitmap.width / screen.width);
+        const a = (y * screen.width + x) * 4, b = (sy * bitmap.width + sx) * 4;
+        for (let c = 0; c < 3; c++) if (Math.abs(want[a + c] - seen[b + c]) > 128) { missing++; break; }
+      }
+    }
+    return missing;
+  })()`);
+}
+
 async function main() {
   const opts = options();
   fs.mkdirSync(opts.out, { recursive: true });
@@ -237,6 +268,32 @@ async function main() {
         await page.waitFor('!window.beforeReset && Module.twPage.frames > 0', 20000, 'the page after reset');
         await page.typeScript('{Esc}');
         await expectSamePixels(page, opts, 'colour-reset', defaultPng);
+      });
+    }
+
+    // The picture is drawn apart from the page's own frames: what the browser shows must be the
+    // screen's latest frame, on a text screen, on a graphics screen, and after a blink.
+    if (!opts.only || opts.only === 'picture') {
+      await check('the page shows the screen as it changes', async () => {
+        // Each step's keys from where the one before it left off; null opens the program afresh.
+        const steps = [['the main menu', null, '{Esc}'], ['a notes page', '{Enter}{PgDn}'],
+                       ['the journey board', null, keysToGame("TOBRIK'S JOURNEY") + '{Enter}'],
+                       ['the board a blink later', '{wait 1}']];
+        const problems = [];
+        for (const [what, ...keyScripts] of steps) {
+          for (const keys of keyScripts) {
+            if (keys === null) {
+              await clearStorage(page, origin);
+              await openProgram(page, origin);
+            } else {
+              await page.typeScript(keys);
+            }
+          }
+          const missing = await pixelsNotShown(page);
+          console.log(`      ${what}: ${missing} of 256000 pixels not shown`);
+          if (missing > 2560) problems.push(`${what}: ${missing} pixels not shown`);
+        }
+        if (problems.length) throw new Error(problems.join('; '));
       });
     }
 

@@ -9,7 +9,6 @@
 #include "console/keyboard.h"
 #include "console/video_memory.h"
 #include "host/browser/browser_keys.h"
-#include "host/browser/changed_area.h"
 #include "host/raster.h"
 
 // The page's side of the host lives in web/tarnwick_page.js as Module.twPage; these are the calls
@@ -158,11 +157,14 @@ void BrowserHost::present_if_needed(Console& console) {
   const bool blink_phase = schedule_.presented_blink();
   const bool cursor_phase = schedule_.presented_cursor();
 
-  Image image = rasterize(console, blink_phase, cursor_phase);
-  const PixelRect changed = changed_area(shown_, image);
+  // The picture redraws only the cells or blocks that changed; the page is sent the one rectangle
+  // that holds them all.
+  const std::vector<PictureRect>& redrawn = picture_.update(console, blink_phase, cursor_phase);
+  const Image& image = picture_.image();
+  const PictureRect changed = bounding_rect(redrawn);
   rgba_.resize(image.pixels.size() * 4);
-  for (int y = changed.top; y < changed.top + changed.height; ++y) {
-    for (int x = changed.left; x < changed.left + changed.width; ++x) {
+  for (int y = changed.y; y < changed.y + changed.height; ++y) {
+    for (int x = changed.x; x < changed.x + changed.width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
       const std::uint32_t pixel = image.pixels[i];
       rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
@@ -171,13 +173,12 @@ void BrowserHost::present_if_needed(Console& console) {
       rgba_[4 * i + 3] = 255;
     }
   }
-  shown_ = std::move(image);
   // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
   // their visible phase, or none on the screen): the tests compare only such frames.
   const bool like_still =
       !text || ((!schedule_.screen_blinks() || blink_phase) && (!cursor_visible || cursor_phase));
-  tw_page_present(rgba_.data(), shown_.width, shown_.height, like_still ? 1 : 0, changed.left,
-                  changed.top, changed.width, changed.height);
+  tw_page_present(rgba_.data(), image.width, image.height, like_still ? 1 : 0, changed.x, changed.y,
+                  changed.width, changed.height);
 }
 
 }  // namespace tw

@@ -62,7 +62,7 @@ class BrowserHost : public Host {
   TimeUs last_poll_present_us_ = 0;
   // The frame the page shows, and the same as RGBA bytes, of which each present converts and draws
   // again only the rectangle that changed.
-  Image shown_;
+  ScreenPicture picture_;
   std::vector<std::uint8_t> rgba_;
 };
 
