@@ -15,12 +15,15 @@ const { keysToGame } = require('../tests/web/menu_keys.js');
 // The screens that wait for a key, several of them blinking, and the keys that lead there.
 const waitingScreens = [
   { name: 'main menu', keys: '{Esc}' },
+  { name: 'games menu', keys: '{Esc}{Down}{Enter}' },
   { name: 'notes page', keys: '{Esc}{Enter}{PgDn}' },
   { name: 'ranch map', keys: '{Esc}{Down}{Down}{Down}{Enter}{Enter}' },
-  { name: 'games menu', keys: '{Esc}{Down}{Enter}' },
+  { name: 'valley map', keys: '{Esc}{Down}{Down}{Down}{Enter}{Down}{Enter}' },
   { name: 'plot swap', keys: keysToGame('PLOT SWAP') + '{Enter}' },
-  { name: 'match maker', keys: keysToGame('MATCH MAKER') + '{Enter}' },
-  { name: 'quotation quiz', keys: keysToGame('QUOTATION QUIZ') + '{Enter}' },
+  { name: 'match maker, first card', keys: keysToGame('MATCH MAKER') + '{Enter}' },
+  { name: 'match maker, second card', keys: keysToGame('MATCH MAKER') + '{Enter}1{Enter}' },
+  // With seed 1 the right answer is D, which then blinks.
+  { name: 'quotation quiz, right answer', keys: keysToGame('QUOTATION QUIZ') + '{Enter}d' },
   { name: 'missing words, gap blinking', keys: keysToGame('MISSING WORDS') + '{Enter}' },
   { name: 'board, token blinking', keys: keysToGame("TOBRIK'S JOURNEY") + '{Enter}' },
   { name: 'hangman', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}' },
@@ -165,7 +168,7 @@ async function main() {
       return uses.sort((a, b) => a.pageUse - b.pageUse)[Math.floor(uses.length / 2)];
     };
     const line = (name, use, extra) =>
-      console.log(`  ${name.padEnd(28)} ${use.pageUse.toFixed(2).padStart(5)} %  all ${use.allUse.toFixed(2).padStart(5)} %` +
+      console.log(`  ${name.padEnd(34)} ${use.pageUse.toFixed(2).padStart(5)} %  all ${use.allUse.toFixed(2).padStart(5)} %` +
                   `  (${use.parts})${extra}`);
     console.log(`waiting screens: % of a core over ${idleSeconds} s (the median of ${idleRuns}) for the page's processes (renderer, GPU, ` +
                 'audio, network, storage; aim: at most 0.5 %), for all with the browser process, by process, ' +

@@ -269,12 +269,14 @@ var Module = (function () {
     printed: [],
     endedWith: null,  // why the program stopped: 'quit' or the error's message
     fixedSeed() { return params.has('seed') ? Number(params.get('seed')) : -1; },
-    // A frame: `rgba` is the whole screen; only the rectangle x, y, w, h differs from the last
-    // frame (none when w is 0), and only it is drawn again.
-    present(rgba, width, height, likeStill, x, y, w, h) {
-      if (w > 0 && h > 0) {
+    // A frame: `rgba` is the whole screen; only the rectangles in `rects` (x, y, w, h each) differ
+    // from the last frame, and only they are drawn again.
+    present(rgba, width, height, likeStill, rects) {
+      const rowBytes = width * 4;
+      for (let at = 0; at + 3 < rects.length; at += 4) {
+        const [x, y, w, h] = rects.slice(at, at + 4);
+        if (w <= 0 || h <= 0) continue;
         // Only the changed rows are copied out of the program's memory.
-        const rowBytes = width * 4;
         image.data.set(rgba.subarray(y * rowBytes, (y + h) * rowBytes), y * rowBytes);
         context.putImageData(image, 0, 0, x, y, w, h);
         showPicture(x, y, w, h);

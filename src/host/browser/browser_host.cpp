@@ -30,11 +30,13 @@ EM_ASYNC_JS(void, tw_sleep_ms, (double ms), {
   });
 });
 
-// The whole frame in `rgba`; only the rectangle x, y, w, h of it differs from the last one.
-EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int like_still, int x,
-                              int y, int w, int h),
+// The whole frame in `rgba`; only the `rect_count` rectangles at `rects` (x, y, width, height each)
+// differ from the last one.
+EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int like_still,
+                              const int* rects, int rect_count),
       { Module.twPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
-                              like_still !== 0, x, y, w, h); });
+                              like_still !== 0,
+                              Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * rect_count))); });
 
 // Whether the program sleeps waiting for a key, and how many keys it has taken so far.
 EM_JS(void, tw_page_waiting_for_key, (int waiting, double keys_taken),
@@ -56,6 +58,8 @@ namespace {
 // Presenting from collect_input (a program polling keys without waiting) is limited to this rate,
 // and there the page gets its turn too, so that the canvas shows and keys come in.
 constexpr TimeUs poll_present_interval_us = 8'000;
+// More rectangles than this in one frame are drawn as the one that holds them all.
+constexpr std::size_t most_rects_a_frame = 16;
 // The longest single sleep; the loop sleeps again when the deadline lies further off.
 constexpr TimeUs longest_sleep_us = 60'000'000;
 
@@ -157,28 +161,34 @@ void BrowserHost::present_if_needed(Console& console) {
   const bool blink_phase = schedule_.presented_blink();
   const bool cursor_phase = schedule_.presented_cursor();
 
-  // The picture redraws only the cells or blocks that changed; the page is sent the one rectangle
-  // that holds them all.
+  // The picture redraws only the cells or blocks that changed, and the page draws only those
+  // rectangles again (a blinking word and the cursor far from it are two small ones); a frame of
+  // many scattered changes goes as the one rectangle that holds them.
   const std::vector<PictureRect>& redrawn = picture_.update(console, blink_phase, cursor_phase);
   const Image& image = picture_.image();
-  const PictureRect changed = bounding_rect(redrawn);
+  const std::vector<PictureRect> sent =
+      redrawn.size() <= most_rects_a_frame ? redrawn : std::vector{bounding_rect(redrawn)};
   rgba_.resize(image.pixels.size() * 4);
-  for (int y = changed.y; y < changed.y + changed.height; ++y) {
-    for (int x = changed.x; x < changed.x + changed.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
-      const std::uint32_t pixel = image.pixels[i];
-      rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
-      rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
-      rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel);
-      rgba_[4 * i + 3] = 255;
+  sent_rects_.clear();
+  for (const PictureRect& rect : sent) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      for (int x = rect.x; x < rect.x + rect.width; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
+        const std::uint32_t pixel = image.pixels[i];
+        rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
+        rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
+        rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel);
+        rgba_[4 * i + 3] = 255;
+      }
     }
+    sent_rects_.insert(sent_rects_.end(), {rect.x, rect.y, rect.width, rect.height});
   }
   // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
   // their visible phase, or none on the screen): the tests compare only such frames.
   const bool like_still =
       !text || ((!schedule_.screen_blinks() || blink_phase) && (!cursor_visible || cursor_phase));
-  tw_page_present(rgba_.data(), image.width, image.height, like_still ? 1 : 0, changed.x, changed.y,
-                  changed.width, changed.height);
+  tw_page_present(rgba_.data(), image.width, image.height, like_still ? 1 : 0, sent_rects_.data(),
+                  static_cast<int>(sent.size()));
 }
 
 }  // namespace tw

@@ -61,9 +61,10 @@ class BrowserHost : public Host {
   PresentSchedule schedule_;
   TimeUs last_poll_present_us_ = 0;
   // The frame the page shows, and the same as RGBA bytes, of which each present converts and draws
-  // again only the rectangle that changed.
+  // again only the rectangles that changed.
   ScreenPicture picture_;
   std::vector<std::uint8_t> rgba_;
+  std::vector<int> sent_rects_;  // x, y, width, height of each rectangle sent
 };
 
 }  // namespace tw
