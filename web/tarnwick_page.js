@@ -273,14 +273,18 @@ var Module = (function () {
     // from the last frame, and only they are drawn again.
     present(rgba, width, height, likeStill, rects) {
       const rowBytes = width * 4;
+      const drawn = [];
       for (let at = 0; at + 3 < rects.length; at += 4) {
         const [x, y, w, h] = rects.slice(at, at + 4);
         if (w <= 0 || h <= 0) continue;
         // Only the changed rows are copied out of the program's memory.
         image.data.set(rgba.subarray(y * rowBytes, (y + h) * rowBytes), y * rowBytes);
         context.putImageData(image, 0, 0, x, y, w, h);
-        showPicture(x, y, w, h);
+        drawn.push([x, y, w, h]);
       }
+      // Shown once all are drawn: a copy from the screen canvas after each change of it would take
+      // a snapshot of all of it each time.
+      for (const [x, y, w, h] of drawn) showPicture(x, y, w, h);
       this.frames++;
       this.likeStill = likeStill;
       this.lastFrameMs = performance.now();

@@ -275,16 +275,25 @@ async function main() {
     // screen's latest frame, on a text screen, on a graphics screen, and after a blink.
     if (!opts.only || opts.only === 'picture') {
       await check('the page shows the screen as it changes', async () => {
-        // Each step's keys from where the one before it left off; null opens the program afresh.
+        // Each step's keys from where the one before it left off; null opens the program afresh, and a
+        // function does what it says.
         const steps = [['the main menu', null, '{Esc}'], ['a notes page', '{Enter}{PgDn}'],
                        ['the journey board', null, keysToGame("TOBRIK'S JOURNEY") + '{Enter}'],
-                       ['the board a blink later', '{wait 1}']];
+                       ['the board a blink later', '{wait 1}'],
+                       ['the board in a smaller window', async () => {
+                         const frames = await page.evaluate('Module.twPage.frames');
+                         await page.send('Emulation.setDeviceMetricsOverride',
+                                         { width: 700, height: 600, deviceScaleFactor: 1, mobile: false });
+                         await page.waitFor(`Module.twPage.frames > ${frames}`, 5000, 'the frame at the new size');
+                       }]];
         const problems = [];
         for (const [what, ...keyScripts] of steps) {
           for (const keys of keyScripts) {
             if (keys === null) {
               await clearStorage(page, origin);
               await openProgram(page, origin);
+            } else if (typeof keys === 'function') {
+              await keys();
             } else {
               await page.typeScript(keys);
             }
@@ -293,6 +302,7 @@ async function main() {
           console.log(`      ${what}: ${missing} of 256000 pixels not shown`);
           if (missing > 2560) problems.push(`${what}: ${missing} pixels not shown`);
         }
+        await page.send('Emulation.clearDeviceMetricsOverride');
         if (problems.length) throw new Error(problems.join('; '));
       });
     }
