@@ -11,7 +11,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/errors.h"
@@ -252,10 +251,11 @@ TEST_F(PrintFaultsTest, AStoppedPrinterCommandTakesItsOwnSessionChildWithIt) {
                               pid_file.string() + ".new\" \"" + pid_file.string() +
                               "\"; exec sleep 100000' & wait",
                           std::chrono::hours(1), [&](std::chrono::milliseconds wait) {
-                            // The frontend's pause between the sink's looks at the command.
-                            std::this_thread::sleep_for(wait);
-                            // Once the child has said who it is, the session ends.
-                            if (fs::exists(pid_file) || std::chrono::steady_clock::now() > gave_up)
+                            // The frontend's turn between the sink's looks at the command: the
+                            // session ends as soon as the child has said who it is.
+                            if (testing::eventually([&] { return fs::exists(pid_file); }, wait,
+                                                    std::chrono::milliseconds(5)) ||
+                                std::chrono::steady_clock::now() > gave_up)
                               throw SessionEnded{};
                           });
   sink.begin_job("notes");
