@@ -13,4 +13,12 @@ inline std::string repeat(std::string_view text, int times) {
   return out;
 }
 
+// Replaces the first `from` in `text` with `to`; false (and `text` unchanged) when it holds none.
+inline bool replace_first(std::string& text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.find(from);
+  if (at == std::string::npos) return false;
+  text.replace(at, from.size(), to);
+  return true;
+}
+
 }  // namespace tw::testing

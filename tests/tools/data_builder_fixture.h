@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/text.h"
 
 namespace tw::testing {
 
@@ -30,6 +31,16 @@ class DataBuilderTest : public ::testing::Test {
 
   std::filesystem::path source() const { return root_ / "data"; }
   std::filesystem::path out() const { return root_ / "out"; }
+
+  // Replaces the first `from` in the source `file` (under data/) with `to`; false when the source
+  // does not hold `from`.
+  bool change_source(const std::string& file, std::string_view from, std::string_view to) const {
+    const std::filesystem::path path = source() / file;
+    std::string text = read_file(path);
+    if (!replace_first(text, from, to)) return false;
+    write_file(path, text);
+    return true;
+  }
 
   BuildResult build() const {
     const std::filesystem::path log = root_ / "build.log";

@@ -14,7 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_file;
-using testing::write_file;
 
 struct ContextChange {
   const char* file;  // under data/
@@ -35,12 +34,7 @@ std::string place_of(const std::string& file, const std::string& text, const std
 class QuotationContexts : public testing::DataBuilderTest {
  protected:
   void change(const char* file, const char* from, const char* to) {
-    const fs::path path = source() / file;
-    std::string text = read_file(path);
-    const std::size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    text.replace(at, std::string(from).size(), to);
-    write_file(path, text);
+    ASSERT_TRUE(change_source(file, from, to)) << from;
   }
 };
 

@@ -19,20 +19,7 @@ using testing::BuildResult;
 using testing::read_file;
 using testing::write_file;
 
-class StoryTimeline : public testing::DataBuilderTest {
- protected:
-  // Replaces the first `from` in the source `file` (under data/) with `to`; false when the source
-  // does not hold `from`.
-  bool change(const std::string& file, const std::string& from, const std::string& to) {
-    const fs::path path = source() / file;
-    std::string text = read_file(path);
-    const std::size_t at = text.find(from);
-    if (at == std::string::npos) return false;
-    text.replace(at, from.size(), to);
-    write_file(path, text);
-    return true;
-  }
-};
+class StoryTimeline : public testing::DataBuilderTest {};
 
 TEST_F(StoryTimeline, TheDeliveredDataBuildsWithoutAWord) {
   const BuildResult result = build();
@@ -164,7 +151,7 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
     SCOPED_TRACE(c.message.back());
     TearDown();  // a fresh copy of the sources for each case
     SetUp();
-    ASSERT_TRUE(change(c.file, c.from, c.to)) << c.file << " no longer holds: " << c.from;
+    ASSERT_TRUE(change_source(c.file, c.from, c.to)) << c.file << " no longer holds: " << c.from;
     const BuildResult result = build();
     EXPECT_NE(result.status, 0);
     for (const std::string& part : c.message)
@@ -230,12 +217,12 @@ std::vector<std::string> list_items_after(const std::string& notes, const std::s
 
 TEST_F(StoryTimeline, TheOverallNotesListTheDaysFromTheTimeline) {
   // A scene at a new time and place says both; the next, at the same time, only its place.
-  ASSERT_TRUE(change("story/timeline.txt",
-                     "| 73-77   | night          | at the forge      | Quarle's offer",
-                     "| 73-77 | late night | in the yard | Quarle's offer"));
+  ASSERT_TRUE(change_source("story/timeline.txt",
+                            "| 73-77   | night          | at the forge      | Quarle's offer",
+                            "| 73-77 | late night | in the yard | Quarle's offer"));
   // A new name for a scene's events shows in the notes.
-  ASSERT_TRUE(change("story/timeline.txt", "| the men in town, Tobrik at the forge",
-                     "| a glow in the dark"));
+  ASSERT_TRUE(change_source("story/timeline.txt", "| the men in town, Tobrik at the forge",
+                            "| a glow in the dark"));
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
   const std::string notes = read_file(out() / "data" / "OVERALL.PLT");

@@ -9,6 +9,7 @@
 #include "console/files.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "host/headless_host.h"
+#include "support/text.h"
 #include "toolkit/frames.h"
 #include "toolkit/wrap_text.h"
 #include "tools/data_builder_fixture.h"
@@ -33,9 +34,7 @@ std::string pairs_source(int count) {
 std::string board_source_with(const std::string& from, const std::string& to) {
   std::string text = read_file(std::filesystem::path(TARNWICK_SOURCE_DIR) / "data" / "games" /
                                "match_maker" / "MatchScr.BAS.txt");
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
+  EXPECT_TRUE(testing::replace_first(text, from, to)) << from;
   return text;
 }
 
