@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/process_helpers.h"
+
 namespace tw::bench {
 
 using namespace std::chrono_literals;
@@ -127,53 +129,18 @@ class Display {
  public:
   Display() {
     name_ = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    if (!name_.empty()) return;
-    // Xvfb picks a free display itself and writes its number on the pipe once it takes clients.
-    int number_pipe[2];
-    if (pipe(number_pipe) != 0) return;
-    xvfb_ = fork();
-    if (xvfb_ == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      close(number_pipe[0]);
-      const std::string fd = std::to_string(number_pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(number_pipe[1]);
-    std::string number;
-    char ch;
-    while (read(number_pipe[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(number_pipe[0]);
-    name_ = ":" + number;
+    if (name_.empty()) name_ = tw::testing::start_xvfb(xvfb_, dir_.path, "1920x1200x24");
   }
-  ~Display() {
-    if (xvfb_ <= 0) return;
-    kill(xvfb_, SIGTERM);
-    waitpid(xvfb_, nullptr, 0);
-  }
+  ~Display() { tw::testing::stop_process(xvfb_); }
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
   const std::string& name() const { return name_; }
 
  private:
+  tw::testing::TempDir dir_{"tarnwick-bench-display"};
   std::string name_;
   pid_t xvfb_ = -1;
 };
-
-// What a shell command prints.
-inline std::string command_output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
-  pclose(pipe);
-  return out;
-}
 
 // The program in its window on `display`, with `arguments` after its --home; stopped when this
 // goes. Construction returns once the window is there (or after 20 s without one).
@@ -208,15 +175,15 @@ class WindowRun {
   // The program's window, as xdotool names it; empty while there is none.
   std::string window_id() const {
     std::string id =
-        command_output("DISPLAY=" + display_ + " xdotool search --pid " + std::to_string(pid_) +
-                       " --name Tarnwick 2>/dev/null | head -1");
+        tw::testing::shell_output("DISPLAY=" + display_ + " xdotool search --pid " +
+                                  std::to_string(pid_) + " --name Tarnwick 2>/dev/null | head -1");
     while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) id.pop_back();
     return id;
   }
 
   // "W x H" of the window's inside.
   std::string size() const {
-    const std::string geometry = command_output(
+    const std::string geometry = tw::testing::shell_output(
         "DISPLAY=" + display_ + " xdotool getwindowgeometry " + window_id() + " 2>/dev/null");
     const std::size_t at = geometry.find("Geometry: ");
     if (at == std::string::npos) return "?";

@@ -22,30 +22,11 @@ namespace {
 class FramebufferDisplay {
  public:
   explicit FramebufferDisplay(const fs::path& dir) : dir_(dir) {
-    int number_pipe[2];
-    if (pipe(number_pipe) != 0) return;
-    xvfb_ = fork();
-    if (xvfb_ == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      close(number_pipe[0]);
-      const std::string fd = std::to_string(number_pipe[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-fbdir",
-             dir.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(number_pipe[1]);
-    char ch;
-    while (read(number_pipe[0], &ch, 1) == 1 && ch != '\n') name_ += ch;
-    close(number_pipe[0]);
-    name_ = ":" + name_;
+    name_ = tw::testing::start_xvfb(xvfb_, dir, "1600x1200x24", {"-fbdir", dir.string()});
   }
-  ~FramebufferDisplay() {
-    if (xvfb_ <= 0) return;
-    kill(xvfb_, SIGTERM);
-    waitpid(xvfb_, nullptr, 0);
-  }
+  ~FramebufferDisplay() { tw::testing::stop_process(xvfb_); }
+  FramebufferDisplay(const FramebufferDisplay&) = delete;
+  FramebufferDisplay& operator=(const FramebufferDisplay&) = delete;
   const std::string& name() const { return name_; }
   fs::path file() const { return dir_ / "Xvfb_screen0"; }
 

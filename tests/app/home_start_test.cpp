@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "frontends/process_helpers.h"
 #include "host/home_upgrade.h"
 #include "support/files.h"
+#include "support/process_helpers.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <fstream>
 #include <thread>
 
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 
 namespace tw {
 namespace {

@@ -18,7 +18,7 @@
 #include "console/files.h"
 #include "console/keyboard.h"
 #include "host/terminal_host.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 
 namespace tw {
 namespace {

@@ -15,7 +15,7 @@
 #include "host/headless_host.h"
 #include "host/terminal_host.h"
 #include "pane_reading.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 #include "tmux_server.h"
 
 namespace tw::testing {

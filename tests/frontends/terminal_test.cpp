@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "expected_screens.h"
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 
 namespace tw::testing {
 namespace {

@@ -21,8 +21,8 @@
 #include "host/screen_dump.h"
 #include "host/terminal_host.h"
 #include "pane_reading.h"
-#include "process_helpers.h"
 #include "shell/program.h"
+#include "support/process_helpers.h"
 #include "support/text.h"
 #include "tmux_server.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "process_helpers.h"
+#include "support/process_helpers.h"
 
 namespace tw::testing {
 

@@ -7,9 +7,9 @@
 
 #include <fstream>
 
-#include "process_helpers.h"
 #include "sharp_picture_check.h"
 #include "support/files.h"
+#include "support/process_helpers.h"
 #include "support/screen_reading.h"
 
 namespace tw::testing {

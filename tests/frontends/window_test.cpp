@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "expected_screens.h"
-#include "process_helpers.h"
 #include "support/files.h"
+#include "support/process_helpers.h"
 #include "support/screen_reading.h"
 
 namespace tw::testing {

@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "../frontends/process_helpers.h"
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
@@ -36,6 +35,7 @@
 #include "host/screen_dump.h"
 #include "shell/program.h"
 #include "support/files.h"
+#include "support/process_helpers.h"
 #include "support/random_keys.h"
 #include "toolkit/configuration.h"
 #include "toolkit/items.h"

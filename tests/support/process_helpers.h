@@ -1,6 +1,7 @@
 #pragma once
-// Small process helpers for the end-to-end tests of the frontends: run a shell command and read its
-// output, start a program in the background, wait for it with a time limit.
+// Small process helpers for the end-to-end tests of the frontends and the benchmarks: run a shell
+// command and read its output, start a program in the background, wait for it with a time limit,
+// start Xvfb.
 
 #include <fcntl.h>
 #include <signal.h>
