@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "support/process_helpers.h"
 #include "support/screen_reading.h"
+#include "window_on_xvfb.h"
 
 namespace tw::testing {
 namespace {
@@ -47,23 +48,11 @@ std::optional<Framebuffer> read_xwd(const std::filesystem::path& path) {
   return frame;
 }
 
-class WindowPicture : public ::testing::Test {
+class WindowPicture : public WindowOnXvfb {
  protected:
-  void SetUp() override {
-    if (!program_installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(program_installed("xdotool")) << "xdotool is missing (scripts/deps.sh installs it)";
-    // Room for the window's full 1280 x 960; the screen's pixels kept in a file of `out_`.
-    display_ = start_xvfb(xvfb_, out_.path, "1600x1200x24", {"-fbdir", out_.path.string()});
-    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
-  }
-  void TearDown() override {
-    stop_process(program_);
-    stop_process(xvfb_);
-  }
+  // Room for the window's full 1280 x 960; the screen's pixels kept in a file of `out_`.
+  WindowPicture() : WindowOnXvfb("window-picture", "1600x1200x24", true) {}
 
-  std::string xdotool(const std::string& arguments) {
-    return shell_output("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
-  }
   // The screen a headless run of `keys` ends on.
   Image headless_screen(const std::string& keys) {
     const auto png = out_.path / "expected.png";
@@ -84,12 +73,6 @@ class WindowPicture : public ::testing::Test {
     return unsharp_rows(frame->pixels.data() + static_cast<std::size_t>(top) * frame->width + left,
                         frame->width, screen);
   }
-
-  std::string display_;
-  pid_t xvfb_ = -1;
-  pid_t program_ = -1;
-  TempDir home_{"tarnwick-window-picture-home"};
-  TempDir out_{"tarnwick-window-picture-out"};
 };
 
 TEST_F(WindowPicture, ShowsTheScreenshotsPixelsSharplyAtTwiceTheSize) {

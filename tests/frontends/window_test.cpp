@@ -9,28 +9,17 @@
 #include "support/files.h"
 #include "support/process_helpers.h"
 #include "support/screen_reading.h"
+#include "window_on_xvfb.h"
 
 namespace tw::testing {
 namespace {
 
 using namespace std::chrono_literals;
 
-class WindowFrontend : public ::testing::Test {
+class WindowFrontend : public WindowOnXvfb {
  protected:
-  void SetUp() override {
-    if (!program_installed("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(program_installed("xdotool")) << "xdotool is missing (scripts/deps.sh installs it)";
-    display_ = start_xvfb(xvfb_, out_.path, "1024x768x24");
-    ASSERT_FALSE(display_.empty()) << "Xvfb did not start";
-  }
-  void TearDown() override {
-    stop_process(program_);
-    stop_process(xvfb_);
-  }
+  WindowFrontend() : WindowOnXvfb("window", "1024x768x24") {}
 
-  std::string xdotool(const std::string& arguments) {
-    return shell_output("DISPLAY=" + display_ + " xdotool " + arguments + " 2>/dev/null");
-  }
   // Saves a screenshot with F12 and reads it back as text; empty when none came.
   std::string screen_through_f12() {
     const std::size_t before = screenshots().size();
@@ -65,11 +54,6 @@ class WindowFrontend : public ::testing::Test {
   }
 
   Image latest_;  // the screenshot screen_through_f12 read last
-  std::string display_;
-  pid_t xvfb_ = -1;
-  pid_t program_ = -1;
-  TempDir home_{"tarnwick-window-home"};
-  TempDir out_{"tarnwick-window-out"};
 };
 
 TEST_F(WindowFrontend, ShowsTheScreenTakesKeysAndEndsCleanly) {
