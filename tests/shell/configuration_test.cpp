@@ -1,9 +1,6 @@
 #include "toolkit/configuration.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <random>
@@ -14,6 +11,7 @@
 #include "host/headless_host.h"
 #include "support/error_helpers.h"
 #include "support/files.h"
+#include "support/killed_child.h"
 #include "toolkit/items.h"
 
 namespace tw {
@@ -174,20 +172,10 @@ TEST_F(ConfigurationTest, KilledWriterNeverLeavesATruncatedFile) {
   write_configuration(files, first);
   std::mt19937 random(12345);
   for (int round = 0; round < 25; ++round) {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      try {
-        for (int i = 0;; ++i) write_configuration(files, i % 2 ? first : second);
-      } catch (...) {
-      }
-      ::_exit(1);
-    }
-    ::usleep(static_cast<useconds_t>(random() % 20000));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+    int writes = 0;
+    ASSERT_TRUE(testing::run_and_kill_at_random(
+        random, [&] { write_configuration(files, writes++ % 2 ? first : second); }, 20000))
+        << "the writer stopped by itself";
 
     ItemReader reader = open_items(files, "CONFIG.KTB");
     ConfigurationRecord read;

@@ -7,13 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <random>
 
 namespace tw::testing {
 
-// Whether the child was killed (false: `work` failed and the child ended by itself).
+// Whether the child was killed (false: `work` failed and the child ended by itself). The pause
+// before the kill is under `longest_pause_us`.
 template <typename Work>
-bool run_and_kill_at_random(std::mt19937& random, Work work) {
+bool run_and_kill_at_random(std::mt19937& random, Work work,
+                            std::uint32_t longest_pause_us = 30000) {
   const pid_t child = ::fork();
   if (child < 0) return false;
   if (child == 0) {
@@ -23,7 +26,7 @@ bool run_and_kill_at_random(std::mt19937& random, Work work) {
     }
     ::_exit(1);
   }
-  ::usleep(static_cast<useconds_t>(random() % 30000));
+  ::usleep(static_cast<useconds_t>(random() % longest_pause_us));
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
