@@ -28,13 +28,26 @@ void toggle_sound(Session& session, int row, int column, std::string_view prefix
   session.console.put_text_at(row, column, text);
 }
 
-void show_loading_message(Session& session, const LoadingMessage& message) {
+void draw_message_box(Session& session, const MessageBox& message) {
   Console& console = session.console;
-  console.clear_screen();
   set_text_colours(session);
   draw_box(session, message.top, message.left, message.bottom, message.right);
-  console.put_text_at(7, 17, message.first_line);
-  if (!message.second_line.empty()) console.put_text_at(8, 17, message.second_line);
+  for (const MessageLine& line : {message.first, message.second})
+    if (!line.text.empty()) console.put_text_at(line.row, line.column, line.text);
+}
+
+void show_message_box(Session& session, const MessageBox& message) {
+  session.console.clear_screen();
+  draw_message_box(session, message);
+}
+
+void show_loading_message(Session& session, const LoadingMessage& message) {
+  show_message_box(session, {message.top,
+                             message.left,
+                             message.bottom,
+                             message.right,
+                             {7, 17, message.first_line},
+                             {8, 17, message.second_line}});
 }
 
 }  // namespace tw

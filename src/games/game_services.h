@@ -1,6 +1,6 @@
 #pragma once
 // What the games share: the sound and back-to-main flags (session.games), pauses scaled by the
-// speed setting, random choices, the loading message box, a game's own menu and the sound
+// speed setting, random choices, message boxes, a game's own menu and the sound
 // indicator. A game's own menu and the random choices live in the toolkit, since the printed quiz
 // of the games menu uses them too; this header brings them along. A game module reads as its rules
 // do: its menu, a loading step, a play loop and an end screen, each written with these.
@@ -36,17 +36,37 @@ std::string_view sound_word(const Session& session);
 // current colours, text or graphics screen alike.
 void toggle_sound(Session& session, int row, int column, std::string_view prefix = "");
 
-// ---- the loading message
+// ---- message boxes
 
-// The box and the waiting text a game shows while it reads its data file.
+// A line of a message box, at its own place on the screen.
+struct MessageLine {
+  int row, column;
+  std::string_view text;  // empty for none
+};
+
+// A box in the text colours with one or two lines in it: the waiting text while a game reads its
+// data file, or a last word at the end of a round.
+struct MessageBox {
+  int top, left, bottom, right;  // the draw_box
+  MessageLine first;
+  MessageLine second;
+};
+// (Each game's own boxes are in its folder, beside what they tell.)
+
+// Selects the text colours, draws the box and writes its lines over what the screen shows.
+void draw_message_box(Session& session, const MessageBox& message);
+
+// The same on a cleared text screen.
+void show_message_box(Session& session, const MessageBox& message);
+
+// The box and the waiting text a game shows while it reads its data file: lines at row 7 and 8,
+// column 17.
 struct LoadingMessage {
   int top, left, bottom, right;  // the draw_box
   std::string_view first_line;   // row 7, column 17
   std::string_view second_line;  // row 8, column 17; empty for none
 };
-// (Each game's own message is in its folder, beside the reading of its data.)
 
-// Clears the text screen, selects the text colours, draws the box and writes the text in it.
 void show_loading_message(Session& session, const LoadingMessage& message);
 
 }  // namespace tw

@@ -70,11 +70,9 @@ void end_screen(Session& session) {
   Console& console = session.console;
   console.set_mode(ScreenMode::text80);
   console.set_background(0);
-  console.clear_screen();
-  set_text_colours(session);
-  draw_box(session, 8, 20, 15, 59);
-  console.put_text_at(10, 27, "That's all the words...");
-  console.put_text_at(13, 30, "Any key for menu...");
+  show_message_box(
+      session,
+      {8, 20, 15, 59, {10, 27, "That's all the words..."}, {13, 30, "Any key for menu..."}});
   wait_key(session);
 }
 

@@ -23,8 +23,11 @@ namespace {
 
 // The board image's places.
 constexpr int panel_left = 44, panel_right = 72;
-constexpr int first_panel_top = 2, first_panel_bottom = 7;
-constexpr int second_panel_top = 10, second_panel_bottom = 15;
+// A card's panel: its rows, and the row a short text is centred on.
+struct CardPanel {
+  int top, bottom, centre_row;
+};
+constexpr CardPanel first_panel{2, 7, 5}, second_panel{10, 15, 13};
 // The panel block saved from rows 3-8 is restored there and into rows 11-16.
 constexpr int saved_panel_top = 3, saved_panel_bottom = 8;
 constexpr int second_restore_top = 11, second_restore_bottom = 16;
@@ -86,19 +89,37 @@ struct MatchMakerGame {
     console.put_text_at(place.row, place.column, field);
   }
 
-  // A card's text in a panel: centred on `centre_row` when short, else wrapped from the row after
-  // `top`.
-  void show_in_panel(const std::string& text, int top, int bottom, int centre_row) {
-    clear_box(session, top, bottom, panel_left, panel_right, panel_background);
+  // A card's text in a panel: centred on its centre row when short, else wrapped from the row
+  // after its top.
+  void show_in_panel(const std::string& text, const CardPanel& panel) {
+    clear_box(session, panel.top, panel.bottom, panel_left, panel_right, panel_background);
     console.set_colour(0, panel_background);
     if (static_cast<int>(text.size()) < match_panel_width) {
-      centre_between(session, text, centre_row, panel_left - 1, panel_right + 1);
+      centre_between(session, text, panel.centre_row, panel_left - 1, panel_right + 1);
       return;
     }
     const std::vector<std::string> lines =
         wrap_text(text, match_panel_width, match_panel_max_lines);
     for (std::size_t m = 1; m <= lines.size(); ++m)
-      console.put_text_at(top + 1 + static_cast<int>(m), panel_left + 1, lines[m - 1]);
+      console.put_text_at(panel.top + 1 + static_cast<int>(m), panel_left + 1, lines[m - 1]);
+  }
+
+  // A chosen card: its number blinking on the board, its text in its panel.
+  void show_chosen(const ChosenCard& card, const CardPanel& panel) {
+    console.set_colour(chosen_card_colour, board_background);
+    write_card_field(card.number, card.field);
+    show_in_panel(deal.cards[card.number], panel);
+  }
+
+  // The prompt box anew: the field's label in its colour, then two lines of help in white.
+  void show_prompt(const MessageLine& label, int label_colour, const MessageLine& first,
+                   const MessageLine& second) {
+    clear_prompt();
+    console.set_colour(label_colour, prompt_background);
+    console.put_text_at(label.row, label.column, label.text);
+    console.set_colour(15, prompt_background);
+    for (const MessageLine& line : {first, second})
+      console.put_text_at(line.row, line.column, line.text);
   }
 
   void first_card_tones() {
@@ -142,11 +163,8 @@ struct MatchMakerGame {
 
   // One turn; returns the end of the game when it ends here.
   std::optional<GameEnd> turn() {
-    clear_prompt();
-    console.set_colour(15, prompt_background);
-    console.put_text_at(18, 46, "Card No.");
-    console.put_text_at(20, 40, "Type a card number and press <Enter>");
-    console.put_text_at(21, 49, "or press <Esc> to quit.");
+    show_prompt({18, 46, "Card No."}, 15, {20, 40, "Type a card number and press <Enter>"},
+                {21, 49, "or press <Esc> to quit."});
     const std::optional<ChosenCard> first_choice = ask_card(true, 0);
     if (!first_choice) {
       if (confirm_quit()) return GameEnd::quit;
@@ -155,22 +173,14 @@ struct MatchMakerGame {
     const ChosenCard first = *first_choice;
     add(turns_taken, 1);
     first_card_tones();
-    console.set_colour(chosen_card_colour, board_background);
-    write_card_field(first.number, first.field);
-    show_in_panel(deal.cards[first.number], first_panel_top, first_panel_bottom, 5);
+    show_chosen(first, first_panel);
 
-    clear_prompt();
-    console.set_colour(0, prompt_background);
-    console.put_text_at(18, 40, "Second Card No.");
-    console.set_colour(15, prompt_background);
-    console.put_text_at(20, 40, "Now choose a second card in");
-    console.put_text_at(21, 46, "the same way.");
+    show_prompt({18, 40, "Second Card No."}, 0, {20, 40, "Now choose a second card in"},
+                {21, 46, "the same way."});
     console.set_reading(join_spoken({deal.cards[first.number]}));
     const ChosenCard second = *ask_card(false, first.number);  // the second field has no way out
     second_card_tones();
-    console.set_colour(chosen_card_colour, board_background);
-    write_card_field(second.number, second.field);
-    show_in_panel(deal.cards[second.number], second_panel_top, second_panel_bottom, 13);
+    show_chosen(second, second_panel);
 
     clear_prompt();
     console.set_colour(15, prompt_background);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "games/game_services.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "games/quotation_quiz/quiz_screens.h"
 #include "toolkit/frames.h"
@@ -27,11 +28,8 @@ void show_item(Session& session, const std::string& text, int width) {
 void show_clue_section(Session& session) {
   Console& console = session.console;
   console.set_background(0);
-  console.clear_screen();
-  set_text_colours(session);
-  draw_box(session, 8, 18, 13, 63);
-  console.put_text_at(9, 27, "Getting the clue file.");
-  console.put_text_at(11, 27, "Just a moment...");
+  show_message_box(
+      session, {8, 18, 13, 63, {9, 27, "Getting the clue file."}, {11, 27, "Just a moment..."}});
 
   ClueFile file = read_clue_file(console.files());
   int count = file.revealed + 1;

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "games/game_services.h"
 #include "games/quotation_quiz/quiz_screens.h"
 #include "toolkit/frames.h"
 #include "toolkit/items.h"
@@ -81,10 +82,9 @@ void show_end_of_revision(Session& session) {
   Console& console = session.console;
   console.set_colour(3, 0);
   fill_screen(session, 10, "\xB1");
-  set_text_colours(session);
-  draw_box(session, 8, 18, 13, 63);
-  console.put_text_at(9, 27, "That's all the quotations.");
-  console.put_text_at(11, 30, "Any Key to continue.");
+  draw_message_box(
+      session,
+      {8, 18, 13, 63, {9, 27, "That's all the quotations."}, {11, 30, "Any Key to continue."}});
   wait_key(session);
 }
 
