@@ -74,7 +74,7 @@ int main() {
     tw::Session session{console};
     session.config.text_foreground = 15;
     session.config.text_background = 1;
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
     const auto start = Clock::now();
     tw::view_notes(session, "FULL.NTS", "SUMMARY OF CHAPTER 1");
     if (host.ready.size() < 2) {

@@ -87,8 +87,8 @@ void build_configuration(const BuildContext& context) {
   if (record.printer_type != "Epson" && record.printer_type != "Laser") {
     throw fail("printer_type must be Epson or Laser");
   }
-  record.data_directory = text("data_directory");
-  if (!record.data_directory.empty() && record.data_directory.back() != '\\') {
+  record.data_directory.path = text("data_directory");
+  if (!record.data_directory.path.empty() && record.data_directory.path.back() != '\\') {
     throw fail("data_directory must be empty or end in a backslash");
   }
   write_configuration(FileSystem(context.out), record);

@@ -26,7 +26,7 @@ std::vector<QuizQuestion> read_quiz_bank(ItemReader& reader) {
 
 std::vector<QuizQuestion> read_quiz_bank(Session& session) {
   ItemReader reader =
-      open_items(session.console.files(), session.config.data_directory + quiz_bank_file);
+      open_items(session.console.files(), session.config.data_directory.file(quiz_bank_file));
   return read_quiz_bank(reader);
 }
 

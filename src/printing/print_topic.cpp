@@ -118,7 +118,7 @@ void print_topic(Session& session, const std::string& file_name) {
   if (!confirm_printing(session, "PRINTING EXAM TOPICS/PLANS", topic_label(file_name))) return;
   show_printing_now(session);
   const Printout printout =
-      lay_out_topic(read_topic_file(session, session.config.data_directory + file_name), codes);
+      lay_out_topic(read_topic_file(session, session.config.data_directory.file(file_name)), codes);
   printout.send(session.console, "Tarnwick - " + topic_label(file_name));
   show_printing_finished(session, 58, "Any key to Return to Notes Menu");
 }

@@ -13,7 +13,7 @@ void show_valley(Session& session) {
   Console& console = session.console;
   console.set_mode(ScreenMode::graphics320);
   console.clear_screen();
-  console.load_picture(session.config.data_directory + "tarra.PIC", 0);
+  console.load_picture(session.config.data_directory.file("tarra.PIC"), 0);
   wait_key(session);
 }
 

@@ -41,7 +41,7 @@ struct RanchMap {
   void open() {
     console.set_mode(ScreenMode::graphics320);
     console.clear_screen();
-    console.load_picture(session.config.data_directory + "FARM.PIC", 0);
+    console.load_picture(session.config.data_directory.file("FARM.PIC"), 0);
     // Twice: the first pass leaves the rectangle inverted on the screen, the second takes that
     // inverted image as the cursor and puts the picture back as loaded.
     for (int pass = 0; pass < 2; ++pass) {
@@ -56,7 +56,7 @@ struct RanchMap {
   }
 
   void read_descriptions() {
-    ItemReader items = open_items(console.files(), session.config.data_directory + "RANCH.NTS");
+    ItemReader items = open_items(console.files(), session.config.data_directory.file("RANCH.NTS"));
     const int count = items.read_integer();
     if (count > ranch_description_capacity)
       raise_error(error_code::subscript_out_of_range,

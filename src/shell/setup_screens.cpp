@@ -217,7 +217,7 @@ void directory_screen(Session& session) {
   set_text_colours(session);
   console.put_text_at(12, 1, "The current setting is shown below.");
   set_reversed_text_colours(session);
-  console.put_text_at(14, 20, session.config.data_directory);
+  console.put_text_at(14, 20, session.config.data_directory.path);
   set_text_colours(session);
   console.put_text_at(16, 1, "Do you wish to change this setting?  (Y/N)");
   if (!yes_or_no(console)) {
@@ -242,7 +242,7 @@ void directory_screen(Session& session) {
   console.clear_screen();
   console.put_text_at(10, 10, "Writing changes to disk...");
   const ConfigurationRecord on_entry = session.config;
-  session.config.data_directory = normalised_directory(typed);
+  session.config.data_directory.path = normalised_directory(typed);
   save_or_restore(session, on_entry, false, [&] { write_configuration(session); });
 }
 

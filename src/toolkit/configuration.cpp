@@ -33,10 +33,10 @@ void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
   record.text_background = colour_in_range(reader.read_real());
   record.menu_colour = colour_in_range(reader.read_real());
   record.printer_type = reader.read_string();
-  record.data_directory = reader.read_string();
+  record.data_directory.path = reader.read_string();
   // The directory is used as a plain prefix of file names, so it must end in a separator.
-  if (!record.data_directory.empty() && record.data_directory.back() != '\\') {
-    record.data_directory.push_back('\\');
+  if (!record.data_directory.path.empty() && record.data_directory.path.back() != '\\') {
+    record.data_directory.path.push_back('\\');
   }
   write_configuration(files, record);
 }
@@ -46,9 +46,9 @@ void read_configuration(Session& session) {
 }
 
 void write_configuration(const FileSystem& files, const ConfigurationRecord& record) {
-  std::string line = write_items({record.title, record.reserved, record.speed,
-                                  record.text_foreground, record.text_background,
-                                  record.menu_colour, record.printer_type, record.data_directory});
+  std::string line = write_items(
+      {record.title, record.reserved, record.speed, record.text_foreground, record.text_background,
+       record.menu_colour, record.printer_type, record.data_directory.path});
   files.write_file(configuration_file_name, line);
 }
 

@@ -136,7 +136,7 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
 
   ViewerState state;
   state.title_column = (80 - static_cast<int>(title.size())) / 2;
-  const std::string path = session.config.data_directory + file_name;
+  const std::string path = session.config.data_directory.file(file_name);
   state.page_count = read_notes_file(session, path);
 
   console.set_pages(0, 1);

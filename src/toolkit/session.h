@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/errors.h"
 
@@ -14,17 +15,26 @@ namespace tw {
 
 class Console;
 
+// The directory the delivered files are read from, as the configuration record keeps it: empty
+// (the current directory) or ending in a backslash. Every path to a delivered file is made here.
+struct DataDirectory {
+  std::string path;
+
+  std::string file(std::string_view name) const { return path + std::string(name); }
+  bool operator==(const DataDirectory&) const = default;
+};
+
 // The configuration record, in file order. The four numbers are read as real items and kept as
 // read, so that the file is written back unchanged; screens use them through as_whole().
 struct ConfigurationRecord {
   std::string title;
   std::int16_t reserved = 0;
-  float speed = 0;             // 0 (fastest) to 24
-  float text_foreground = 0;   // 0-15
-  float text_background = 0;   // 0-15
-  float menu_colour = 0;       // 0-15
-  std::string printer_type;    // "Epson" or "Laser"
-  std::string data_directory;  // empty, or ending in a backslash
+  float speed = 0;            // 0 (fastest) to 24
+  float text_foreground = 0;  // 0-15
+  float text_background = 0;  // 0-15
+  float menu_colour = 0;      // 0-15
+  std::string printer_type;   // "Epson" or "Laser"
+  DataDirectory data_directory;
 
   // The numbers as the screens use them: whole, rounded half to even.
   int speed_setting() const;

@@ -196,7 +196,7 @@ inline void check_configuration(std::string_view input) {
     // Not rewritten: only an error may have stopped it.
   } else if (record.title.find('"') == std::string::npos &&
              record.printer_type.find('"') == std::string::npos &&
-             record.data_directory.find('"') == std::string::npos) {
+             record.data_directory.path.find('"') == std::string::npos) {
     // (The writer escapes nothing: a string holding a quote is cut there when read back, and the
     // items after it shift.)
     ConfigurationRecord again;
@@ -210,7 +210,8 @@ inline void check_configuration(std::string_view input) {
         !same_real(record.text_foreground, again.text_foreground) ||
         !same_real(record.text_background, again.text_background) ||
         !same_real(record.menu_colour, again.menu_colour) ||
-        again.printer_type != record.printer_type || again.data_directory != record.data_directory)
+        again.printer_type != record.printer_type ||
+        again.data_directory.path != record.data_directory.path)
       defect("the rewritten configuration reads back different");
   }
 
@@ -251,7 +252,7 @@ inline void check_notes_file(std::string_view input) {
   Session session(console);
   session.config.text_foreground = 14;
   session.config.text_background = 1;
-  session.config.data_directory = "DATA\\";
+  session.config.data_directory.path = "DATA\\";
   try {
     view_notes(session, "FUZZ.NTS", "FUZZED NOTES");
   } catch (const RuntimeError& error) {

@@ -50,7 +50,7 @@ struct LoaderRun {
     write_bytes(in_data ? work.path() / "data" / std::string(file_name)
                         : work.path() / std::string(file_name),
                 input);
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
     session.config.text_foreground = 14;
     session.config.text_background = 1;
     console.set_fixed_seed(1);

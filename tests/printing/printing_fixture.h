@@ -76,7 +76,7 @@ struct PrintingTest : ::testing::Test {
   PrintingTest() {
     session.config.title = "TARNWICK";
     session.config.printer_type = "Epson";
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
     console.printer().set_sink(printer);
     host.on_key_wanted = [this](Console& c) {
       const auto& memory = std::as_const(c).video_memory();

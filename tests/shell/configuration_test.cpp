@@ -45,7 +45,7 @@ TEST_F(ConfigurationTest, ReadsAllItemsAndWritesThemBack) {
   EXPECT_EQ(record.text_background, 1);
   EXPECT_EQ(record.menu_colour, 11);
   EXPECT_EQ(record.printer_type, "Laser");
-  EXPECT_EQ(record.data_directory, "DATA\\");
+  EXPECT_EQ(record.data_directory.path, "DATA\\");
   EXPECT_EQ(stored(), "\"TARNWICK\",7,10,14,1,11,\"Laser\",\"DATA\\\"\r\n");
 }
 
@@ -65,7 +65,7 @@ TEST_F(ConfigurationTest, DataDirectoryGetsItsBackslash) {
   for (const auto& c : cases) {
     store("\"T\",0,5,7,0,3,\"Epson\",\"" + c.stored + "\"\r\n");
     read_configuration(files, record);
-    EXPECT_EQ(record.data_directory, c.normalised) << c.stored;
+    EXPECT_EQ(record.data_directory.path, c.normalised) << c.stored;
     EXPECT_EQ(stored(), "\"T\",0,5,7,0,3,\"Epson\",\"" + c.normalised + "\"\r\n") << c.stored;
   }
 }
@@ -97,7 +97,7 @@ TEST_F(ConfigurationTest, TextWhereANumberStandsReadsAsItsLeadingNumber) {
   read_configuration(files, record);
   EXPECT_EQ(record.speed, 0);
   EXPECT_EQ(record.text_foreground, 12);
-  EXPECT_EQ(record.data_directory, "");
+  EXPECT_EQ(record.data_directory.path, "");
   EXPECT_EQ(stored(), "\"T\",0,0,12,1,11,\"Epson\",\"\"\r\n");  // nothing after item 8
 }
 
@@ -150,7 +150,7 @@ TEST_F(ConfigurationTest, WriteProtectedHomeIsReportedAfterReading) {
   store("\"T\",0,5,7,0,3,\"Epson\",\"A:\"\r\n");
   fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_EQ(read_error(), error_code::permission_denied);
-  EXPECT_EQ(record.data_directory, "A:\\");  // the record in memory is complete
+  EXPECT_EQ(record.data_directory.path, "A:\\");  // the record in memory is complete
 }
 
 TEST_F(ConfigurationTest, SessionOverloadsUseTheConsoleFiles) {
@@ -159,7 +159,7 @@ TEST_F(ConfigurationTest, SessionOverloadsUseTheConsoleFiles) {
   Console console{host, FileSystem(home)};
   Session session(console);
   read_configuration(session);
-  EXPECT_EQ(session.config.data_directory, "A:\\");
+  EXPECT_EQ(session.config.data_directory.path, "A:\\");
   session.config.speed = 0.5f;
   write_configuration(session);
   EXPECT_EQ(stored(), "\"T\",0,.5,7,0,3,\"Epson\",\"A:\\\"\r\n");
@@ -186,13 +186,13 @@ TEST_F(ConfigurationTest, KilledWriterNeverLeavesATruncatedFile) {
     read.text_background = reader.read_real();
     read.menu_colour = reader.read_real();
     read.printer_type = reader.read_string();
-    read.data_directory = reader.read_string();
+    read.data_directory.path = reader.read_string();
     EXPECT_TRUE(reader.at_end());
     const ConfigurationRecord& expected = read.reserved == 1 ? first : second;
     EXPECT_EQ(read.title, expected.title);
     EXPECT_EQ(read.speed, expected.speed);
     EXPECT_EQ(read.menu_colour, expected.menu_colour);
-    EXPECT_EQ(read.data_directory, expected.data_directory);
+    EXPECT_EQ(read.data_directory.path, expected.data_directory.path);
   }
 }
 

@@ -37,7 +37,7 @@ struct NotesMenusTest : ::testing::Test {
     session.config.text_foreground = 14;
     session.config.text_background = 1;
     session.config.menu_colour = 11;
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
     draw_notes_template(session);
     console.save_picture(notes_template_file, 0, text_cells_bytes);
     // Each notes file names itself in its first item, so the viewer's screen tells which it is.

@@ -61,7 +61,7 @@ struct RanchMapTest : ::testing::Test {
 
   RanchMapTest() {
     session.config.speed = speed;
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
     std::filesystem::create_directories(home / "DATA");
     host.set_sound_sink(&tones);
     console.set_mode(ScreenMode::graphics320);

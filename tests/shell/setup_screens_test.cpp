@@ -176,7 +176,7 @@ TEST_F(SetupScreensTest, EnterSavesTextColoursAndRebuildsTheTemplateInThem) {
   EXPECT_EQ(record.title, "TARNWICK");
   EXPECT_EQ(record.reserved, 3);
   EXPECT_EQ(record.printer_type, "Epson");
-  EXPECT_EQ(record.data_directory, "DATA\\");
+  EXPECT_EQ(record.data_directory.path, "DATA\\");
   EXPECT_EQ(console.active_page(), 0);
   EXPECT_EQ(console.visual_page(), 0);
 
@@ -279,7 +279,7 @@ TEST_F(SetupScreensTest, EscOnTheOtherScreensSavesNothingAndRestoresOrKeepsTheEn
       {"printer", printer_screen, "{Right}{Esc}",
        [](SetupScreensTest& t) { EXPECT_EQ(t.session.config.printer_type, "Epson"); }},
       {"directory", directory_screen, "n",
-       [](SetupScreensTest& t) { EXPECT_EQ(t.session.config.data_directory, "DATA\\"); }},
+       [](SetupScreensTest& t) { EXPECT_EQ(t.session.config.data_directory.path, "DATA\\"); }},
   };
   for (const EscCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -366,8 +366,8 @@ TEST_F(SetupScreensTest, TypedDirectoriesAreStoredWithABackslashOrEmpty) {
     SCOPED_TRACE("typed " + c.typed);
     forget_saved();
     run(directory_screen, "y" + c.typed + "{Enter}y");
-    EXPECT_EQ(session.config.data_directory, c.stored);
-    EXPECT_EQ(saved_record().data_directory, c.stored);
+    EXPECT_EQ(session.config.data_directory.path, c.stored);
+    EXPECT_EQ(saved_record().data_directory.path, c.stored);
   }
   EXPECT_EQ(normalised_directory("A:"), "A:\\");
 }
@@ -379,7 +379,7 @@ TEST_F(SetupScreensTest, DirectoryScreenAsksAgainWhenTheTypedSettingIsWrong) {
       "qN"
       "A:{Enter}"
       "Y");
-  EXPECT_EQ(session.config.data_directory, "A:\\");
+  EXPECT_EQ(session.config.data_directory.path, "A:\\");
   const Snapshot& opened = host.snapshots[0];
   EXPECT_EQ(opened.text_at(1, 28, 22), "CHANGE DRIVE/DIRECTORY");
   EXPECT_EQ(opened.text_at(10, 30, 8), "C:\\Velto");

@@ -43,7 +43,7 @@ struct BasicGameHarness {
     session.config.text_background = 1;
     session.config.menu_colour = 11;
     session.config.printer_type = "Epson";
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
   }
 
   // Copies delivered files of the data directory (`data_files`) and of the program's own

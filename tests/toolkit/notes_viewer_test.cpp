@@ -41,7 +41,7 @@ struct NotesViewerTest : ::testing::Test {
   NotesViewerTest() {
     session.config.text_foreground = text_foreground;
     session.config.text_background = text_background;
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
     host.set_sound_sink(&sound);
     // The template the viewer loads, as delivered: drawn and saved in the text colours.
     draw_notes_template(session);

@@ -59,7 +59,7 @@ std::string print_delivered_topic(const std::string& name) {
   console.printer().set_sink(sink);
   Session session(console);
   session.config.printer_type = "Epson";
-  session.config.data_directory = "DATA\\";
+  session.config.data_directory.path = "DATA\\";
   print_topic(session, name);
   return sink->all_bytes();
 }

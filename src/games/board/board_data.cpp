@@ -9,8 +9,8 @@
 namespace tw::board {
 
 BoardData read_board_data(Session& session) {
-  ItemReader items = open_items(session.console.files(),
-                                session.config.data_directory + std::string(board_data_file));
+  ItemReader items =
+      open_items(session.console.files(), session.config.data_directory.file(board_data_file));
   BoardData data;
   for (SquareCentre& centre : data.centres) {
     centre.x = as_whole(items.read_real());

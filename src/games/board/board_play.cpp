@@ -46,7 +46,7 @@ void BoardPlay::set_up() {
   console_.set_mode(ScreenMode::graphics320);
   console_.set_graphics_colour(0, 1);  // black, cyan, magenta, white
   console_.clear_screen();
-  console_.load_picture(session_.config.data_directory + std::string(board_picture_file), 0);
+  console_.load_picture(session_.config.data_directory.file(board_picture_file), 0);
   square_background_ = get_box(console_, start_block);
   fill_box(console_, start_block, 0);
   for (int face = 1; face <= 6; ++face)

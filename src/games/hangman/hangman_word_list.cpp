@@ -15,7 +15,7 @@ constexpr int max_word_count = 32767;
 
 std::vector<WordEntry> read_word_list(Session& session) {
   ItemReader items =
-      open_items(session.console.files(), session.config.data_directory + "HANGMAN.DTA");
+      open_items(session.console.files(), session.config.data_directory.file("HANGMAN.DTA"));
   const int count = as_whole(items.read_real());
   if (count < 0 || count > max_word_count)
     raise_error(error_code::subscript_out_of_range,

@@ -17,7 +17,7 @@ CardPlace card_place(int card) {
 
 std::vector<MatchPair> read_match_pairs(Session& session) {
   ItemReader reader =
-      open_items(session.console.files(), session.config.data_directory + match_data_file);
+      open_items(session.console.files(), session.config.data_directory.file(match_data_file));
   const int count = as_whole(reader.read_real());
   if (count < match_pairs_dealt)
     raise_error(error_code::subscript_out_of_range, std::string(match_data_file) + " holds " +

@@ -58,7 +58,7 @@ int word_column(int slot_column, const std::string& word) {
 }
 
 int read_passage_file(Session& session, const std::string& file_name, PassageGaps& gaps) {
-  const std::string path = session.config.data_directory + file_name;
+  const std::string path = session.config.data_directory.file(file_name);
   ItemReader reader = open_items(session.console.files(), path);
   PageStore& store = session.pages;
   const int page_count = read_count(reader, passage_layout::max_pages, "page count", path);

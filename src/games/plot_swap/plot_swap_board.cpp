@@ -25,7 +25,7 @@ int PlotSwapPuzzle::correct_count() const {
 
 std::vector<std::string> read_plot_events(Session& session, const std::string& file_name) {
   ItemReader reader =
-      open_items(session.console.files(), session.config.data_directory + file_name);
+      open_items(session.console.files(), session.config.data_directory.file(file_name));
   const int count = as_whole(reader.read_real());
   if (count < plot_swap_boxes)
     raise_error(error_code::subscript_out_of_range, file_name + " holds " + std::to_string(count) +

@@ -10,8 +10,8 @@
 namespace tw::quotation_quiz {
 
 std::vector<QuotationRecord> read_quotations(Session& session) {
-  ItemReader items = open_items(session.console.files(),
-                                session.config.data_directory + std::string(quotation_file_name));
+  ItemReader items =
+      open_items(session.console.files(), session.config.data_directory.file(quotation_file_name));
   const int count = as_whole(items.read_real());
   if (count < 0)
     raise_error(error_code::subscript_out_of_range, "quotquiz.dta counts " + std::to_string(count));

@@ -575,7 +575,7 @@ TEST(MatchMakerGame, TheDeliveredPairsArePlayedToTheScoreScreen) {
   HeadlessHost host;
   Console console{host, FileSystem(h.home)};
   Session session{console};
-  session.config.data_directory = "DATA\\";
+  session.config.data_directory.path = "DATA\\";
   const MatchDeal deal = predicted(read_match_pairs(session));
   std::string keys = menu_keys(1);
   for (int k = 1; k <= 15; ++k) {

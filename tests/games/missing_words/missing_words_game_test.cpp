@@ -273,7 +273,7 @@ struct RecordedGame {
     session.config.text_foreground = 14;
     session.config.text_background = 1;
     session.config.menu_colour = 11;
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
   }
   // Chooses the passage and types `keys`; the run ends when they are used up.
   void play(const std::string& keys) {

@@ -453,7 +453,7 @@ TEST(PlotSwapGame, ADeliveredLevelIsPlayedToItsScoreScreen) {
     HeadlessHost host;
     Console console{host, FileSystem(h.home)};
     Session session{console};
-    session.config.data_directory = "DATA\\";
+    session.config.data_directory.path = "DATA\\";
     const std::vector<std::string> events = read_plot_events(session, file);
     const PlotSwapPuzzle puzzle = predicted(events);
     const int needed = static_cast<int>(sorting_moves(puzzle).size());
