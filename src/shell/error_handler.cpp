@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "toolkit/frames.h"
 #include "toolkit/number_text.h"
+#include "toolkit/text_colours.h"
 #include "toolkit/wait_key.h"
 
 namespace tw {
@@ -54,7 +55,7 @@ void report_error(Session& session, int code, const std::string& note) {
   console.set_background(0);
   console.clear_screen();
 
-  console.set_colour(14, 4);
+  set_colours(console, notice_colours);
   draw_box(session, 5, 14, 12, 67);
   const auto write_at = [&](int row, int column, const std::string& text) {
     console.locate(row, column, false);
@@ -71,7 +72,7 @@ void report_error(Session& session, int code, const std::string& note) {
     constexpr std::size_t row_width = 78;
     for (std::size_t row = 0; row < 2 && row * row_width < note.size(); ++row)
       write_at(14 + static_cast<int>(row), 2, note.substr(row * row_width, row_width));
-    console.set_colour(14, 4);
+    set_colours(console, notice_colours);
   }
   wait_key(session);
 }

@@ -8,6 +8,7 @@
 #include "toolkit/keys.h"
 #include "toolkit/menu.h"
 #include "toolkit/number_text.h"
+#include "toolkit/text_colours.h"
 #include "toolkit/wait_key.h"
 
 namespace tw {
@@ -78,7 +79,7 @@ void prepare_help_page(Session& session) {
   Console& console = session.console;
   console.copy_page(0, 1);
   console.set_pages(1, 0);
-  console.set_colour(14, 4);
+  set_colours(console, notice_colours);
   draw_box(session, 2, 14, 11, 68);
   const auto write_at = [&](int row, int column, const std::string& text) {
     console.locate(row, column, false);

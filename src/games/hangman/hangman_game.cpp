@@ -58,7 +58,7 @@ Next definition_screen(Session& session, const WordEntry& entry) {
   console.put_text_at(7, (80 - static_cast<int>(entry.word.size())) / 2, " " + entry.word + " ");
   console.locate(9, 15);
   show_notes_item(session, entry.definition, 15, definition_width);
-  console.set_colour(0, 3);
+  set_colours(console, status_line_colours);
   console.put_text_at(25, 1,
                       "         ANY KEY FOR NEXT WORD" + std::string(25, ' ') + "<ESC> FOR MENU" +
                           std::string(11, ' '));

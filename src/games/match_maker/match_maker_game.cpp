@@ -15,6 +15,7 @@
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
 #include "toolkit/number_text.h"
+#include "toolkit/text_colours.h"
 #include "toolkit/wait_key.h"
 #include "toolkit/wrap_text.h"
 
@@ -36,7 +37,6 @@ constexpr int prompt_top = 17, prompt_bottom = 23, prompt_left = 36, prompt_righ
 constexpr int board_background = 1;
 constexpr int panel_background = 5;
 constexpr int prompt_background = 2;
-constexpr int chosen_card_colour = 20;  // blinking red
 constexpr int card_number_colour = 15;
 
 constexpr int match_points_each = 5;
@@ -106,7 +106,7 @@ struct MatchMakerGame {
 
   // A chosen card: its number blinking on the board, its text in its panel.
   void show_chosen(const ChosenCard& card, const CardPanel& panel) {
-    console.set_colour(chosen_card_colour, board_background);
+    console.set_colour(chosen_foreground, board_background);
     write_card_field(card.number, card.field);
     show_in_panel(deal.cards[card.number], panel);
   }
@@ -154,7 +154,9 @@ struct MatchMakerGame {
   bool confirm_quit() {
     std::vector<std::int16_t> saved(static_cast<std::size_t>(block_size(20, 60, 11, 15)));
     save_block(session, 20, 60, 11, 15, saved);
-    draw_window(session, {.box = {12, 20, 14, 58}, .foreground = 14, .background = 4});
+    draw_window(session, {.box = {12, 20, 14, 58},
+                          .foreground = notice_colours.foreground,
+                          .background = notice_colours.background});
     console.put_text_at(13, 23, "Do you really want to quit Y/N?");
     if (upper_case(wait_key(session)) == 'Y') return true;
     restore_block(session, 20, 60, 11, 15, saved);
@@ -236,9 +238,10 @@ struct MatchMakerGame {
       console.put_text_at(i + 4, i + 5, "MatchMaker");
       console.sound_tone(15 * i + 75, 1);
     }
-    draw_window(
-        session,
-        {.box = {12, 20, 14, 58}, .foreground = 14, .background = 4, .title = "CONGRATULATIONS!"});
+    draw_window(session, {.box = {12, 20, 14, 58},
+                          .foreground = notice_colours.foreground,
+                          .background = notice_colours.background,
+                          .title = "CONGRATULATIONS!"});
     console.put_text_at(13, 23, "Press any key to see your score.");
     wait_key(session);
   }

@@ -24,8 +24,6 @@ constexpr int message_row = 23;
 constexpr int message_column = 5;
 constexpr int status_row = 25;
 constexpr int sound_column = 67;
-constexpr int status_foreground = 0;
-constexpr int status_background = 3;
 
 constexpr const char* first_prompt = "Enter the Letter of your first selection.";
 constexpr const char* second_prompt = "Now enter the letter of your second selection.";
@@ -79,7 +77,7 @@ struct PlotSwapGame {
     message(first_prompt);
 
     const int correct = puzzle.correct_count();
-    console.set_colour(status_foreground, status_background);
+    set_colours(console, status_line_colours);
     std::string status = "  SWAPS: " + number_text(swap_count) + std::string(14, ' ') +
                          "CORRECT: " + number_text(correct) + std::string(18, ' ') + "SOUND: ";
     if (status.size() < 80) status.append(80 - status.size(), ' ');
@@ -129,7 +127,7 @@ struct PlotSwapGame {
       char key = wait_key(session);
       if (key == key_ctrl_s) {
         // The status colours stay in force for the messages that follow.
-        console.set_colour(status_foreground, status_background);
+        set_colours(console, status_line_colours);
         toggle_sound(session, status_row, sound_column);
       }
       key = upper_case(key);
@@ -177,7 +175,7 @@ struct PlotSwapGame {
   }
 
   void congratulate() {
-    console.set_colour(14, 4);
+    set_colours(console, notice_colours);
     draw_box(session, 22, 1, 25, 80);
     console.put_text_at(23, 30, "Congratulations!");
     console.put_text_at(25, 25, "Press any key to see your score.");

@@ -52,7 +52,7 @@ void write_sound_word(Session& session) {
 
 void write_status_line(Session& session, const QuizCounts& counts) {
   Console& console = session.console;
-  console.set_colour(0, 3);
+  set_colours(console, status_line_colours);
   std::string line = "  SCORE " + number_text(counts.correct) + " OF " + number_text(counts.asked) +
                      std::string(7, ' ') + "PERCENT: " + number_text(counts.percentage()) + "%" +
                      std::string(8, ' ') + "SOUND: " + std::string(12, ' ') + "ESC TO QUIT";
@@ -82,7 +82,7 @@ void prepare_help_page(Session& session, const QuotationRecord& record) {
   const int m = static_cast<int>(context.size());
   console.copy_page(0, 1);
   console.set_pages(1, 0);
-  console.set_colour(14, 4);
+  set_colours(console, notice_colours);
   draw_box(session, 2, 14, m + 3, 68);
   console.put_text_at(2, 35, "CONTEXT");
   console.put_text_at(m + 3, 30, "Any Key to continue.  ");
@@ -111,12 +111,12 @@ Next right_answer(Session& session, QuizCounts& counts, Question& question, int 
   question.retried = false;
   ++counts.asked;
   play_tune_if_sound(session, right_tune);
-  console.set_colour(20, 0);  // blinking red
+  console.set_colour(chosen_foreground, 0);
   write_choice(session, question, question.position);
   if (counts.asked == total) return Next::score_screen;
   clear_message_row(session);
   console.put_text_at(message_row, 20, praise[question.position - 1]);
-  console.set_colour(7, 0);
+  set_colours(console, plain_colours);
   console.put_text_at(prompt_row, prompt_column, "Any Key to continue.  ");
   write_status_line(session, counts);
   return after_feedback(session);
@@ -132,7 +132,7 @@ std::optional<Next> wrong_answer(Session& session, QuizCounts& counts, Question&
   clear_message_row(session);
   if (!question.retried) {
     console.put_text_at(message_row, 20, "Sorry. That's not correct.");
-    console.set_colour(7, 0);
+    set_colours(console, plain_colours);
     console.put_text_at(prompt_row, prompt_column, "Try again.");
     question.retried = true;
     return std::nullopt;
@@ -143,7 +143,7 @@ std::optional<Next> wrong_answer(Session& session, QuizCounts& counts, Question&
   console.put_text(" The answer was ");
   console.set_colour(16, 4);
   console.put_text(" " + question.record.speaker + " ");
-  console.set_colour(7, 0);
+  set_colours(console, plain_colours);
   console.put_text_at(prompt_row, prompt_column, "Any key to continue.  ");
   write_status_line(session, counts);
   return after_feedback(session);
@@ -154,9 +154,9 @@ Next answer_keys(Session& session, QuizCounts& counts, Question& question, int t
   for (;;) {
     char key = wait_key(session);
     if (key == key_ctrl_s) {
-      console.set_colour(0, 3);
+      set_colours(console, status_line_colours);
       toggle_sound(session, status_row, sound_column);
-      console.set_colour(7, 0);
+      set_colours(console, plain_colours);
       continue;
     }
     key = upper_case(key);
@@ -184,16 +184,16 @@ void draw_question_screen(Session& session, const QuizCounts& counts, QuotationR
   console.set_colour(4, 0);
   draw_box(session, 1, 1, 5, 80);
   console.put_text_at(3, 8, "Press A, B, C, or D to identify the character who said these words.");
-  console.set_colour(7, 0);
+  set_colours(console, plain_colours);
   console.put_text_at(4, 60, "Press H for Help");
-  console.set_colour(3, 0);
+  set_colours(console, quotation_frame_colours);
   draw_box(session, 7, 9, h + 12, 72);
-  console.set_colour(0, 3);
+  set_colours(console, quotation_colours);
   draw_box(session, 8, 10, h + 11, 71);
   write_status_line(session, counts);
   const int n = wrap_into_lines(session, record.quotation, quotation_width);
   record.quotation.clear();  // used: it is not drawn again in this quiz
-  console.set_colour(0, 3);
+  set_colours(console, quotation_colours);
   for (int k = 1; k <= n; ++k)
     console.put_text_at(k + 9, 15, session.lines[static_cast<std::size_t>(k)]);
 }
@@ -208,7 +208,7 @@ Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record,
     question.names[static_cast<std::size_t>(position - 1)] =
         position == question.position ? record.speaker
                                       : record.other_names[static_cast<std::size_t>(other++)];
-  console.set_colour(7, 0);
+  set_colours(console, plain_colours);
   for (int position = 1; position <= 4; ++position) write_choice(session, question, position);
   prepare_help_page(session, record);
   console.set_reading(join_spoken({quotation, spoken_lettered(question.names)}));

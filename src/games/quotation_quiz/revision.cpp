@@ -32,7 +32,7 @@ void draw_frame(Session& session) {
   console.put_text_at(17, 36, "CONTEXT");
   set_reversed_text_colours(session);
   console.put_text_at(12, 32, " QUOTATION CONTEXT ");
-  console.set_colour(0, 3);
+  set_colours(console, status_line_colours);
   console.put_text_at(25, 1,
                       std::string(5, ' ') + "ANY KEY FOR NEXT QUOTATION" + std::string(30, ' ') +
                           "<ESC> FOR MENU   ");
@@ -59,9 +59,9 @@ void show_quotation(Session& session, const QuizCounts& counts, const QuotationR
   // reach row 11).
   console.set_background(0);
   for (int row = 7; row <= 11; ++row) console.put_text_at(row, 9, std::string(65, ' '));
-  console.set_colour(3, 0);
+  set_colours(console, quotation_frame_colours);
   draw_box(session, 1, 9, n + 6, 72);
-  console.set_colour(0, 3);
+  set_colours(console, quotation_colours);
   draw_box(session, 2, 10, n + 5, 71);
   console.put_text_at(2, 33, " QUOTATION #" + number_text(counts.asked));
   for (int k = 1; k <= n; ++k)
