@@ -1,4 +1,5 @@
-# The Debian packages Tarnwick needs, in two sets. Sourced by run, test, bench and package.
+# The Debian packages Tarnwick needs, in two sets, and the builds' parallel jobs. Sourced by run,
+# test, bench, fuzz and package.
 #
 #   run:  building the program and running it (compiler and build tools, the libraries' headers,
 #         console-data, whose PC console fonts are built into the program, and the DejaVu fonts
@@ -32,6 +33,22 @@ tarnwick_install_deps() {
     exit 1
   fi
   apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+# tarnwick_jobs: how many jobs the builds (and the test runs of scripts/test) run at once:
+# TARNWICK_JOBS when it is set, else one a processor (nproc). Assign it first
+# (jobs=$(tarnwick_jobs)), so that a value that is no whole number from 1 to 9999 stops the
+# script.
+tarnwick_jobs() {
+  local jobs=${TARNWICK_JOBS:-}
+  if [ -z "$jobs" ]; then
+    nproc
+  elif [[ $jobs =~ ^[1-9][0-9]{0,3}$ ]]; then
+    echo "$jobs"
+  else
+    echo "TARNWICK_JOBS=$jobs: the number of parallel jobs must be a whole number from 1 to 9999" >&2
+    return 1
+  fi
 }
 
 # The browser build's tests need these too; scripts/test installs them when it can and skips the
