@@ -5,6 +5,7 @@
 #include "builders.h"
 #include "games/board/board_rules.h"
 #include "source_lines.h"
+#include "story_reference.h"
 #include "toolkit/wrap_text.h"
 
 namespace tw::build {
@@ -28,26 +29,56 @@ void check_text(const std::string& text, const std::string& where) {
                      std::to_string(message_line_width) + " (its second line is '" + rest + "')");
 }
 
+// "12, 14 and 17" of the lines that hold the statements answered `answer`.
+std::string lines_answered(const std::vector<BoardStatement>& statements,
+                           const std::vector<TrueFalseLine>& lines, char answer) {
+  std::vector<std::string> numbers;
+  for (std::size_t at = 0; at < statements.size(); ++at)
+    if (statements[at].answer == answer)
+      numbers.push_back(lines[at].where.substr(lines[at].where.rfind(':') + 1));
+  std::string text;
+  for (std::size_t at = 0; at < numbers.size(); ++at)
+    text += (at == 0 ? "" : at + 1 == numbers.size() ? " and " : ", ") + numbers[at];
+  return text;
+}
+
 }  // namespace
 
 std::vector<BoardStatement> read_board_statements(std::string_view source,
-                                                  const std::string& source_name) {
+                                                  const std::string& source_name,
+                                                  const StoryTimeline& timeline,
+                                                  const Quotations& quotations) {
   std::vector<BoardStatement> statements;
-  for (const TrueFalseLine& line : read_true_false_lines(source, source_name)) {
-    check_text(line.text, line.where);
+  const std::vector<TrueFalseLine> lines = read_true_false_lines(source, source_name);
+  for (const TrueFalseLine& line : lines) {
+    const std::size_t bar = line.text.rfind('|');
+    if (bar == std::string::npos)
+      throw BuildError(line.where +
+                       ": the statement names no scene or [quotation] that shows it, after a bar");
+    read_story_reference(std::string_view(line.text).substr(bar + 1), timeline, quotations,
+                         line.where);
+    // The blanks before the bar line the references up; a blank at the start is the statement's.
+    std::string text = line.text.substr(0, bar);
+    text.erase(text.find_last_not_of(' ') + 1);
+    check_text(text, line.where);
     if (std::any_of(statements.begin(), statements.end(),
-                    [&](const BoardStatement& s) { return s.text == line.text; }))
+                    [&](const BoardStatement& s) { return s.text == text; }))
       throw BuildError(line.where + ": the statement is there twice");
-    statements.push_back({line.text, line.is_true ? 'T' : 'F'});
+    statements.push_back({text, line.is_true ? 'T' : 'F'});
   }
   if (statements.size() != static_cast<std::size_t>(board::statement_count))
     throw BuildError(source_name + ": " + std::to_string(statements.size()) +
                      " statements; the deck holds " + std::to_string(board::statement_count));
   const auto true_count = std::count_if(statements.begin(), statements.end(),
                                         [](const BoardStatement& s) { return s.answer == 'T'; });
-  if (true_count * 2 != board::statement_count)
-    throw BuildError(source_name + ": " + std::to_string(true_count) +
-                     " true statements; half of them must be true, half false");
+  if (true_count * 2 != board::statement_count) {
+    const char more = true_count * 2 > board::statement_count ? 'T' : 'F';
+    throw BuildError(source_name + ": " + std::to_string(true_count) + " true statements and " +
+                     std::to_string(board::statement_count - true_count) +
+                     " false; half of them must be true, half false (the " +
+                     (more == 'T' ? "true" : "false") + " ones are on lines " +
+                     lines_answered(statements, lines, more) + ")");
+  }
   return statements;
 }
 

@@ -1,6 +1,10 @@
 // MATCH MAKER's data: the pairs "MatchUp.DTA" from data/games/match_maker/MatchUp.DTA.txt, with the
 // quotations taken from the one bank data/quotations.txt, and the board image "MatchScr.BAS" (a
-// program file beside CONFIG.KTB) from data/games/match_maker/MatchScr.BAS.txt.
+// program file beside CONFIG.KTB) from data/games/match_maker/MatchScr.BAS.txt. Each pair names
+// the scene or quotation of the story it stands on (a quotation pair, its own quotation), and the
+// builder holds the card that answers it to that: a name to a person the reference shows, a
+// chapter to its chapter, a place to its place, a thing to its words, a speaker to the quotation's
+// speaker (and what the "Said by" card adds of people and places to the quotation's scene).
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -20,6 +24,9 @@
 #include "notes_text.h"
 #include "picture_language.h"
 #include "source_lines.h"
+#include "story_reference.h"
+#include "story_timeline.h"
+#include "text_words.h"
 #include "toolkit/items.h"
 
 namespace tw::build {
@@ -56,8 +63,71 @@ void check_fits_a_panel(const std::string& text, const std::string& where) {
                      std::to_string(match_panel_lines));
 }
 
+// A pair's reference, `reference_text` (empty when the line names none), checked against its kind:
+// throws BuildError naming `where` when the card that answers the pair disagrees with the story.
+void check_against_the_story(const std::string& kind, const std::string& first,
+                             const std::string& second, const std::string& reference_text,
+                             const StoryTimeline& timeline, const Quotations& quotations,
+                             const std::string& where) {
+  if (kind == "quotation") {
+    if (!reference_text.empty())
+      throw BuildError(where + ": a quotation pair stands on its own quotation; it names no other");
+    const StoryReference reference = read_story_reference("[" + first + "]", timeline, quotations,
+                                                          where);
+    // What the "Said by" card tells of the moment belongs to the quotation's scene.
+    check_stated_facts(second, {reference.scene, nullptr}, quotations,
+                       where + ": the card '" + second + "'");
+    return;
+  }
+  if (kind == "character") {
+    const std::vector<std::string> people = people_named(first, quotations);
+    if (reference_text.empty()) {
+      // The author is no person of the story, and no scene shows him.
+      if (!people.empty())
+        throw BuildError(where + ": " + people.front() +
+                         " is a person of the story; name the scene or [quotation] that shows "
+                         "them, after a bar");
+      return;
+    }
+    const StoryReference reference =
+        read_story_reference(reference_text, timeline, quotations, where);
+    if (people.empty())
+      throw BuildError(where + ": '" + first + "' is no person of the story, which " +
+                       reference.described() + " could show");
+    for (const std::string& person : people)
+      if (!shows_person(reference, person, quotations))
+        throw BuildError(where + ": " + reference.described() + " does not show " + person +
+                         " (no quotation of it is theirs or names them)");
+    return;
+  }
+  if (reference_text.empty())
+    throw BuildError(where + ": the pair names no scene or [quotation] of the story, after a bar");
+  const StoryReference reference = read_story_reference(reference_text, timeline, quotations, where);
+  if (kind == "event") {
+    if (second != "Chapter " + std::to_string(reference.scene->chapter))
+      throw BuildError(where + ": '" + second + "', but " + reference.described() +
+                       " is in chapter " + std::to_string(reference.scene->chapter));
+  } else if (kind == "place") {
+    const std::vector<std::string> places = places_named(first);
+    if (places.empty())
+      throw BuildError(where + ": '" + first + "' is no place of the ranch map or the valley");
+    for (const std::string& place : places)
+      if (!shows_place(reference, place, quotations))
+        throw BuildError(where + ": '" + first + "', but " + reference.described() +
+                         " happens " + reference.scene->place + " and its words do not name " +
+                         place);
+  } else if (kind == "thing") {
+    std::string thing = first;
+    for (const char* article : {"the ", "a ", "an "})
+      if (lower_case(thing).rfind(article, 0) == 0) thing.erase(0, std::strlen(article));
+    if (!shows_words(reference, thing, quotations))
+      throw BuildError(where + ": the words of " + reference.described() + " do not name '" +
+                       thing + "'");
+  }
+}
+
 std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
-                                   const Quotations& quotations) {
+                                   const StoryTimeline& timeline, const Quotations& quotations) {
   std::istringstream lines(read_source_text(source));
   std::vector<SourcePair> pairs;
   std::string line;
@@ -68,10 +138,14 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
     const std::size_t colon = line.find(':');
     const std::size_t bar = line.find('|');
     if (colon == std::string::npos || bar == std::string::npos || bar < colon)
-      throw BuildError(where + ": expected 'kind: first text | second text'");
+      throw BuildError(where + ": expected 'kind: first text | second text | scene or [quotation]'");
+    const std::size_t reference_bar = line.find('|', bar + 1);
     const std::string kind = trim(line.substr(0, colon));
     std::string first = trim(line.substr(colon + 1, bar - colon - 1));
-    const std::string second = to_delivered_text(trim(line.substr(bar + 1)), where);
+    const std::string second =
+        to_delivered_text(trim(line.substr(bar + 1, reference_bar - bar - 1)), where);
+    const std::string reference =
+        reference_bar == std::string::npos ? "" : trim(line.substr(reference_bar + 1));
     if (kind == "quotation") {
       const Quotation* quotation = quotations.find(first);
       if (!quotation) throw BuildError(where + ": no quotation '" + first + "'");
@@ -79,12 +153,17 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
       if (second.compare(0, said_by.size(), said_by) != 0)
         throw BuildError(where + ": the words of " + quotation->speaker + " go with '" + said_by +
                          " ...'");
+      check_against_the_story(kind, first, second.substr(said_by.size()), reference, timeline,
+                              quotations, where);
       first = quotation->text;
     } else if (kind == "event") {
       if (second.size() != 9 || second.compare(0, 8, "Chapter ") != 0 || second[8] < '1' ||
           second[8] > '6')
         throw BuildError(where + ": an event goes with 'Chapter 1' to 'Chapter 6'");
-    } else if (kind != "character" && kind != "place" && kind != "thing") {
+      check_against_the_story(kind, first, second, reference, timeline, quotations, where);
+    } else if (kind == "character" || kind == "place" || kind == "thing") {
+      check_against_the_story(kind, first, second, reference, timeline, quotations, where);
+    } else {
       throw BuildError(where + ": kind '" + kind +
                        "' is not character, quotation, event, place or thing");
     }
@@ -122,8 +201,9 @@ std::string pairs_bytes(const std::vector<SourcePair>& pairs) {
 
 void build_match_maker(const BuildContext& context) {
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
-  const std::string pairs =
-      pairs_bytes(read_pairs(context.game_source("match_maker", match_data_file), quotations));
+  const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
+  const std::string pairs = pairs_bytes(
+      read_pairs(context.game_source("match_maker", match_data_file), timeline, quotations));
   const std::string board =
       match_board_cells(context.game_source("match_maker", match_board_image));
   write_delivered(context.study_data(), match_data_file, pairs);

@@ -1,13 +1,16 @@
 // The three level files of PLOT SWAP, "BEGSWAP.DTA", "INTSWAP.DTA" and "ADVSWAP.DTA", from
-// data/games/plot_swap/<NAME>.txt: one event a line, "chapter | scene | text", in story order: the
-// scene is one of data/story/timeline.txt, and no event stands in a scene earlier than the event
-// above it.
+// data/games/plot_swap/<NAME>.txt: one event a line, "chapter | scene | page | text", where the
+// page is "p. N" or the quotation the event stands on, "[id]". The events go in story order to the
+// page: the scene is one of data/story/timeline.txt, of the event's chapter, the page lies in it,
+// and no event stands in an earlier scene than the event above it, or on an earlier page of the
+// same scene. The scene and page are the builder's alone: the level files hold the texts.
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "builders.h"
+#include "story_reference.h"
 #include "console/errors.h"
 #include "console/files.h"
 #include "games/plot_swap/plot_swap_board.h"
@@ -31,11 +34,58 @@ struct Level {
 
 const Level levels[] = {{"BEGSWAP.DTA", 16}, {"INTSWAP.DTA", 20}, {"ADVSWAP.DTA", 24}};
 
+// An event where the story tells it.
+struct PlacedEvent {
+  std::string text;
+  const StoryScene* scene;
+  int page;
+  std::string where;
+};
+
+// "p. N", or "[id]" of a quotation in `scene`: the page the event stands on.
+int event_page(const std::string& field, const StoryScene& scene, const StoryTimeline& timeline,
+               const Quotations& quotations, const std::string& where) {
+  if (field.rfind("p. ", 0) == 0) {
+    const std::string number = field.substr(3);
+    if (number.empty() || number.size() > 4 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+      throw BuildError(where + ": page '" + field + "' is not 'p. N'");
+    const int page = std::stoi(number);
+    if (page < scene.first_page || page > scene.last_page)
+      throw BuildError(where + ": page " + number + " is outside scene " + scene.described());
+    return page;
+  }
+  if (field.empty() || field.front() != '[')
+    throw BuildError(where + ": '" + field +
+                     "' is neither a page 'p. N' nor a quotation '[id]' the event stands on");
+  const StoryReference reference = read_story_reference(field, timeline, quotations, where);
+  if (reference.scene != &scene)
+    throw BuildError(where + ": " + reference.described() + " stands in scene " +
+                     reference.scene->described() + ", not in scene " + scene.described());
+  return reference.page();
+}
+
+// Story order to the page: a later scene, or the same scene on the same page or later.
+void check_events_in_page_order(const std::vector<PlacedEvent>& events,
+                                const StoryTimeline& timeline) {
+  for (std::size_t at = 1; at < events.size(); ++at) {
+    const PlacedEvent& before = events[at - 1];
+    const PlacedEvent& event = events[at];
+    const std::size_t scene = timeline.position(*event.scene);
+    const std::size_t before_scene = timeline.position(*before.scene);
+    if (scene > before_scene || (scene == before_scene && event.page >= before.page)) continue;
+    throw BuildError(event.where + ": '" + event.text + "' (p. " + std::to_string(event.page) +
+                     ", scene " + event.scene->described() + ") is listed after '" + before.text +
+                     "' (p. " + std::to_string(before.page) + ", scene " +
+                     before.scene->described() + "), but the story tells it first");
+  }
+}
+
 std::string level_bytes(const std::filesystem::path& source, int minimum_events,
-                        const StoryTimeline& timeline) {
+                        const StoryTimeline& timeline, const Quotations& quotations) {
   std::istringstream lines(read_source_text(source));
   std::vector<std::string> events;
-  std::vector<TimelineEvent> told;
+  std::vector<PlacedEvent> told;
   std::set<std::string> seen;
   int last_chapter = 1;
   std::string line;
@@ -43,18 +93,16 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (trim(line).empty() || line[0] == '#') continue;
     const std::string where = source.string() + ":" + std::to_string(number);
-    const std::size_t bar = line.find('|');
-    if (bar == std::string::npos)
-      throw BuildError(where + ": expected 'chapter | event' with its scene between them");
-    // The scene between the chapter and the text; the story-order check below asks for it once
-    // the line itself is sound.
-    std::string scene;
-    std::size_t text_start = bar + 1;
-    if (const std::size_t second = line.find('|', bar + 1); second != std::string::npos) {
-      scene = trim(line.substr(bar + 1, second - bar - 1));
-      text_start = second + 1;
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (int bar = 0; bar < 3; ++bar) {
+      const std::size_t found = line.find('|', start);
+      if (found == std::string::npos)
+        throw BuildError(where + ": expected 'chapter | scene | page | event'");
+      fields.push_back(trim(line.substr(start, found - start)));
+      start = found + 1;
     }
-    const std::string chapter_text = trim(line.substr(0, bar));
+    const std::string& chapter_text = fields[0];
     if (chapter_text.size() != 1 || chapter_text[0] < '1' || chapter_text[0] > '6')
       throw BuildError(where + ": chapter '" + chapter_text + "' is not 1-6");
     const int chapter = chapter_text[0] - '0';
@@ -62,7 +110,8 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
       throw BuildError(where + ": chapter " + chapter_text + " after chapter " +
                        std::to_string(last_chapter) + "; events go in story order");
     last_chapter = chapter;
-    const std::string text = to_delivered_text(trim(line.substr(text_start)), where);
+    const std::string source_text = trim(line.substr(start));
+    const std::string text = to_delivered_text(source_text, where);
     if (text.empty()) throw BuildError(where + ": empty event");
     const int lines_needed = wrapped_line_count(text, plot_swap_line_width);
     if (lines_needed > plot_swap_box_lines)
@@ -71,8 +120,10 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
                        std::to_string(plot_swap_box_lines));
     if (!seen.insert(text).second)
       throw BuildError(where + ": the same event twice; equal texts could not be told apart");
+    const StoryScene& scene = scene_named(timeline, fields[1], chapter, 0, where);
+    const int page = event_page(fields[2], scene, timeline, quotations, where);
     events.push_back(text);
-    told.push_back({trim(line.substr(text_start)), scene, chapter, where});
+    told.push_back({source_text, &scene, page, where});
   }
   if (static_cast<int>(events.size()) < plot_swap_boxes)
     throw BuildError(source.string() + ": " + std::to_string(events.size()) +
@@ -80,7 +131,7 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
   if (static_cast<int>(events.size()) < minimum_events)
     throw BuildError(source.string() + ": " + std::to_string(events.size()) +
                      " events; this level needs at least " + std::to_string(minimum_events));
-  check_events_in_story_order(timeline, told);
+  check_events_in_page_order(told, timeline);
 
   std::string bytes = write_items({Item{static_cast<float>(events.size())}});
   for (const std::string& event : events) bytes += write_items({Item{event}});
@@ -91,9 +142,10 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
 
 void build_plot_swap(const BuildContext& context) {
   const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
+  const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   for (const Level& level : levels) {
     const std::filesystem::path source = context.game_source("plot_swap", level.file);
-    const std::string bytes = level_bytes(source, level.minimum_events, timeline);
+    const std::string bytes = level_bytes(source, level.minimum_events, timeline, quotations);
     write_delivered(context.study_data(), level.file, bytes);
   }
 }
