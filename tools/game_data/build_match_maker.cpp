@@ -72,10 +72,13 @@ void check_against_the_story(const std::string& kind, const std::string& first,
   if (kind == "quotation") {
     if (!reference_text.empty())
       throw BuildError(where + ": a quotation pair stands on its own quotation; it names no other");
-    const StoryReference reference = read_story_reference("[" + first + "]", timeline, quotations,
-                                                          where);
-    // What the "Said by" card tells of the moment belongs to the quotation's scene.
-    check_stated_facts(second, {reference.scene, nullptr}, quotations,
+    const StoryReference reference =
+        read_story_reference("[" + first + "]", timeline, quotations, where);
+    // What the "Said by" card tells of the moment, past the speaker, belongs to the quotation's
+    // scene.
+    const std::size_t speaker_end = ("Said by " + reference.quotation->speaker).size();
+    check_stated_facts(second.substr(std::min(speaker_end, second.size())),
+                       {reference.scene, nullptr}, quotations,
                        where + ": the card '" + second + "'");
     return;
   }
@@ -97,7 +100,7 @@ void check_against_the_story(const std::string& kind, const std::string& first,
     for (const std::string& person : people)
       if (!shows_person(reference, person, quotations))
         throw BuildError(where + ": " + reference.described() + " does not show " + person +
-                         " (no quotation of it is theirs or names them)");
+                         " (they neither say its words nor stand in them)");
     return;
   }
   if (reference_text.empty())
@@ -153,8 +156,7 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
       if (second.compare(0, said_by.size(), said_by) != 0)
         throw BuildError(where + ": the words of " + quotation->speaker + " go with '" + said_by +
                          " ...'");
-      check_against_the_story(kind, first, second.substr(said_by.size()), reference, timeline,
-                              quotations, where);
+      check_against_the_story(kind, first, second, reference, timeline, quotations, where);
       first = quotation->text;
     } else if (kind == "event") {
       if (second.size() != 9 || second.compare(0, 8, "Chapter ") != 0 || second[8] < '1' ||

@@ -282,7 +282,7 @@ void check_stated_facts(std::string_view text, const StoryReference& reference,
   for (const std::string& person : people_named(text, quotations))
     if (!shows_person(reference, person, quotations))
       throw BuildError(where + ": names " + person + against +
-                       " (no quotation of it is theirs or names them)");
+                       " (they neither say its words nor stand in them)");
   for (const std::string& place : places_named(text))
     if (!shows_place(reference, place, quotations))
       throw BuildError(where + ": names the place '" + place + "'" + against + " (its place is " +
