@@ -40,8 +40,11 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
   const char* advanced = "games/plot_swap/ADVSWAP.DTA.txt";
   const std::string bum_steer = "scene: the-bum-steer\nspeaker: Dorran\nchapter: 1\npage: 3";
   const std::string grumbles =
-      "1 | the-bum-steer      | Dorran grumbles about the driver's bum steer.\n";
-  const std::string bundles = "1 | making-camp        | Tobrik says the bundles never tired him.\n";
+      "1 | the-bum-steer      | [bum-steer]            | Dorran grumbles about the driver's bum "
+      "steer.\n";
+  const std::string bundles =
+      "1 | making-camp        | [both-bundles]         | Tobrik says the bundles never tired "
+      "him.\n";
   const BrokenSource cases[] = {
       // The timeline itself.
       {timeline,
@@ -108,25 +111,25 @@ TEST_F(StoryTimeline, EachSourceThatDisagreesWithTheTimelineFailsTheBuild) {
       {advanced,
        grumbles + bundles,
        bundles + grumbles,
-       {"ADVSWAP.DTA.txt:6: 'Dorran grumbles about the driver's bum steer.' (scene the-bum-steer "
-        "(chapter 1, p. 3)) is listed after 'Tobrik says the bundles never tired him.' (scene "
-        "making-camp (chapter 1, pp. 4-5)), but the story tells it first"}},
+       {"ADVSWAP.DTA.txt:8: 'Dorran grumbles about the driver's bum steer.' (p. 3, scene "
+        "the-bum-steer (chapter 1, p. 3)) is listed after 'Tobrik says the bundles never tired "
+        "him.' (p. 4, scene making-camp (chapter 1, pp. 4-5)), but the story tells it first"}},
       {advanced,
        "| vesk-finds-her     |",
        "| vesk-find-her |",
        {"ADVSWAP.DTA.txt:", "scene 'vesk-find-her' is not in the story's timeline"}},
       {advanced,
-       "1 | making-camp        | Tobrik watches",
-       "1 | Tobrik watches",
+       "1 | making-camp        | p. 5 ",
+       "1 |  | p. 5 ",
        {"ADVSWAP.DTA.txt:", "names no scene of the story's timeline"}},
       {advanced,
-       "4 | forge-at-night     | The men go",
-       "4 | the-hunt | The men go",
+       "4 | forge-at-night     | p. 66 ",
+       "4 | the-hunt | p. 66 ",
        {"ADVSWAP.DTA.txt:",
         "chapter 4, but scene the-hunt (chapter 5, pp. 97-98) is in chapter 5"}},
       {"games/plot_swap/BEGSWAP.DTA.txt",
-       "6 | last-telling       | Dorran ends",
-       "6 | tobrik-waits | Dorran ends",
+       "6 | last-telling       | p. 110 ",
+       "6 | tobrik-waits | p. 100 ",
        {"BEGSWAP.DTA.txt:", "is listed after"}},
       // A page reference that names its chapter.
       {"notes/WIFE.CHR.txt",

@@ -23,10 +23,10 @@ void build_board(const BuildContext& context) {
 
   const std::filesystem::path statements_source =
       context.game_source("board", board::board_data_file);
-  const std::vector<BoardStatement> statements = read_board_statements(
-      read_source_text(statements_source), statements_source.string(),
-      StoryTimeline::load(timeline_source(context.source)),
-      Quotations::load(context.source / "quotations.txt"));
+  const std::vector<BoardStatement> statements =
+      read_board_statements(read_source_text(statements_source), statements_source.string(),
+                            StoryTimeline::load(timeline_source(context.source)),
+                            Quotations::load(context.source / "quotations.txt"));
 
   std::string bytes;
   for (const board::PixelBox& square : squares)

@@ -105,7 +105,8 @@ void check_against_the_story(const std::string& kind, const std::string& first,
   }
   if (reference_text.empty())
     throw BuildError(where + ": the pair names no scene or [quotation] of the story, after a bar");
-  const StoryReference reference = read_story_reference(reference_text, timeline, quotations, where);
+  const StoryReference reference =
+      read_story_reference(reference_text, timeline, quotations, where);
   if (kind == "event") {
     if (second != "Chapter " + std::to_string(reference.scene->chapter))
       throw BuildError(where + ": '" + second + "', but " + reference.described() +
@@ -116,9 +117,8 @@ void check_against_the_story(const std::string& kind, const std::string& first,
       throw BuildError(where + ": '" + first + "' is no place of the ranch map or the valley");
     for (const std::string& place : places)
       if (!shows_place(reference, place, quotations))
-        throw BuildError(where + ": '" + first + "', but " + reference.described() +
-                         " happens " + reference.scene->place + " and its words do not name " +
-                         place);
+        throw BuildError(where + ": '" + first + "', but " + reference.described() + " happens " +
+                         reference.scene->place + " and its words do not name " + place);
   } else if (kind == "thing") {
     std::string thing = first;
     for (const char* article : {"the ", "a ", "an "})
@@ -141,10 +141,12 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
     const std::size_t colon = line.find(':');
     const std::size_t bar = line.find('|');
     if (colon == std::string::npos || bar == std::string::npos || bar < colon)
-      throw BuildError(where + ": expected 'kind: first text | second text | scene or [quotation]'");
+      throw BuildError(where +
+                       ": expected 'kind: first text | second text | scene or [quotation]'");
     const std::size_t reference_bar = line.find('|', bar + 1);
     const std::string kind = trim(line.substr(0, colon));
-    std::string first = trim(line.substr(colon + 1, bar - colon - 1));
+    const std::string first_source = trim(line.substr(colon + 1, bar - colon - 1));
+    std::string first = first_source;
     const std::string second =
         to_delivered_text(trim(line.substr(bar + 1, reference_bar - bar - 1)), where);
     const std::string reference =
@@ -156,22 +158,19 @@ std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
       if (second.compare(0, said_by.size(), said_by) != 0)
         throw BuildError(where + ": the words of " + quotation->speaker + " go with '" + said_by +
                          " ...'");
-      check_against_the_story(kind, first, second, reference, timeline, quotations, where);
       first = quotation->text;
     } else if (kind == "event") {
       if (second.size() != 9 || second.compare(0, 8, "Chapter ") != 0 || second[8] < '1' ||
           second[8] > '6')
         throw BuildError(where + ": an event goes with 'Chapter 1' to 'Chapter 6'");
-      check_against_the_story(kind, first, second, reference, timeline, quotations, where);
-    } else if (kind == "character" || kind == "place" || kind == "thing") {
-      check_against_the_story(kind, first, second, reference, timeline, quotations, where);
-    } else {
+    } else if (kind != "character" && kind != "place" && kind != "thing") {
       throw BuildError(where + ": kind '" + kind +
                        "' is not character, quotation, event, place or thing");
     }
     SourcePair pair{to_delivered_text(first, where), second, where};
     check_fits_a_panel(pair.first, where);
     check_fits_a_panel(pair.second, where);
+    check_against_the_story(kind, first_source, second, reference, timeline, quotations, where);
     pairs.push_back(std::move(pair));
   }
   // A card's text must belong to one pair only, or a right match could be counted wrong.

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "builders.h"
-#include "story_reference.h"
 #include "console/errors.h"
 #include "console/files.h"
 #include "games/plot_swap/plot_swap_board.h"
 #include "notes_text.h"
 #include "picture_language.h"
 #include "source_lines.h"
+#include "story_reference.h"
 #include "story_timeline.h"
 #include "toolkit/items.h"
 

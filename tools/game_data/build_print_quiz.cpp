@@ -27,7 +27,7 @@ namespace {
 struct SourceQuestion {
   std::string question;  // UTF-8 with {quote:id} markers, as written
   std::string answer;
-  std::string where;  // file:line of its "Q:" line
+  std::string where;            // file:line of its "Q:" line
   std::string answer_where;     // file:line of its "A:" line
   std::string reference;        // what its "S:" line names; empty without one
   std::string reference_where;  // file:line of the "S:" line

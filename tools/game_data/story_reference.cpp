@@ -45,8 +45,8 @@ bool is_digits(const std::string& word) {
 // The value of a number word ("two" ... "ninety"), or nothing.
 std::optional<int> number_word(const std::string& word) {
   static const std::array<const char*, 20> small{
-      "zero",    "one",     "two",       "three",    "four",     "five",    "six",
-      "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+      "zero",     "one",     "two",     "three",     "four",     "five",    "six",
+      "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
       "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
   static const std::array<const char*, 8> tens{"twenty", "thirty",  "forty",  "fifty",
                                                "sixty",  "seventy", "eighty", "ninety"};
@@ -300,17 +300,16 @@ void check_stated_facts(std::string_view text, const StoryReference& reference,
                        reference.described() + " is in chapter " +
                        std::to_string(reference.scene->chapter));
   for (const int page : pages_stated(words))
-    if (reference.quotation ? page != reference.quotation->page
-                            : page < reference.scene->first_page ||
-                                  page > reference.scene->last_page)
+    if (reference.quotation
+            ? page != reference.quotation->page
+            : page < reference.scene->first_page || page > reference.scene->last_page)
       throw BuildError(where + ": names page " + std::to_string(page) + ", but " +
                        reference.described() + " stands elsewhere");
   for (const char* day : weekdays)
     if (holds_phrase(words, {day}) && lower_case(reference.scene->weekday) != day &&
         !holds_phrase(shown, {day}))
       throw BuildError(where + ": names " + std::string(1, static_cast<char>(day[0] - 32)) +
-                       (day + 1) + against + " (it happens on a " + reference.scene->weekday +
-                       ")");
+                       (day + 1) + against + " (it happens on a " + reference.scene->weekday + ")");
 }
 
 }  // namespace tw::build

@@ -63,6 +63,10 @@ class BoardBuilder : public testing::DataBuilderTest {};
 TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
   const char* picture = "pictures/Board.draw";
   const char* statements = "games/board/BORDATA.DTA.txt";
+  const char* jerkline =
+      "T Vesk is the jerkline skinner on the ranch.                | vesk-at-noon";
+  const char* eight_chapters =
+      "F The novel is divided into eight chapters.                 | hunters-arrive";
   const Change changes[] = {
       {picture, "place 7 6 100 25 119", "place 7 6 70 25 89",
        "Board.draw:359: square 46 (6, 70)-(25, 89) overlaps the die window"},
@@ -87,21 +91,32 @@ TEST_F(BoardBuilder, EachCheckFailsTheBuildWithItsPlaceAndReason) {
       {picture, "# face 6", "pixel 10 70 white", "the die window (7, 62)-(31, 87) is drawn on"},
       {picture, "# face 6", "pixel 170 170 white",
        "the sound indicator (160, 168)-(239, 175) is drawn on"},
-      {statements, "F The novel is divided into eight chapters.", "",
-       "23 statements; the deck holds 24"},
-      {statements, "F The novel is divided into eight chapters.",
-       "T The novel is divided into eight chapters.", "13 true statements"},
-      {statements, "T Vesk is the jerkline skinner on the ranch.",
-       "T Vesk is the jerkline skinner on the ranch, and the men listen to him.",
+      {statements, eight_chapters, "", "23 statements; the deck holds 24"},
+      {statements, eight_chapters,
+       "T The novel is divided into eight chapters.                 | hunters-arrive",
+       "BORDATA.DTA.txt: 13 true statements and 11 false; half of them must be true, half false "
+       "(the true ones are on lines 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 and 29)"},
+      {statements, jerkline, "F Vesk is the jerkline skinner on the ranch. | vesk-at-noon",
+       "11 true statements and 13 false; half of them must be true, half false (the false ones "
+       "are on lines 8, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 and 30)"},
+      {statements, jerkline,
+       "T Vesk is the jerkline skinner on the ranch, and the men listen to him. | vesk-at-noon",
        "does not fit two lines of 32"},
-      {statements, "T Vesk is the jerkline skinner on the ranch.",
-       "T Vesk is the \"jerkline skinner\".", "no double quote"},
-      {statements, "T Vesk is the jerkline skinner on the ranch.",
-       "T Tobrik and Dorran come from Dunmere, further north.",
-       "BORDATA.DTA.txt:6: the statement is there twice"},
-      {statements, "T Vesk is the jerkline skinner on the ranch.",
-       "Vesk is the jerkline skinner on the ranch.",
+      {statements, jerkline, "T Vesk is the \"jerkline skinner\". | vesk-at-noon",
+       "no double quote"},
+      {statements, jerkline, "T Tobrik and Dorran come from Dunmere, further north. | vesk-at-noon",
+       "BORDATA.DTA.txt:8: the statement is there twice"},
+      {statements, jerkline, "Vesk is the jerkline skinner on the ranch. | vesk-at-noon",
        "a statement line is 'T ' or 'F ' and the statement"},
+      // What shows the statement true or false.
+      {statements, jerkline, "T Vesk is the jerkline skinner on the ranch.",
+       "BORDATA.DTA.txt:8: the statement names no scene or [quotation] that shows it, after a bar"},
+      {statements, jerkline, "T Vesk is the jerkline skinner on the ranch. | vesk-at-night",
+       "BORDATA.DTA.txt:8: scene 'vesk-at-night' is not in the story's timeline"},
+      {statements, jerkline, "T Vesk is the jerkline skinner on the ranch. | [from-nowhere]",
+       "BORDATA.DTA.txt:8: no quotation [from-nowhere] in the quotation bank"},
+      {statements, jerkline, "T Vesk is the jerkline skinner on the ranch. |",
+       "BORDATA.DTA.txt:8: names no scene or quotation of the story"},
   };
   for (const Change& c : changes) {
     const fs::path file = source() / c.file;

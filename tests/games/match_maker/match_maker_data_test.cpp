@@ -21,12 +21,13 @@ using testing::BuildResult;
 using testing::read_file;
 using testing::write_file;
 
-// `count` place pairs with distinct texts.
+// `count` character pairs with distinct texts, of people outside the story (who stand on no
+// scene, as the author does).
 std::string pairs_source(int count) {
   std::string text = "# a fixture\n";
   for (int n = 1; n <= count; ++n)
     text +=
-        "place: Place " + std::to_string(n) + " | Where thing " + std::to_string(n) + " happens\n";
+        "character: Reader " + std::to_string(n) + " | Who reads page " + std::to_string(n) + "\n";
   return text;
 }
 
@@ -50,24 +51,25 @@ TEST_F(MatchMakerBuilder, EachCheckFailsTheBuildWithItsReason) {
   const Case cases[] = {
       {"MatchUp.DTA.txt", pairs_source(14), "14 pairs cannot fill the board's 15"},
       {"MatchUp.DTA.txt", pairs_source(29), "the game needs at least 30"},
-      {"MatchUp.DTA.txt", pairs_source(30) + "place: Place 3 | Somewhere else\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "character: Reader 3 | Somebody else\n",
        "a card would match two pairs"},
-      {"MatchUp.DTA.txt", pairs_source(30) + "place: PLACE  3 | Somewhere else\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "character: READER  3 | Somebody else\n",
        "a card would match two pairs"},
-      {"MatchUp.DTA.txt", pairs_source(30) + "place: Alone | Where thing 7 happens\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "character: Alone | Who reads page 7\n",
        "a card would match two pairs"},
       {"MatchUp.DTA.txt", pairs_source(30) + "quotation: no-such-words | Said by Tobrik\n",
        "no quotation 'no-such-words'"},
       {"MatchUp.DTA.txt", pairs_source(30) + "quotation: hold-on | Said by Tobrik, wrongly\n",
        "the words of Dorran go with 'Said by Dorran ...'"},
-      {"MatchUp.DTA.txt", pairs_source(30) + "event: Something happens | Chapter 7\n",
+      {"MatchUp.DTA.txt", pairs_source(30) + "event: Something happens | Chapter 7 | the-fight\n",
        "an event goes with 'Chapter 1' to 'Chapter 6'"},
       {"MatchUp.DTA.txt", pairs_source(30) + "person: Tobrik | Strong\n", "kind 'person'"},
       {"MatchUp.DTA.txt", pairs_source(30) + "place without a kind | x\n",
-       "expected 'kind: first text | second text'"},
-      {"MatchUp.DTA.txt", pairs_source(30) + "place: The yard | \n", "an empty text"},
+       "expected 'kind: first text | second text | scene or [quotation]'"},
+      {"MatchUp.DTA.txt", pairs_source(30) + "place: The yard | | newcomers\n", "an empty text"},
       {"MatchUp.DTA.txt",
-       pairs_source(30) + "place: The yard | Where " + std::string(60, 'x') + " a b c d e f\n",
+       pairs_source(30) + "place: The yard | Where " + std::string(60, 'x') +
+           " a b c d e f | newcomers\n",
        "takes 4 lines of 26 columns; a panel holds 3"},
       {"MatchScr.BAS.txt", board_source_with(card_1_row, "| ║ │7 │ │2 │"),
        "card 1 does not show '1 ' at row 4, column 5"},

@@ -18,10 +18,11 @@ namespace {
 using testing::BuildResult;
 using testing::write_file;
 
-// `count` one-line events of chapter 1, numbered.
+// `count` one-line events of chapter 1, numbered, all on the first page.
 std::string events_source(int count) {
   std::string text = "# a fixture\n";
-  for (int n = 1; n <= count; ++n) text += "1 | Event " + std::to_string(n) + ".\n";
+  for (int n = 1; n <= count; ++n)
+    text += "1 | river-at-rest | p. 1 | Event " + std::to_string(n) + ".\n";
   return text;
 }
 
@@ -38,16 +39,23 @@ TEST_F(PlotSwapBuilder, EachCheckFailsTheBuildWithItsReason) {
       {"BEGSWAP.DTA.txt", events_source(15), "this level needs at least 16"},
       {"INTSWAP.DTA.txt", events_source(19), "this level needs at least 20"},
       {"ADVSWAP.DTA.txt", events_source(23), "this level needs at least 24"},
-      {"BEGSWAP.DTA.txt", events_source(16) + "1 | Event 3.\n", "the same event twice"},
-      {"BEGSWAP.DTA.txt", "2 | Later.\n" + events_source(16), "chapter 1 after chapter 2"},
-      {"BEGSWAP.DTA.txt", events_source(16) + "7 | Beyond the book.\n", "is not 1-6"},
-      {"BEGSWAP.DTA.txt", events_source(16) + "1 Without a bar.\n", "expected 'chapter | event'"},
-      {"BEGSWAP.DTA.txt", events_source(16) + "1 | \n", "empty event"},
+      {"BEGSWAP.DTA.txt", events_source(16) + "1 | river-at-rest | p. 1 | Event 3.\n",
+       "the same event twice"},
+      {"BEGSWAP.DTA.txt", "2 | newcomers | p. 17 | Later.\n" + events_source(16),
+       "chapter 1 after chapter 2"},
+      {"BEGSWAP.DTA.txt", events_source(16) + "7 | hunters-arrive | p. 112 | Beyond the book.\n",
+       "is not 1-6"},
+      {"BEGSWAP.DTA.txt", events_source(16) + "1 Without a bar.\n",
+       "expected 'chapter | scene | page | event'"},
+      {"BEGSWAP.DTA.txt", events_source(16) + "1 | river-at-rest | Without a page.\n",
+       "expected 'chapter | scene | page | event'"},
+      {"BEGSWAP.DTA.txt", events_source(16) + "1 | river-at-rest | p. 1 | \n", "empty event"},
       {"BEGSWAP.DTA.txt",
-       events_source(16) + "1 | one one one one two two two two three three "
+       events_source(16) + "1 | river-at-rest | p. 1 | one one one one two two two two three three "
                            "three four four four five\n",
        "takes 5 lines of 18 columns; a box holds 4"},
-      {"BEGSWAP.DTA.txt", events_source(16) + "1 | Tobrik said \"no\".\n", "double quote"},
+      {"BEGSWAP.DTA.txt", events_source(16) + "1 | river-at-rest | p. 1 | Tobrik said \"no\".\n",
+       "double quote"},
   };
   for (const Case& c : cases) {
     TearDown();  // a fresh copy of the sources for each case
