@@ -212,7 +212,11 @@ TEST_F(StoryReferences, ThePrintedQuizHoldsItsAnswersToTheSceneTheyNameOrQuote) 
       {quiz,
        "A: Three hundred and forty, his savings.",
        "A: 350, his savings.",
-       {"PRNTQUIZ.DTA.txt:140: the answer: states the number '350'"}},
+       {"PRNTQUIZ.DTA.txt:140: the answer: states the number '350' that [savings]"}},
+      {quiz,
+       "A: Three hundred and forty, his savings.",
+       "A: 340000000000, his savings.",
+       {"PRNTQUIZ.DTA.txt:140: the answer: states the number '340000000000' that [savings]"}},
       // A person, a place, a day.
       {quiz,
        "A: Stannet, with his luger.",
@@ -235,6 +239,10 @@ TEST_F(StoryReferences, ThePrintedQuizHoldsItsAnswersToTheSceneTheyNameOrQuote) 
        "A: Tobrik, at the end of chapter 3.",
        {"PRNTQUIZ.DTA.txt:110: the answer: names chapter 3, but scene a-bad-place (chapter 2, "
         "pp. 35-38) is in chapter 2"}},
+      {quiz,
+       "A: Tobrik, at the end of chapter 2.",
+       "A: Tobrik, at the end of chapter 20000000002.",
+       {"PRNTQUIZ.DTA.txt:110: the answer: names chapter 20000000002, but scene a-bad-place"}},
       {quiz,
        "A: Dorran, ahead of the hunters.",
        "A: Dorran, ahead of Grell.",

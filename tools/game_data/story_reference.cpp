@@ -38,9 +38,12 @@ constexpr std::array<const char*, 7> weekdays{"monday", "tuesday",  "wednesday",
                                               "friday", "saturday", "sunday"};
 
 bool is_digits(const std::string& word) {
-  return !word.empty() && word.size() <= 6 &&
-         word.find_first_not_of("0123456789") == std::string::npos;
+  return !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
 }
+
+// The value of a word of digits; past six digits no number of the book, so -1, which nothing
+// shows.
+int digits_value(const std::string& word) { return word.size() > 6 ? -1 : std::stoi(word); }
 
 // The value of a number word ("two" ... "ninety"), or nothing.
 std::optional<int> number_word(const std::string& word) {
@@ -71,7 +74,7 @@ struct StatedNumber {
 // The number that starts at `at` ("340", "three hundred and forty"), or nothing; "one" alone is
 // no number.
 std::optional<StatedNumber> number_at(const Words& words, std::size_t at) {
-  if (is_digits(words[at])) return StatedNumber{std::stoi(words[at]), words[at], at, at + 1};
+  if (is_digits(words[at])) return StatedNumber{digits_value(words[at]), words[at], at, at + 1};
   if (!is_number_word(words[at])) return std::nullopt;
   int total = 0, current = 0;
   std::size_t end = at;
@@ -121,28 +124,34 @@ std::vector<StatedNumber> numbers_stated(const Words& words) {
   return numbers;
 }
 
+// A chapter or page a text names: its value and its words.
+struct NamedNumber {
+  int value;
+  std::string text;
+};
+
 // The chapters that "chapter N" in `words` names.
-std::vector<int> chapters_stated(const Words& words) {
-  std::vector<int> chapters;
+std::vector<NamedNumber> chapters_stated(const Words& words) {
+  std::vector<NamedNumber> chapters;
   for (std::size_t at = 0; at + 1 < words.size(); ++at)
     if (words[at] == "chapter") {
       if (is_digits(words[at + 1]))
-        chapters.push_back(std::stoi(words[at + 1]));
+        chapters.push_back({digits_value(words[at + 1]), words[at + 1]});
       else if (const std::optional<int> n = number_word(words[at + 1]))
-        chapters.push_back(*n);
+        chapters.push_back({*n, words[at + 1]});
     }
   return chapters;
 }
 
 // The pages that "p. N", "pp. N-M", "page N" or "pages N-M" in `words` name.
-std::vector<int> pages_stated(const Words& words) {
-  std::vector<int> pages;
+std::vector<NamedNumber> pages_stated(const Words& words) {
+  std::vector<NamedNumber> pages;
   for (std::size_t at = 0; at + 1 < words.size(); ++at) {
     const std::string& word = words[at];
     if (word != "p" && word != "pp" && word != "page" && word != "pages") continue;
     for (std::size_t next = at + 1; next < words.size() && next <= at + 2; ++next) {
       if (!is_digits(words[next])) break;
-      pages.push_back(std::stoi(words[next]));
+      pages.push_back({digits_value(words[next]), words[next]});
       if (word == "p" || word == "page") break;
     }
   }
@@ -291,20 +300,22 @@ void check_stated_facts(std::string_view text, const StoryReference& reference,
   const std::vector<StatedNumber> shown_numbers = numbers_stated(shown);
   for (const StatedNumber& number : numbers_stated(words))
     if (std::none_of(shown_numbers.begin(), shown_numbers.end(),
-                     [&](const StatedNumber& n) { return n.value == number.value; }))
-      throw BuildError(where + ": states the number '" + number.text + "' (" +
-                       std::to_string(number.value) + ")" + against);
-  for (const int chapter : chapters_stated(words))
+                     [&](const StatedNumber& n) { return n.value == number.value; }) ||
+        number.value < 0)
+      throw BuildError(where + ": states the number '" + number.text + "'" +
+                       (is_digits(number.text) ? "" : " (" + std::to_string(number.value) + ")") +
+                       against);
+  for (const auto& [chapter, chapter_text] : chapters_stated(words))
     if (chapter != reference.scene->chapter)
-      throw BuildError(where + ": names chapter " + std::to_string(chapter) + ", but " +
+      throw BuildError(where + ": names chapter " + chapter_text + ", but " +
                        reference.described() + " is in chapter " +
                        std::to_string(reference.scene->chapter));
-  for (const int page : pages_stated(words))
+  for (const auto& [page, page_text] : pages_stated(words))
     if (reference.quotation
             ? page != reference.quotation->page
             : page < reference.scene->first_page || page > reference.scene->last_page)
-      throw BuildError(where + ": names page " + std::to_string(page) + ", but " +
-                       reference.described() + " stands elsewhere");
+      throw BuildError(where + ": names page " + page_text + ", but " + reference.described() +
+                       " stands elsewhere");
   for (const char* day : weekdays)
     if (holds_phrase(words, {day}) && lower_case(reference.scene->weekday) != day &&
         !holds_phrase(shown, {day}))
