@@ -215,8 +215,14 @@ TEST_F(StoryReferences, ThePrintedQuizHoldsItsAnswersToTheSceneTheyNameOrQuote) 
        {"PRNTQUIZ.DTA.txt:140: the answer: states the number '350' that [savings]"}},
       {quiz,
        "A: Three hundred and forty, his savings.",
+       "A: Three hundred hundred hundred hundred hundred hundred, his savings.",
+       {"PRNTQUIZ.DTA.txt:140: the answer: states the number 'three hundred hundred hundred "
+        "hundred hundred hundred' (past any number of the book) that [savings]"}},
+      {quiz,
+       "A: Three hundred and forty, his savings.",
        "A: 340000000000, his savings.",
-       {"PRNTQUIZ.DTA.txt:140: the answer: states the number '340000000000' that [savings]"}},
+       {"PRNTQUIZ.DTA.txt:140: the answer: states the number '340000000000' (past any number of "
+        "the book)"}},
       // A person, a place, a day.
       {quiz,
        "A: Stannet, with his luger.",

@@ -64,19 +64,21 @@ bool is_number_word(const std::string& word) {
   return number_word(word).has_value() || word == "hundred" || word == "thousand";
 }
 
-// A number as the words state it, and where it stands among them.
+// A number as the words state it, and the word position after it.
 struct StatedNumber {
   int value = 0;
   std::string text;
-  std::size_t first = 0, end = 0;  // word positions
+  std::size_t end = 0;
 };
 
 // The number that starts at `at` ("340", "three hundred and forty"), or nothing; "one" alone is
 // no number.
 std::optional<StatedNumber> number_at(const Words& words, std::size_t at) {
-  if (is_digits(words[at])) return StatedNumber{digits_value(words[at]), words[at], at, at + 1};
+  if (is_digits(words[at])) return StatedNumber{digits_value(words[at]), words[at], at + 1};
   if (!is_number_word(words[at])) return std::nullopt;
-  int total = 0, current = 0;
+  // Past a million no number of the book: -1, which nothing shows (and no sum overflows).
+  constexpr long long largest = 1'000'000;
+  long long total = 0, current = 0;
   std::size_t end = at;
   std::string text;
   while (end < words.size()) {
@@ -88,16 +90,19 @@ std::optional<StatedNumber> number_at(const Words& words, std::size_t at) {
     }
     if (!is_number_word(word)) break;
     if (word == "hundred")
-      current = std::max(current, 1) * 100;
+      current = std::max(current, 1LL) * 100;
     else if (word == "thousand")
-      total += std::max(current, 1) * 1000, current = 0;
+      total += std::max(current, 1LL) * 1000, current = 0;
     else
       current += *number_word(word);
+    total = std::min(total, largest + 1);
+    current = std::min(current, largest + 1);
     text += (text.empty() ? "" : " ") + word;
     ++end;
   }
   if (end == at + 1 && words[at] == "one") return std::nullopt;
-  return StatedNumber{total + current, text, at, end};
+  const long long value = total + current;
+  return StatedNumber{value > largest ? -1 : static_cast<int>(value), text, end};
 }
 
 // The numbers `words` state, but those that are a chapter or a page.
@@ -303,7 +308,9 @@ void check_stated_facts(std::string_view text, const StoryReference& reference,
                      [&](const StatedNumber& n) { return n.value == number.value; }) ||
         number.value < 0)
       throw BuildError(where + ": states the number '" + number.text + "'" +
-                       (is_digits(number.text) ? "" : " (" + std::to_string(number.value) + ")") +
+                       (number.value < 0         ? " (past any number of the book)"
+                        : is_digits(number.text) ? ""
+                                                 : " (" + std::to_string(number.value) + ")") +
                        against);
   for (const auto& [chapter, chapter_text] : chapters_stated(words))
     if (chapter != reference.scene->chapter)
