@@ -203,79 +203,79 @@ TEST_F(StoryReferences, ThePrintedQuizHoldsItsAnswersToTheSceneTheyNameOrQuote) 
       {quiz,
        "A: Three hundred and forty, his savings.",
        "A: Three hundred and fifty, his savings.",
-       {"PRNTQUIZ.DTA.txt:140: the answer: states the number 'three hundred and fifty' (350) that "
+       {"PRNTQUIZ.DTA.txt:147: the answer: states the number 'three hundred and fifty' (350) that "
         "[savings] (Grell, chapter 3, p. 53) does not show"}},
       {quiz,
        "eight bunks",
        "six bunks",
-       {"PRNTQUIZ.DTA.txt:113: the answer: states the number 'six' (6) that [bunk-house-opening]"}},
+       {"PRNTQUIZ.DTA.txt:120: the answer: states the number 'six' (6) that [bunk-house-opening]"}},
       {quiz,
        "A: Three hundred and forty, his savings.",
        "A: 350, his savings.",
-       {"PRNTQUIZ.DTA.txt:140: the answer: states the number '350' that [savings]"}},
+       {"PRNTQUIZ.DTA.txt:147: the answer: states the number '350' that [savings]"}},
       {quiz,
        "A: Three hundred and forty, his savings.",
        "A: Three hundred hundred hundred hundred hundred hundred, his savings.",
-       {"PRNTQUIZ.DTA.txt:140: the answer: states the number 'three hundred hundred hundred "
+       {"PRNTQUIZ.DTA.txt:147: the answer: states the number 'three hundred hundred hundred "
         "hundred hundred hundred' (past any number of the book) that [savings]"}},
       {quiz,
        "A: Three hundred and forty, his savings.",
        "A: 340000000000, his savings.",
-       {"PRNTQUIZ.DTA.txt:140: the answer: states the number '340000000000' (past any number of "
+       {"PRNTQUIZ.DTA.txt:147: the answer: states the number '340000000000' (past any number of "
         "the book)"}},
       // A person, a place, a day.
       {quiz,
        "A: Stannet, with his luger.",
        "A: Vesk, with his luger.",
-       {"PRNTQUIZ.DTA.txt:124: the answer: names Vesk that [single-shot] (narrator, chapter 3, "
+       {"PRNTQUIZ.DTA.txt:131: the answer: names Vesk that [single-shot] (narrator, chapter 3, "
         "p. 49) does not show"}},
       {quiz,
        "A: In the barn.",
        "A: In the bunk house.",
-       {"PRNTQUIZ.DTA.txt:342: the answer: names the place 'bunk house' that scene her-death "
+       {"PRNTQUIZ.DTA.txt:349: the answer: names the place 'bunk house' that scene her-death "
         "(chapter 5, pp. 89-93) does not show (its place is in the barn)"}},
       {quiz,
        "A: On Sunday afternoon.",
        "A: On Saturday afternoon.",
-       {"PRNTQUIZ.DTA.txt:219: the answer: names Saturday that [barn-opening] (narrator, chapter "
+       {"PRNTQUIZ.DTA.txt:226: the answer: names Saturday that [barn-opening] (narrator, chapter "
         "5, p. 81) does not show (it happens on a Sunday)"}},
       // A chapter and a page; a "Who says" answer is held to its quotation's scene.
       {quiz,
        "A: Tobrik, at the end of chapter 2.",
        "A: Tobrik, at the end of chapter 3.",
-       {"PRNTQUIZ.DTA.txt:110: the answer: names chapter 3, but scene a-bad-place (chapter 2, "
+       {"PRNTQUIZ.DTA.txt:117: the answer: names chapter 3, but scene a-bad-place (chapter 2, "
         "pp. 35-38) is in chapter 2"}},
       {quiz,
        "A: Tobrik, at the end of chapter 2.",
        "A: Tobrik, at the end of chapter 20000000002.",
-       {"PRNTQUIZ.DTA.txt:110: the answer: names chapter 20000000002, but scene a-bad-place"}},
+       {"PRNTQUIZ.DTA.txt:117: the answer: names chapter 20000000002, but scene a-bad-place"}},
       {quiz,
        "A: Dorran, ahead of the hunters.",
        "A: Dorran, ahead of Grell.",
-       {"PRNTQUIZ.DTA.txt:271: the answer: names Grell that scene dorran-comes"}},
+       {"PRNTQUIZ.DTA.txt:278: the answer: names Grell that scene dorran-comes"}},
       {quiz,
        "A: Three hundred and forty, his savings.",
        "A: Three hundred and forty, his savings (p. 54).",
-       {"PRNTQUIZ.DTA.txt:140: the answer: names page 54, but [savings] (Grell, chapter 3, p. 53) "
+       {"PRNTQUIZ.DTA.txt:147: the answer: names page 54, but [savings] (Grell, chapter 3, p. 53) "
         "stands elsewhere"}},
       // The reference itself.
       {quiz,
        "S: [savings]",
        "S: [saving]",
-       {"PRNTQUIZ.DTA.txt:141: no quotation [saving] in the quotation bank"}},
+       {"PRNTQUIZ.DTA.txt:148: no quotation [saving] in the quotation bank"}},
       {quiz,
        "S: [savings]",
        "S: grells-saving",
-       {"PRNTQUIZ.DTA.txt:141: scene 'grells-saving' is not in the story's timeline"}},
-      {quiz, "S: [savings]", "S:", {"PRNTQUIZ.DTA.txt:141: names no scene or quotation"}},
+       {"PRNTQUIZ.DTA.txt:148: scene 'grells-saving' is not in the story's timeline"}},
+      {quiz, "S: [savings]", "S:", {"PRNTQUIZ.DTA.txt:148: names no scene or quotation"}},
       {quiz,
        "S: [savings]",
        "S: [savings]\nS: grells-savings",
-       {"PRNTQUIZ.DTA.txt:142: an 'S:' line names the scene of the answer above it, once"}},
+       {"PRNTQUIZ.DTA.txt:149: an 'S:' line names the scene of the answer above it, once"}},
       {quiz,
        "A: Three hundred and forty, his savings.\nS: [savings]",
        "S: [savings]\nA: Three hundred and forty, his savings.",
-       {"PRNTQUIZ.DTA.txt:140: an 'S:' line names the scene of the answer above it, once"}},
+       {"PRNTQUIZ.DTA.txt:147: an 'S:' line names the scene of the answer above it, once"}},
   };
   for (const Change& c : cases) {
     SCOPED_TRACE(c.message.back());
