@@ -3,6 +3,7 @@
 #include "console/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -325,6 +326,106 @@ void FileSystem::write_file(std::string_view dos_name, std::string_view bytes) c
     ::fsync(directory_fd);
     ::close(directory_fd);
   }
+}
+
+namespace {
+
+// A file of the home opened and held under its lock (flock, which every program on one home takes
+// the same way). The descriptor is the file the name stands for once the lock is held: when another
+// program replaced it meanwhile (rewrite_file), the replaced one is let go and the new one opened.
+// A file system without locks (a network share, the browser's) goes without.
+class LockedFile {
+ public:
+  LockedFile(const fs::path& path, const std::string& name, int open_flags) : name_(name) {
+    for (;;) {
+      fd_ = ::open(path.c_str(), open_flags | O_CREAT | O_CLOEXEC, 0666);
+      if (fd_ < 0)
+        raise_error(errno == EISDIR ? error_code::path_file_access : write_error_code(errno), name);
+      int locked;
+      while ((locked = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+      }
+      struct stat held {
+      }, named{};
+      if (locked != 0 || ::fstat(fd_, &held) != 0) return;
+      if (!S_ISREG(held.st_mode)) {
+        ::close(fd_);
+        raise_error(error_code::path_file_access, name);
+      }
+      if (::stat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
+          named.st_dev == held.st_dev)
+        return;
+      ::close(fd_);  // replaced while this waited: take the new one
+    }
+  }
+  ~LockedFile() { ::close(fd_); }  // closing lets the lock go
+  LockedFile(const LockedFile&) = delete;
+  LockedFile& operator=(const LockedFile&) = delete;
+
+  int fd() const { return fd_; }
+  [[noreturn]] void fail(int error_number) const {
+    raise_error(write_error_code(error_number), name_);
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+// The size of the file's whole lines: up to and with its last newline.
+off_t whole_lines_size(int fd, off_t size) {
+  char buffer[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start =
+        end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+    const ssize_t count = ::pread(fd, buffer, static_cast<std::size_t>(end - start), start);
+    if (count <= 0) return size;  // unreadable: leave it as it is
+    for (ssize_t i = count - 1; i >= 0; --i)
+      if (buffer[i] == '\n') return start + i + 1;
+    end = start;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FileSystem::append_file(std::string_view dos_name, std::string_view bytes) const {
+  const LockedFile file(resolve(dos_name), std::string(dos_name), O_RDWR | O_APPEND);
+  struct stat info {};
+  if (::fstat(file.fd(), &info) != 0) file.fail(errno);
+  off_t size = info.st_size;
+  if (size > 0) {
+    const off_t whole = whole_lines_size(file.fd(), size);
+    if (whole != size && ::ftruncate(file.fd(), whole) == 0) size = whole;
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(file.fd(), bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      const int error_number = errno;
+      // A part written is taken back; should that fail too, the next append cuts it off.
+      [[maybe_unused]] const int taken_back = ::ftruncate(file.fd(), size);
+      file.fail(error_number);
+    }
+    written += static_cast<std::size_t>(count);
+  }
+}
+
+void FileSystem::rewrite_file(std::string_view dos_name,
+                              const std::function<std::string(const std::string&)>& rewrite) const {
+  const std::string name(dos_name);
+  const LockedFile file(resolve(dos_name), name, O_RDWR);
+  std::string bytes;
+  char buffer[65536];
+  for (off_t offset = 0;;) {
+    const ssize_t count = ::pread(file.fd(), buffer, sizeof buffer, offset);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) raise_error(read_error_code(errno), name);
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+    offset += count;
+  }
+  write_file(dos_name, rewrite(bytes));
 }
 
 bool FileSystem::exists(std::string_view dos_name) const {

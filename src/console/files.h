@@ -16,6 +16,7 @@
 // * Bytes 128-255 of a name are code page 437 and become their UTF-8 spelling on the host.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -61,6 +62,16 @@ class FileSystem {
   // 70 when writing is refused (read-only file, directory or disk), 76 when the directory does not
   // exist, 61 when the disk is full, others as write_error_code.
   void write_file(std::string_view dos_name, std::string_view bytes) const;
+  // Adds `bytes` at the end of the file (made when missing) in one write, holding the file's lock,
+  // so that two programs adding to one file never mix their lines nor lose one to a rewrite
+  // (below). A last line left unfinished by a full disk is cut off first, so the file stays whole
+  // lines. Raises as write_file.
+  void append_file(std::string_view dos_name, std::string_view bytes) const;
+  // Replaces the file (as write_file) with what `rewrite` makes of its contents (empty when it is
+  // missing), holding its lock from the reading to the replacing: nothing another program adds in
+  // between is lost. Raises as read_file and write_file.
+  void rewrite_file(std::string_view dos_name,
+                    const std::function<std::string(const std::string&)>& rewrite) const;
   // Whether the file exists; false also when its directory does not. Raises 64 and 71 as resolve.
   bool exists(std::string_view dos_name) const;
 
