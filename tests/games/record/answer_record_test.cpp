@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,15 @@ TEST_F(AnswerRecordTest, ManyAnswersAreFoldedIntoTheirItemsWithNothingLost) {
   const std::string before = record.folded_text();
   const AnswerRecord reopened = AnswerRecord::open(files).record;
   EXPECT_EQ(reopened.folded_text(), before);
-  EXPECT_EQ(record_text(), before);  // the file now holds the folded items alone
+  // The file holds the items folded once the answers grew many, and the answers given since.
+  int item_lines = 0, answer_lines = 0;
+  std::istringstream lines(record_text());
+  for (std::string line; std::getline(lines, line);) {
+    item_lines += line.rfind("I\t", 0) == 0;
+    answer_lines += line.rfind("A\t", 0) == 0;
+  }
+  EXPECT_EQ(item_lines, 3);
+  EXPECT_LE(answer_lines, 40);
   EXPECT_EQ(item_of(reopened, "plot_swap", "level-2").best_score, answers_before_folding + 39);
   EXPECT_EQ(AnswerRecord::open(files).record.folded_text(), before);
 }
