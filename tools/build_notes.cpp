@@ -1,5 +1,6 @@
 // Builds the study notes and the essay topics from their sources in data/notes/, quoting the book
-// from data/quotations.txt, and checks each file against what the viewer and the printing hold.
+// from data/quotations.txt, and checks each file against what the viewer and the printing hold
+// and against the story's timeline.
 #include <algorithm>
 #include <set>
 
@@ -7,6 +8,7 @@
 #include "notes_checks.h"
 #include "notes_quotations.h"
 #include "notes_source.h"
+#include "notes_story_checks.h"
 #include "story_timeline.h"
 #include "toolkit/items.h"
 
@@ -58,10 +60,12 @@ void build_notes(const BuildContext& context) {
     if (is_topic_file(name)) {
       const TopicFile topic = read_topic_source(source, quotations);
       check_topic_file(topic);
+      check_notes_against_story(source, true, quotations, timeline);
       bytes = topic_bytes(topic);
     } else {
       const NotesFile notes = read_notes_source(source, quotations, &timeline);
       check_notes_file(notes);
+      check_notes_against_story(source, false, quotations, timeline);
       bytes = notes_bytes(notes);
     }
     write_delivered(context.study_data(), name, bytes);

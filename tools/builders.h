@@ -28,8 +28,7 @@ struct BuildContext {
   }
 };
 
-// Holds the quotation bank, the chapters' summaries and the passages to data/story/timeline.txt,
-// and the notes' "chapter N, p. X" references to their chapters.
+// Holds the quotation bank, the chapters' summaries and the passages to data/story/timeline.txt.
 void check_story(const BuildContext& context);
 // Writes the delivered file `name` into `directory` (context.out or context.study_data()) whole or
 // not at all, as the program replaces a file; a failure is a BuildError naming the file. Every

@@ -1,9 +1,8 @@
 // The story told the same everywhere: the quotation bank, the chapters' summaries and the
-// missing-words passages held to the story's timeline, and the notes' page references to their
-// chapters, before anything is built from them.
+// missing-words passages held to the story's timeline before anything is built from them. (The
+// notes builder holds the notes' page references and times of day to it.)
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,34 +26,6 @@ std::vector<std::filesystem::path> sources_in(const std::filesystem::path& folde
   return sources;
 }
 
-// A page reference that names its chapter ("Chapter 5, p. 94", "chapter 3, pp. 46-49") points
-// into that chapter's pages.
-void check_chapter_references(const std::filesystem::path& source) {
-  static const std::regex reference(R"([Cc]hapter (\d+), pp?\. (\d+)(-(\d+))?)");
-  std::ifstream in(source, std::ios::binary);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (line.rfind('#', 0) == 0) continue;
-    for (std::sregex_iterator it(line.begin(), line.end(), reference), end; it != end; ++it) {
-      const std::smatch& match = *it;
-      const std::string where =
-          source.string() + ":" + std::to_string(number) + ": '" + match.str() + "'";
-      // Past four digits no number is a chapter or a page of the book.
-      auto value = [&](std::size_t group) {
-        return match[group].length() > 4 ? 0 : std::stoi(match[group]);
-      };
-      const int chapter = value(1);
-      const int first = value(2);
-      const int last = match[4].matched ? value(4) : first;
-      if (chapter < 1 || chapter > 6) throw BuildError(where + ": the book has chapters 1 to 6");
-      const ChapterPages pages = chapter_pages(chapter);
-      if (first < pages.first || last > pages.last || last < first)
-        throw BuildError(where + " points outside chapter " + std::to_string(chapter) + " (pages " +
-                         std::to_string(pages.first) + "-" + std::to_string(pages.last) + ")");
-    }
-  }
-}
-
 }  // namespace
 
 void check_story(const BuildContext& context) {
@@ -66,8 +37,6 @@ void check_story(const BuildContext& context) {
   // in order; the other notes quote from anywhere.
   for (const auto& source : sources_in(context.source / "notes", "CH"))
     check_quotations_in_story_order(timeline, quotations, source, {"{quote:", "{words:"});
-  for (const auto& source : sources_in(context.source / "notes", ""))
-    check_chapter_references(source);
   for (const auto& source : sources_in(context.source / "games" / "missing_words", ""))
     check_quotations_in_story_order(timeline, quotations, source, {"{say:", "{book:"});
 }

@@ -116,33 +116,44 @@ const Quotation* Quotations::find(const std::string& id) const {
   return it == by_id_.end() ? nullptr : &quotations_[it->second];
 }
 
-std::string Quotations::expand(const std::string& text, const std::string& where) const {
+std::vector<QuotationMarker> quotation_markers(const std::string& text, const std::string& where) {
   // {quote:id} names the speaker; {words:id} does not, for a question that asks who says them.
   static const std::string markers[] = {"{quote:", "{words:"};
-  std::string out;
-  std::size_t at = 0;
-  for (;;) {
-    std::size_t start = std::string::npos;
-    bool with_speaker = true;
-    for (const std::string& marker : markers) {
-      const auto found = text.find(marker, at);
-      if (found < start) {
-        start = found;
-        with_speaker = marker == markers[0];
+  constexpr std::size_t marker_size = 7;
+  std::vector<QuotationMarker> found;
+  for (std::size_t at = 0;;) {
+    QuotationMarker marker;
+    marker.start = std::string::npos;
+    for (const std::string& name : markers) {
+      const auto start = text.find(name, at);
+      if (start < marker.start) {
+        marker.start = start;
+        marker.with_speaker = name == markers[0];
       }
     }
-    if (start == std::string::npos) break;
-    const std::size_t marker_size = markers[0].size();
-    const auto end = text.find('}', start);
-    if (end == std::string::npos)
-      throw BuildError(where + ": " + text.substr(start, marker_size) + " without its closing }");
-    const std::string id = text.substr(start + marker_size, end - start - marker_size);
-    const Quotation* q = find(id);
+    if (marker.start == std::string::npos) return found;
+    const auto close = text.find('}', marker.start);
+    if (close == std::string::npos)
+      throw BuildError(where + ": " + text.substr(marker.start, marker_size) +
+                       " without its closing }");
+    marker.id = text.substr(marker.start + marker_size, close - marker.start - marker_size);
+    marker.end = close + 1;
+    at = marker.end;
+    found.push_back(marker);
+  }
+}
+
+std::string Quotations::expand(const std::string& text, const std::string& where) const {
+  std::string out;
+  std::size_t at = 0;
+  for (const QuotationMarker& marker : quotation_markers(text, where)) {
+    const Quotation* q = find(marker.id);
     if (!q)
-      throw BuildError(where + ": unknown quotation " + text.substr(start, marker_size) + id + "}");
-    out += text.substr(at, start - at);
+      throw BuildError(where + ": unknown quotation " + text.substr(marker.start, 7) + marker.id +
+                       "}");
+    out += text.substr(at, marker.start - at);
     out += "'" + q->text + "' (";
-    if (with_speaker) {
+    if (marker.with_speaker && !q->is_narration()) {
       // The speaker's name is kept on one line (U+00A0 between its words), as is "p. N".
       std::string speaker = q->speaker;
       for (std::size_t blank; (blank = speaker.find(' ')) != std::string::npos;)
@@ -150,7 +161,7 @@ std::string Quotations::expand(const std::string& text, const std::string& where
       out += speaker + ", ";
     }
     out += "chapter " + std::to_string(q->chapter) + ", p. " + std::to_string(q->page) + ")";
-    at = end + 1;
+    at = marker.end;
   }
   return out + text.substr(at);
 }

@@ -28,7 +28,22 @@ struct Quotation {
   int chapter = 0;
   int page = 0;
   int source_line = 0;
+
+  // The book's own words, which no character says.
+  bool is_narration() const { return speaker == "narrator"; }
 };
+
+// A {quote:id} or {words:id} of a text, the characters from `start` up to `end` (past its "}").
+struct QuotationMarker {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  std::string id;
+  bool with_speaker = true;  // {quote:id}
+};
+
+// The markers of `text` in order; a marker without its closing "}" throws BuildError naming
+// `where`.
+std::vector<QuotationMarker> quotation_markers(const std::string& text, const std::string& where);
 
 class Quotations {
  public:
@@ -40,9 +55,10 @@ class Quotations {
   const std::vector<Quotation>& all() const { return quotations_; }
 
   // `text` with every {quote:id} replaced by 'the words' (Speaker, chapter C, p. N), so a student
-  // who copies the words has who said them and where; the narration's speaker is "narrator". An
-  // unknown id throws BuildError naming `where`. {words:id} gives 'the words' (chapter C, p. N),
-  // for a question that asks who says them.
+  // who copies the words has who said them and where; the book's own narration, which nobody
+  // says, is cited as 'the words' (chapter C, p. N). An unknown id throws BuildError naming
+  // `where`. {words:id} gives 'the words' (chapter C, p. N), for a question that asks who says
+  // them.
   std::string expand(const std::string& text, const std::string& where) const;
 
  private:

@@ -13,14 +13,6 @@
 namespace tw::build {
 namespace {
 
-// One unit of a source: a marker line (@page, @space) or a finished item, still in UTF-8.
-struct Block {
-  bool is_marker = false;
-  std::string text;
-  int line = 0;
-  bool list_item = false;  // "- A point" or "1. A step"
-};
-
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // The length of the marker of a list item with its blank ("- " 2, "12. " 4), or 0 when the line
@@ -40,11 +32,13 @@ bool continues_item(const std::string& raw) {
   return !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
 }
 
-std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) {
+}  // namespace
+
+std::vector<SourceBlock> read_source_blocks(const std::filesystem::path& source, bool topic) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw BuildError(source.string() + ": cannot read");
-  std::vector<Block> blocks;
-  Block current;
+  std::vector<SourceBlock> blocks;
+  SourceBlock current;
   bool open = false;
   auto close = [&] {
     if (open) blocks.push_back(current);
@@ -52,7 +46,7 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
   };
   auto start = [&](const std::string& text, int line) {
     close();
-    current = Block{false, text, line};
+    current = SourceBlock{false, text, line};
     open = true;
   };
   std::string raw;
@@ -67,7 +61,7 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
       in_list_item = false;
     } else if (line[0] == '@') {
       close();
-      blocks.push_back(Block{true, line, line_number});
+      blocks.push_back(SourceBlock{true, line, line_number});
     } else if (starts_with(line, "* ") || line == "*") {
       start("*" + trim(line.substr(1)), line_number);
       close();  // a heading is one line
@@ -95,6 +89,8 @@ std::vector<Block> read_blocks(const std::filesystem::path& source, bool topic) 
   close();
   return blocks;
 }
+
+namespace {
 
 std::string place(const std::filesystem::path& source, int line) {
   return source.string() + ":" + std::to_string(line);
@@ -137,8 +133,8 @@ std::string delivered_name(const std::filesystem::path& source) { return source.
 NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations,
                             const StoryTimeline* timeline) {
   NotesFile file{delivered_name(source), source, {}};
-  std::vector<Block> blocks;
-  for (const Block& block : read_blocks(source, false)) {
+  std::vector<SourceBlock> blocks;
+  for (const SourceBlock& block : read_source_blocks(source, false)) {
     const bool lists_days =
         block.is_marker && (block.text == "@timeline" || starts_with(block.text, "@timeline "));
     if (!(timeline && lists_days)) {
@@ -158,9 +154,9 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
                        "': the story's timeline has days 1 to " + std::to_string(days.size()));
     for (std::size_t n = 0; n < days.size(); ++n)
       if (all_days || n + 1 == std::stoul(day))
-        blocks.push_back(Block{false, "- " + days[n], block.line, true});
+        blocks.push_back(SourceBlock{false, "- " + days[n], block.line, true});
   }
-  for (const Block& block : blocks) {
+  for (const SourceBlock& block : blocks) {
     const std::string page_no = std::to_string(file.pages.size());
     if (block.is_marker && block.text == "@page") {
       file.pages.push_back(NotesPage{{}, block.line});
@@ -196,7 +192,7 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
 
 TopicFile read_topic_source(const std::filesystem::path& source, const Quotations& quotations) {
   TopicFile file{delivered_name(source), source, {}};
-  for (const Block& block : read_blocks(source, true)) {
+  for (const SourceBlock& block : read_source_blocks(source, true)) {
     const std::string where = file.name + " line " + std::to_string(file.lines.size() + 1) + " (" +
                               place(source, block.line) + ")";
     if (block.is_marker) {
