@@ -60,12 +60,12 @@ void build_notes(const BuildContext& context) {
     if (is_topic_file(name)) {
       const TopicFile topic = read_topic_source(source, quotations);
       check_topic_file(topic);
-      check_notes_against_story(source, true, quotations, timeline);
+      check_notes_against_story(source, topic.written, quotations, timeline);
       bytes = topic_bytes(topic);
     } else {
       const NotesFile notes = read_notes_source(source, quotations, &timeline);
       check_notes_file(notes);
-      check_notes_against_story(source, false, quotations, timeline);
+      check_notes_against_story(source, notes.written, quotations, timeline);
       bytes = notes_bytes(notes);
     }
     write_delivered(context.study_data(), name, bytes);

@@ -32,8 +32,6 @@ bool continues_item(const std::string& raw) {
   return !raw.empty() && (raw[0] == ' ' || raw[0] == '\t');
 }
 
-}  // namespace
-
 std::vector<SourceBlock> read_source_blocks(const std::filesystem::path& source, bool topic) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw BuildError(source.string() + ": cannot read");
@@ -90,8 +88,6 @@ std::vector<SourceBlock> read_source_blocks(const std::filesystem::path& source,
   return blocks;
 }
 
-namespace {
-
 std::string place(const std::filesystem::path& source, int line) {
   return source.string() + ":" + std::to_string(line);
 }
@@ -132,9 +128,9 @@ std::string delivered_name(const std::filesystem::path& source) { return source.
 
 NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations,
                             const StoryTimeline* timeline) {
-  NotesFile file{delivered_name(source), source, {}};
+  NotesFile file{delivered_name(source), source, {}, read_source_blocks(source, false)};
   std::vector<SourceBlock> blocks;
-  for (const SourceBlock& block : read_source_blocks(source, false)) {
+  for (const SourceBlock& block : file.written) {
     const bool lists_days =
         block.is_marker && (block.text == "@timeline" || starts_with(block.text, "@timeline "));
     if (!(timeline && lists_days)) {
@@ -191,8 +187,8 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
 }
 
 TopicFile read_topic_source(const std::filesystem::path& source, const Quotations& quotations) {
-  TopicFile file{delivered_name(source), source, {}};
-  for (const SourceBlock& block : read_source_blocks(source, true)) {
+  TopicFile file{delivered_name(source), source, {}, read_source_blocks(source, true)};
+  for (const SourceBlock& block : file.written) {
     const std::string where = file.name + " line " + std::to_string(file.lines.size() + 1) + " (" +
                               place(source, block.line) + ")";
     if (block.is_marker) {

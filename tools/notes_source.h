@@ -35,6 +35,15 @@
 
 namespace tw::build {
 
+// One unit of a source as written: a marker line (@page, @gap, @space, @timeline) or a finished
+// item in UTF-8, its quotations not yet written out ("*A heading", "- A point", a paragraph).
+struct SourceBlock {
+  bool is_marker = false;
+  std::string text;
+  int line = 0;            // where the item starts in the source
+  bool list_item = false;  // "- A point" or "1. A step"
+};
+
 struct SourceItem {
   std::string text;  // code page 437, as delivered
   int source_line = 0;
@@ -49,25 +58,15 @@ struct NotesFile {
   std::string name;  // the delivered file name, e.g. "CH1.PLT"
   std::filesystem::path source;
   std::vector<NotesPage> pages;
+  std::vector<SourceBlock> written;  // the source as written, for the checks that read its words
 };
 
 struct TopicFile {
   std::string name;
   std::filesystem::path source;
   std::vector<SourceItem> lines;
+  std::vector<SourceBlock> written;
 };
-
-// One unit of a source as written: a marker line (@page, @gap, @space, @timeline) or a finished
-// item in UTF-8, its quotations not yet written out ("*A heading", "- A point", a paragraph).
-struct SourceBlock {
-  bool is_marker = false;
-  std::string text;
-  int line = 0;             // where the item starts in the source
-  bool list_item = false;  // "- A point" or "1. A step"
-};
-
-// The blocks of a notes source, or of a topic source (which knows "! italic" paragraphs).
-std::vector<SourceBlock> read_source_blocks(const std::filesystem::path& source, bool topic);
 
 // Whether a delivered name is an essay topic (printed from a list of lines) rather than notes.
 bool is_topic_file(const std::string& name);

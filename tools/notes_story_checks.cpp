@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "builders.h"
-#include "notes_source.h"
 #include "page_references.h"
 
 namespace tw::build {
@@ -99,6 +98,8 @@ class StoryWords {
       for (const Word& word : words_of(id + " " + scene.place + " " + scene.what_happens))
         words.insert(word.compared);
     }
+    for (const StoryScene& scene : timeline.scenes())
+      for (const Word& word : words_of(scene.place)) places_.insert(word.compared);
     for (const Quotation& q : quotations.all())
       if (!q.is_narration())
         for (const Word& word : words_of(q.speaker))
@@ -110,6 +111,10 @@ class StoryWords {
     return scene_words_[timeline_.position(scene)];
   }
   bool is_name(const std::string& word) const { return names_.count(word) > 0; }
+  // A name or a place ("Grell", "barn") comes into many scenes: alone it places no sentence.
+  bool is_weak(const std::string& word) const {
+    return is_name(word) || places_.count(word) > 0;
+  }
 
   std::vector<const StoryScene*> scenes_on(int first_page, int last_page) const {
     std::vector<const StoryScene*> scenes;
@@ -118,15 +123,19 @@ class StoryWords {
     return scenes;
   }
 
+  bool in_scenes(const std::string& word, const std::vector<const StoryScene*>& scenes) const {
+    return std::any_of(scenes.begin(), scenes.end(),
+                       [&](const StoryScene* scene) { return of(*scene).count(word) > 0; });
+  }
+
   // "'puppy' is a word of scene the-puppy (chapter 3, pp. 41-45)" for the first word of `words`,
-  // not a name, that a scene outside `scenes` has; empty when there is none.
+  // not a name, that `scenes` do not have and another scene has; empty when there is none.
   std::string other_scene_of(const std::vector<Word>& words,
                              const std::vector<const StoryScene*>& scenes) const {
     for (const Word& word : words) {
-      if (is_name(word.compared)) continue;
+      if (is_name(word.compared) || in_scenes(word.compared, scenes)) continue;
       for (const StoryScene& scene : timeline_.scenes())
-        if (std::find(scenes.begin(), scenes.end(), &scene) == scenes.end() &&
-            of(scene).count(word.compared))
+        if (of(scene).count(word.compared))
           return "'" + word.written + "' is a word of scene " + scene.described();
     }
     return {};
@@ -136,6 +145,7 @@ class StoryWords {
   const StoryTimeline& timeline_;
   std::vector<std::set<std::string>> scene_words_;  // in the timeline's order
   std::set<std::string> names_;
+  std::set<std::string> places_;
 };
 
 std::string scenes_described(const std::vector<const StoryScene*>& scenes, bool with_time) {
@@ -258,19 +268,18 @@ class ItemCheck {
     // What the sentence tells must be what happens on those pages, as far as words show it.
     const std::string sentence = sentence_around(text, reference);
     const std::vector<Word> said = words_of(sentence);
-    std::string shared_name;
+    std::string shared_weak;
     for (const Word& word : said)
-      for (const StoryScene* scene : scenes)
-        if (words_.of(*scene).count(word.compared)) {
-          if (!words_.is_name(word.compared)) return;
-          shared_name = word.written;
-        }
+      if (words_.in_scenes(word.compared, scenes)) {
+        if (!words_.is_weak(word.compared)) return;
+        if (shared_weak.empty()) shared_weak = word.written;
+      }
     const std::string other = words_.other_scene_of(said, scenes);
-    if (!shared_name.empty() && other.empty()) return;
+    if (!shared_weak.empty() && other.empty()) return;
     throw BuildError(where + " lies in " + scenes_described(scenes, false) + ", but '" +
                      sentence + "' " +
-                     (shared_name.empty() ? "names nothing of it"
-                                          : "shares only the name '" + shared_name + "' with it") +
+                     (shared_weak.empty() ? "names nothing of it"
+                                          : "shares only '" + shared_weak + "' with it") +
                      (other.empty() ? std::string() : "; " + other));
   }
 
@@ -310,7 +319,8 @@ class ItemCheck {
 
 }  // namespace
 
-void check_notes_against_story(const std::filesystem::path& source, bool topic,
+void check_notes_against_story(const std::filesystem::path& source,
+                               const std::vector<SourceBlock>& written,
                                const Quotations& quotations, const StoryTimeline& timeline) {
   const StoryWords words(timeline, quotations);
   const std::string name = delivered_name(source);
@@ -319,7 +329,7 @@ void check_notes_against_story(const std::filesystem::path& source, bool topic,
       file_chapter, file_chapter == 0 ? std::string()
                                       : name + " summarises chapter " + std::to_string(file_chapter)};
   PageAbout about = whole_file;
-  for (const SourceBlock& block : read_source_blocks(source, topic)) {
+  for (const SourceBlock& block : written) {
     if (block.is_marker) {
       if (block.text == "@page") about = whole_file;
       continue;

@@ -14,13 +14,17 @@
 
 #include <filesystem>
 
+#include <vector>
+
 #include "notes_quotations.h"
+#include "notes_source.h"
 #include "story_timeline.h"
 
 namespace tw::build {
 
-// `topic`: the source is an essay topic (TOPICn.NTS), which has no pages.
-void check_notes_against_story(const std::filesystem::path& source, bool topic,
+// `written`: the blocks of `source` as the notes or topic reader read them.
+void check_notes_against_story(const std::filesystem::path& source,
+                               const std::vector<SourceBlock>& written,
                                const Quotations& quotations, const StoryTimeline& timeline);
 
 }  // namespace tw::build

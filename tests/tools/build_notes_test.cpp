@@ -113,7 +113,7 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
              "1. a step\n"
              "2. the next\n"
              "@page\n"
-             "Caf\xC3\xA9 {quote:no-more-trouble}\n");
+             "Caf\xC3\xA9 {quote:bum-steer}\n");
   // A page of exactly 14 rows fits: a heading and 13 words that each fill a row of 62.
   write_file(source() / "notes" / "CH2.PLT.txt",
              "@page\n* A heading\n" + repeat(std::string(62, 'x') + "\n\n", 13));
@@ -138,8 +138,8 @@ TEST_F(NotesBuilder, ASourceBuildsIntoPagesOfQuotedItems) {
   EXPECT_EQ(last.substr(0, 6), "Caf\x82 '");  // é is byte 130 in code page 437
   // Who said the words and where, the reference kept whole by non-breaking spaces (byte 255).
   EXPECT_NE(last.find("' (Dorran, chapter\xFF"
-                      "6, p.\xFF"
-                      "110)"),
+                      "1, p.\xFF"
+                      "3)"),
             std::string::npos)
       << last;
   EXPECT_TRUE(reader.at_end());
@@ -159,9 +159,10 @@ TEST_F(NotesBuilder, ReferencesStayWholeAndAPlainLineAfterAListItemIsReported) {
     std::string delivered;  // a part of the delivered item
   };
   const Case cases[] = {
-      {"See p. 12 and pages 58 to 63.",
-       "See p.\xFF"
-       "12 and pages\xFF"
+      {"The meeting place, p. 12, and the fight, chapter 3, pages 58 to 63.",
+       "The meeting place, p.\xFF"
+       "12, and the fight, chapter\xFF"
+       "3, pages\xFF"
        "58 to 63."},
       {"In chapter 3 and Chapter 4.",
        "In chapter\xFF"
@@ -198,8 +199,8 @@ TEST_F(NotesBuilder, AListItemWrapsUnderItsFirstWordOneItemARow) {
       {"- " + words(15), {"- " + words(10), "  " + words(5)}},
       {"10. " + words(15), {"10. " + words(9), "    " + words(6)}},
       {"- " + words(10), {"- " + words(10)}},
-      {"- A point of p. 12",
-       {"- A point of p.\xFF"
+      {"- The meeting place, p. 12",
+       {"- The meeting place, p.\xFF"
         "12"}},
   };
   std::string text = "@page\n";
