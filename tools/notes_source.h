@@ -16,7 +16,7 @@
 //                         to continue the item).
 //   A blank line          ends the item above it
 //   {quote:id}            inside any text: the quotation of that id from data/quotations.txt,
-//                         with its speaker, chapter and page
+//                         with its speaker (none for the book's narration), chapter and page
 //   {words:id}            inside any text: the words of that quotation alone
 //   @timeline             the days of the story's timeline, a list item each (data/story/
 //                         timeline.txt), where the builder has read the timeline; "@timeline 2"

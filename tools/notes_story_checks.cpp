@@ -15,13 +15,13 @@ namespace {
 
 // Words that tell no scene from another.
 const std::set<std::string> function_words{
-    "a",    "all",  "an",   "and",   "as",    "at",   "be",   "but",   "by",   "can",  "could",
-    "did",  "do",   "does", "for",   "from",  "had",  "has",  "have",  "he",   "her",  "hers",
-    "him",  "his",  "if",   "in",    "into",  "is",   "it",   "its",   "me",   "my",   "no",
-    "not",  "of",   "off",  "on",    "one",   "or",   "our",  "out",   "over", "she",  "so",
-    "than", "that", "the",  "their", "them",  "then", "there", "they", "this", "to",   "up",
-    "us",   "was",  "we",   "were",  "what",  "when", "where", "which", "who", "whom", "why",
-    "will", "with", "would", "you",  "your"};
+    "a",    "all",  "an",    "and",   "as",   "at",   "be",    "but",   "by",   "can",  "could",
+    "did",  "do",   "does",  "for",   "from", "had",  "has",   "have",  "he",   "her",  "hers",
+    "him",  "his",  "if",    "in",    "into", "is",   "it",    "its",   "me",   "my",   "no",
+    "not",  "of",   "off",   "on",    "one",  "or",   "our",   "out",   "over", "she",  "so",
+    "than", "that", "the",   "their", "them", "then", "there", "they",  "this", "to",   "up",
+    "us",   "was",  "we",    "were",  "what", "when", "where", "which", "who",  "whom", "why",
+    "will", "with", "would", "you",   "your"};
 
 // A word as the check compares it: lower case, without a possessive "'s" or a plural "s"
 // ("Grell's" and "Grell", "bunks" and "bunk"); empty for a function word.
@@ -112,9 +112,7 @@ class StoryWords {
   }
   bool is_name(const std::string& word) const { return names_.count(word) > 0; }
   // A name or a place ("Grell", "barn") comes into many scenes: alone it places no sentence.
-  bool is_weak(const std::string& word) const {
-    return is_name(word) || places_.count(word) > 0;
-  }
+  bool is_weak(const std::string& word) const { return is_name(word) || places_.count(word) > 0; }
 
   std::vector<const StoryScene*> scenes_on(int first_page, int last_page) const {
     std::vector<const StoryScene*> scenes;
@@ -187,7 +185,7 @@ bool ends_sentence(const std::string& text, std::size_t i) {
 // (a point headed by its reference: "- Chapter 2, p. 24: his first sight of Tobrik. He ..."),
 // else the sentence around it.
 std::string sentence_around(const std::string& text, const PageReference& reference) {
-  std::size_t opening = text.find_first_not_of("*-(0123456789. ");
+  const std::size_t opening = text.find_first_not_of("*-(0123456789. ");
   if (opening == std::string::npos || opening >= reference.start) return text;
   std::size_t begin = 0;
   for (std::size_t i = reference.start; i-- > 0;)
@@ -207,7 +205,7 @@ std::string sentence_around(const std::string& text, const PageReference& refere
 // Where the notes stand, page by page: the chapter that the page is about, and why.
 struct PageAbout {
   int chapter = 0;
-  std::string why;  // "CH3.PLT summarises chapter 3", "the heading 'Chapter 1: ...'"
+  std::string why;  // "CH3.PLT summarises chapter 3", "the page's heading '...' is about chapter 1"
 };
 
 class ItemCheck {
@@ -249,9 +247,8 @@ class ItemCheck {
       const ChapterPages pages = chapter_pages(chapter);
       if (reference.first_page < pages.first || reference.last_page > pages.last ||
           reference.last_page < reference.first_page)
-        throw BuildError(where + " points outside chapter " + std::to_string(chapter) +
-                         " (pages " + std::to_string(pages.first) + "-" +
-                         std::to_string(pages.last) + ")" +
+        throw BuildError(where + " points outside chapter " + std::to_string(chapter) + " (pages " +
+                         std::to_string(pages.first) + "-" + std::to_string(pages.last) + ")" +
                          (reference.names_chapter ? std::string() : ", and " + about_.why));
     }
     if (reference.last_page < reference.first_page)
@@ -276,8 +273,8 @@ class ItemCheck {
       }
     const std::string other = words_.other_scene_of(said, scenes);
     if (!shared_weak.empty() && other.empty()) return;
-    throw BuildError(where + " lies in " + scenes_described(scenes, false) + ", but '" +
-                     sentence + "' " +
+    throw BuildError(where + " lies in " + scenes_described(scenes, false) + ", but '" + sentence +
+                     "' " +
                      (shared_weak.empty() ? "names nothing of it"
                                           : "shares only '" + shared_weak + "' with it") +
                      (other.empty() ? std::string() : "; " + other));
@@ -302,8 +299,7 @@ class ItemCheck {
         });
         if (!agrees)
           throw BuildError(where_ + ": '" + text.substr(at, phrase.size()) +
-                           "' is not the time of the item's " +
-                           scenes_described(scenes_, true));
+                           "' is not the time of the item's " + scenes_described(scenes_, true));
         lower.replace(at, phrase.size(), phrase.size(), ' ');  // read once, by its longest phrase
       }
     }
@@ -325,9 +321,9 @@ void check_notes_against_story(const std::filesystem::path& source,
   const StoryWords words(timeline, quotations);
   const std::string name = delivered_name(source);
   const int file_chapter = summary_chapter(name);
-  const PageAbout whole_file{
-      file_chapter, file_chapter == 0 ? std::string()
-                                      : name + " summarises chapter " + std::to_string(file_chapter)};
+  const PageAbout whole_file{file_chapter, file_chapter == 0 ? std::string()
+                                                             : name + " summarises chapter " +
+                                                                   std::to_string(file_chapter)};
   PageAbout about = whole_file;
   for (const SourceBlock& block : written) {
     if (block.is_marker) {
@@ -336,10 +332,10 @@ void check_notes_against_story(const std::filesystem::path& source,
     }
     if (block.text[0] == '*' && file_chapter == 0) {
       const int chapter = heading_chapter(block.text);
-      about = chapter == 0 ? whole_file
-                           : PageAbout{chapter, "the page's heading '" + block.text.substr(1) +
-                                                    "' is about chapter " +
-                                                    std::to_string(chapter)};
+      about = chapter == 0
+                  ? whole_file
+                  : PageAbout{chapter, "the page's heading '" + block.text.substr(1) +
+                                           "' is about chapter " + std::to_string(chapter)};
     }
     const std::string where = source.string() + ":" + std::to_string(block.line);
     ItemCheck(words, quotations, timeline, about, where).run(block.text);
