@@ -2,7 +2,6 @@
 // missing-words passages held to the story's timeline before anything is built from them. (The
 // notes builder holds the notes' page references and times of day to it.)
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
