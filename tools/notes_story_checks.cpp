@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builders.h"
@@ -61,8 +62,9 @@ std::vector<Word> words_of(std::string_view text) {
   return words;
 }
 
-// The times of day that a phrase of the notes names, in the timeline's words. Longer phrases
-// come first, so that "late in the evening" is not read as "in the evening".
+// The times of day that a phrase of the notes names, in the words the timeline's scenes use for
+// them (story_timeline's times of day). Longer phrases come first, so that "late in the evening"
+// is not read as "in the evening".
 struct TimePhrase {
   const char* phrase;
   std::vector<std::string> times;
