@@ -1,7 +1,7 @@
 // The page's side of the browser host: the canvas, the keyboard, the speaker through WebAudio, the
-// user's files kept in IndexedDB, and printouts. The program (tarnwick.js) calls in through
-// Module.twPage; the touch keys (tarnwick_touch.js) and the read-aloud button hand keys in through
-// Module.twPage.pressKey as the keyboard does.
+// user's files (kept by tarnwick_store.js), and printouts. The program (tarnwick.js) calls in
+// through Module.twPage; the touch keys (tarnwick_touch.js) and the read-aloud button hand keys in
+// through Module.twPage.pressKey as the keyboard does.
 'use strict';
 
 var Module = (function () {
@@ -92,82 +92,14 @@ var Module = (function () {
     return consoleUs / 1e6 + sound.offsetS;
   }
 
-  // ---- The user's files: everything in the home directory that differs from the delivered state
-  // is kept as one IndexedDB record, written in one transaction, so a reload finds either the last
-  // whole state or the one before, never a mixture.
-  const database = { name: 'tarnwick', store: 'files', key: 'home' };
-  const files = { baseline: new Map(), lastSignature: '', saving: false, again: false, resetting: false };
-  function openDatabase() {
-    return new Promise((resolve, reject) => {
-      const request = indexedDB.open(database.name, 1);
-      request.onupgradeneeded = () => request.result.createObjectStore(database.store);
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-  }
-  function storeRequest(mode, act) {
-    return openDatabase().then((db) => new Promise((resolve, reject) => {
-      const transaction = db.transaction(database.store, mode);
-      const request = act(transaction.objectStore(database.store));
-      transaction.oncomplete = () => { db.close(); resolve(request.result); };
-      transaction.onerror = transaction.onabort = () => { db.close(); reject(transaction.error); };
-    }));
-  }
-  function eachFile(dir, visit) {
-    for (const name of FS.readdir(dir)) {
-      if (name === '.' || name === '..') continue;
-      const path = dir + '/' + name;
-      const stat = FS.stat(path);
-      if (FS.isDir(stat.mode)) eachFile(path, visit);
-      else if (FS.isFile(stat.mode)) visit(path.substring(homeDir.length + 1), stat);
-    }
-  }
-  function userFiles() {
-    const changed = [];
-    eachFile(homeDir, (path, stat) => {
-      if (files.baseline.get(path) !== stat.mtime.getTime()) changed.push([path, stat]);
-    });
-    return changed;
-  }
-  function saveFiles() {
-    if (files.resetting) return;
-    if (files.saving) { files.again = true; return; }
-    const changed = userFiles();
-    const signature = changed.map(([path, stat]) => path + ':' + stat.mtime.getTime() + ':' + stat.size).join('|');
-    if (signature === files.lastSignature) return;
-    const record = { version: 1, files: {} };
-    for (const [path] of changed) record.files[path] = FS.readFile(homeDir + '/' + path);
-    files.saving = true;
-    storeRequest('readwrite', (store) => store.put(record, database.key)).then(() => {
-      files.lastSignature = signature;
-      page.savedFiles++;
-    }, (error) => {
-      statusLine.textContent = 'Settings could not be kept in this browser: ' + error;
-    }).finally(() => {
-      files.saving = false;
-      if (files.again) { files.again = false; saveFiles(); }
-    });
-  }
-  async function restoreFiles() {
-    eachFile(homeDir, (path, stat) => files.baseline.set(path, stat.mtime.getTime()));
-    let record = null;
-    try {
-      record = await storeRequest('readonly', (store) => store.get(database.key));
-    } catch (error) {
-      statusLine.textContent = 'This browser keeps no files: settings last until the page is closed.';
-    }
-    if (!record || !record.files) return;
-    for (const [path, bytes] of Object.entries(record.files)) {
-      const full = homeDir + '/' + path;
-      FS.mkdirTree(full.substring(0, full.lastIndexOf('/')));
-      FS.writeFile(full, bytes);
-    }
-  }
+  // ---- The user's files: kept in the browser's storage (tarnwick_store.js), restored before the
+  // program starts and saved whenever it waits for a key. Its notices (what was set aside, storage
+  // refused) stand on the status line from the first frame on.
+  const store = TarnwickStore.open(homeDir, (text) => { if (page.frames > 0) statusLine.textContent = text; });
   document.getElementById('reset').addEventListener('click', (event) => {
     event.preventDefault();
     if (!confirm('Forget the settings, clues and printouts kept in this browser?')) return;
-    files.resetting = true;
-    storeRequest('readwrite', (store) => store.delete(database.key)).finally(() => location.reload());
+    store.reset().finally(() => location.reload());
   });
 
   // ---- Printouts: each finished job gets a link that shows it laid out as printed (for the
@@ -263,7 +195,7 @@ var Module = (function () {
     frames: 0,
     keysSent: 0,      // key and mouse events the program was given, and how many it has taken
     keysTaken: 0,
-    savedFiles: 0,   // how many times the user's files were kept
+    get savedFiles() { return store.saves; },  // how many times the user's files were kept
     waiting: false,   // the program is asleep waiting for a key
     likeStill: true,  // the last frame shows blinking characters and the cursor in their visible phase
     printed: [],
@@ -289,7 +221,7 @@ var Module = (function () {
       this.likeStill = likeStill;
       this.lastFrameMs = performance.now();
       if (this.frames === 1) {
-        statusLine.textContent = '';
+        statusLine.textContent = store.notice;
         this.firstFrameMs = performance.now();
         picture.focus();
       }
@@ -332,8 +264,8 @@ var Module = (function () {
     pressKey: pressKey,
     pointerAt: onPointer,
     layOut: layOut,
-    restoreFiles: restoreFiles,
-    saveFiles: saveFiles,
+    restoreFiles: store.restore,
+    saveFiles: store.save,
     printJob: printJob,
     ended(message) {
       this.endedWith = message || 'quit';

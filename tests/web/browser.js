@@ -61,10 +61,16 @@ function stopServing(server) {
 }
 
 class Browser {
-  static async launch() {
+  // `preferences`: the profile's settings to start with (as chromium's Preferences file holds them),
+  // e.g. site data refused.
+  static async launch({ preferences = null } = {}) {
     const executable = findChromium();
     if (!executable) throw new Error('no chromium found (set CHROMIUM)');
     const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tarnwick-chromium-'));
+    if (preferences) {
+      fs.mkdirSync(path.join(userDataDir, 'Default'));
+      fs.writeFileSync(path.join(userDataDir, 'Default', 'Preferences'), JSON.stringify(preferences));
+    }
     const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                   '--disable-background-networking', '--disable-component-update', '--disable-sync',
                   '--disable-background-timer-throttling', '--disable-renderer-backgrounding',

@@ -1,10 +1,10 @@
 // The browser build's tests: the same key script and seed, typed into the site in headless
 // chromium and run natively with --screenshot, must give the same pixels; settings kept in the
 // browser's storage must survive a reload; a print job must become a printable page; and the
-// page's reading aloud (speech_checks.js), touch (touch_checks.js) and offline use
-// (offline_checks.js).
+// page's reading aloud (speech_checks.js), touch (touch_checks.js), offline use
+// (offline_checks.js) and storage (storage_checks.js: two tabs, damaged records, storage refused).
 //   node tests/web/run_web_tests.js --site build-web/site --native build/tarnwick --out DIR
-//     [--only SCREEN|picture|touch|offline|speech|sound|print|reload]
+//     [--only SCREEN|picture|touch|offline|speech|sound|print|reload|storage]
 'use strict';
 
 const childProcess = require('child_process');
@@ -13,6 +13,7 @@ const path = require('path');
 const { Browser, serve } = require('./browser.js');
 const touchChecks = require('./touch_checks.js');
 const offlineChecks = require('./offline_checks.js');
+const storageChecks = require('./storage_checks.js');
 const speechChecks = require('./speech_checks.js');
 const { keysToGame } = require('./menu_keys.js');
 
@@ -312,6 +313,7 @@ async function main() {
     await speechChecks.run(shared);
     await touchChecks.run(shared);
     await offlineChecks.run(shared);
+    await storageChecks.run(shared);
   } finally {
     await browser.close();
     server.close();
