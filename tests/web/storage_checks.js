@@ -46,11 +46,12 @@ async function storedFiles(page) {
   return files;
 }
 
-// The file `name` of the home as the program in `page` has it, or null.
+// The file `name` of the home (or at the absolute `name`) as the program in `page` has it, or null.
 async function fileIn(page, name) {
+  const full = JSON.stringify(name.startsWith('/') ? name : home + name);
   const bytes = await page.evaluate(`(() => {
-    const found = FS.analyzePath(${JSON.stringify(home + name)});
-    return found.exists ? Array.from(FS.readFile(${JSON.stringify(home + name)})) : null;
+    const found = FS.analyzePath(${full});
+    return found.exists ? Array.from(FS.readFile(${full})) : null;
   })()`);
   return bytes && Buffer.from(bytes);
 }
@@ -211,12 +212,14 @@ async function run(t) {
         const got = await fileIn(page, name);
         if (!got || got.toString() !== text) throw new Error(name + ' was not restored');
       }
-      if (!(await fileIn(page, '../../delivered/CONFIG.KTB')).equals(deliveredConfig))
+      if (!(await fileIn(page, '/delivered/CONFIG.KTB')).equals(deliveredConfig))
         throw new Error('a file outside the home was written');
-      if (!row.restored || !row.restored['CONFIG.KTB']) await t.expectSamePixels(page, t.opts, 'damaged-main-menu', mainMenuPng);
+      await t.expectSamePixels(page, t.opts, 'damaged-main-menu', mainMenuPng);
+      // The damaged records are gone from where the program reads them (a file's key may hold its
+      // bytes again once the program saved it).
       const records = await storeRecords(page);
-      const left = row.records.map(([key]) => key).filter((key) => key === 'home' || !(row.restored || {})[key.substring(5)])
-        .filter((key) => records.has(key));
+      const damagedLeft = (key) => records.has(key) && (key === 'home' || !(records.get(key) && records.get(key).bytes));
+      const left = row.records.map(([key]) => key).filter(damagedLeft);
       if (left.length) throw new Error('still where the program reads them: ' + left.join(', '));
       if (![...records.keys()].some((key) => key.startsWith('set-aside:'))) throw new Error('nothing was set aside');
     });
