@@ -147,6 +147,22 @@ class ErrorOutput {
   ShownErrorLines shown_;
 };
 
+// "8,793": a count of bytes as the user reads it.
+std::string grouped_number(std::uintmax_t value) {
+  std::string digits = std::to_string(value);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+// The system's words for an error number, as part of a sentence ("argument list too long").
+std::string error_words(int error_number) {
+  std::string words = std::strerror(error_number);
+  if (!words.empty())
+    words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+  return words;
+}
+
 // "30 s", or "300 ms" for a limit under a second.
 std::string duration_text(std::chrono::milliseconds limit) {
   if (limit.count() % 1000 == 0) return std::to_string(limit.count() / 1000) + " s";
@@ -469,6 +485,10 @@ void CommandPrinterSink::end_job() {
   job_ = nullptr;
   if (std::fflush(job.get()) != 0 || std::ferror(job.get()))
     raise_print_file_error(errno, "cannot hold the print job");
+  struct stat held {};
+  if (::fstat(fileno(job.get()), &held) != 0)
+    raise_print_file_error(errno, "cannot hold the print job");
+  const off_t job_size = held.st_size;
   ErrorOutput errors;
   if (!errors.ok() || std::fseek(job.get(), 0, SEEK_SET) != 0)
     device_fault("cannot hold the print job");
@@ -491,8 +511,10 @@ void CommandPrinterSink::end_job() {
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   errors.close_write_end();  // the command holds it now; its end shows as the pipe's end
-  if (spawn_error != 0)
-    device_fault(std::string("cannot start the printer command: ") + std::strerror(spawn_error));
+  if (spawn_error != 0) {
+    const std::string why = "the printer command cannot start: " + error_words(spawn_error);
+    raise_error(error_code::device_fault, why, why);
+  }
 
   const auto started = std::chrono::steady_clock::now();
   constexpr std::chrono::milliseconds poll_interval{50};
@@ -529,11 +551,20 @@ void CommandPrinterSink::end_job() {
   // What the command wrote before it ended is in the pipe; a process it left running in the
   // background may hold the pipe open, so nothing waits for the pipe's end.
   errors.drain();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    const std::string said = errors.shown();
+  const std::string said = errors.shown();
+  // What went wrong, then what the command said about it.
+  const auto fault = [&](const std::string& what) {
+    const std::string note = what.empty() ? said : said.empty() ? what : what + " / " + said;
     raise_error(error_code::device_fault,
-                "printer command failed" + (said.empty() ? "" : ": " + said), said);
-  }
+                "printer command failed" + (note.empty() ? "" : ": " + note), note);
+  };
+  if (WIFSIGNALED(status)) fault("stopped by signal " + std::to_string(WTERMSIG(status)));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) fault("");
+  // The command shares the job file's position: what it has not read, it has not printed.
+  const off_t taken = ::lseek(fileno(job.get()), 0, SEEK_CUR);
+  if (taken >= 0 && taken < job_size)
+    fault("the printer command took " + grouped_number(static_cast<std::uintmax_t>(taken)) +
+          " of " + grouped_number(static_cast<std::uintmax_t>(job_size)) + " bytes");
   printed_one_ = true;
 }
 

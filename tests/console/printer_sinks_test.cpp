@@ -113,13 +113,13 @@ TEST_F(PrinterSinkTest, EachSinkSaysWhereTheLastFinishedJobWent) {
   files->show_files_as(dir, ".pdf");
   EXPECT_EQ(files->last_destination().name, "prints/Tarnwick - Introduction 2026-12-20 19-30.pdf");
 
-  CommandPrinterSink command("  /usr/bin/true -o raw");
+  CommandPrinterSink command("  /bin/cat -u >/dev/null");
   EXPECT_EQ(command.last_destination(), PrintDestination{});
   command.begin_job("notes");
   command.write("text");
   command.end_job();
   EXPECT_EQ(command.last_destination(),
-            (PrintDestination{PrintDestination::Kind::command, "/usr/bin/true -o raw"}));
+            (PrintDestination{PrintDestination::Kind::command, "/bin/cat -u >/dev/null"}));
 
   // Beside a stream file, which cannot tell, the file sink's answer stands.
   TeePrinterSink tee({std::make_shared<StreamPrinterSink>(dir / "stream.prn"), files});
@@ -143,11 +143,44 @@ TEST_F(PrinterSinkTest, CommandSinkFeedsTheJobToTheCommand) {
   EXPECT_EQ(read_file(out), all_bytes + "end");
 }
 
-TEST_F(PrinterSinkTest, CommandSinkThatIgnoresItsInputIsFine) {
-  CommandPrinterSink sink("true");
-  sink.begin_job("notes");
-  for (int i = 0; i < 200; ++i) sink.write(std::string(4096, 'x'));
-  sink.end_job();
+// The job reaches the command as a file on its standard input, so the part it read is known: a
+// command that ends well having read less than the whole job has not printed it. A command killed
+// by a signal says which, and one the system cannot start says why.
+TEST_F(PrinterSinkTest, ACommandThatTakesLessThanTheWholeJobOrCannotRunSaysSo) {
+  const struct Case {
+    std::string command;
+    std::string note;  // empty: printed
+  } cases[] = {
+      {"cat >/dev/null", ""},
+      {"dd bs=1000 of=/dev/null 2>/dev/null", ""},
+      {"true", "the printer command took 0 of 8,793 bytes"},
+      {"head -c 10 >/dev/null", "the printer command took 10 of 8,793 bytes"},
+      {"echo 'lp: queue paused' >&2; head -c 4096 >/dev/null",
+       "the printer command took 4,096 of 8,793 bytes / lp: queue paused"},
+      {"kill -9 $$", "stopped by signal 9"},
+      {"cat >/dev/null; kill -TERM $$", "stopped by signal 15"},
+      {"true #" + std::string(200000, 'x'),
+       "the printer command cannot start: argument list too long"},
+  };
+  for (const Case& c : cases) {
+    CommandPrinterSink sink(c.command);
+    sink.begin_job("notes");
+    for (int i = 0; i < 3; ++i) sink.write(std::string(2931, 'x'));  // 8,793 bytes
+    std::string note;
+    int code = no_error;
+    try {
+      sink.end_job();
+    } catch (const RuntimeError& e) {
+      code = e.code();
+      note = e.note();
+    }
+    const std::string shown = c.command.substr(0, 40);
+    EXPECT_EQ(code, c.note.empty() ? no_error : error_code::device_fault) << shown;
+    EXPECT_EQ(note, c.note) << shown;
+    EXPECT_EQ(sink.last_destination().kind,
+              c.note.empty() ? PrintDestination::Kind::command : PrintDestination::Kind::unknown)
+        << shown;
+  }
 }
 
 TEST_F(PrinterSinkTest, FailingCommandRaisesDeviceFaultWithItsMessage) {
