@@ -12,9 +12,12 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <iterator>
+#include <utility>
 
 #include "console/errors.h"
 
@@ -475,6 +478,50 @@ class DefaultChildSignal {
   struct sigaction saved_ {};
 };
 
+// The signals that end the program: a kill, the terminal or session closing, Ctrl+C where it was
+// started. Noted while a printer command runs, so that the command, in a process group of its own
+// that they do not reach, is stopped before the program goes.
+constexpr int ending_signals[] = {SIGTERM, SIGHUP, SIGINT};
+volatile std::sig_atomic_t ending_signal = 0;
+
+extern "C" void note_ending_signal(int signal_number) { ending_signal = signal_number; }
+
+// While it lives, an ending signal is only noted (one the program ignores stays ignored); when it
+// goes, what the program did with each signal is put back and a noted one is delivered again.
+class EndingSignalsNoted {
+ public:
+  EndingSignalsNoted() {
+    ending_signal = 0;
+    struct sigaction noting {};
+    noting.sa_handler = note_ending_signal;
+    sigemptyset(&noting.sa_mask);
+    noting.sa_flags = 0;  // no restart: a wait in progress returns at once
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i) {
+      sigaction(ending_signals[i], nullptr, &saved_[i]);
+      const bool ignored =
+          (saved_[i].sa_flags & SA_SIGINFO) == 0 && saved_[i].sa_handler == SIG_IGN;
+      noted_[i] = !ignored && sigaction(ending_signals[i], &noting, nullptr) == 0;
+    }
+  }
+  ~EndingSignalsNoted() { pass_on(); }
+  EndingSignalsNoted(const EndingSignalsNoted&) = delete;
+  EndingSignalsNoted& operator=(const EndingSignalsNoted&) = delete;
+
+  bool arrived() const { return ending_signal != 0; }
+  // Puts back the program's own handling and delivers the signal that arrived, if one did: by
+  // default the program ends there.
+  void pass_on() {
+    for (std::size_t i = 0; i < std::size(ending_signals); ++i)
+      if (std::exchange(noted_[i], false)) sigaction(ending_signals[i], &saved_[i], nullptr);
+    const int arrived_signal = std::exchange(ending_signal, 0);
+    if (arrived_signal != 0) std::raise(arrived_signal);
+  }
+
+ private:
+  struct sigaction saved_[std::size(ending_signals)]{};
+  bool noted_[std::size(ending_signals)] = {};
+};
+
 }  // namespace
 
 void CommandPrinterSink::end_job() {
@@ -506,6 +553,7 @@ void CommandPrinterSink::end_job() {
   std::string sh = "sh", dash_c = "-c";
   char* argv[] = {sh.data(), dash_c.data(), command_.data(), nullptr};
   DefaultChildSignal child_signal;
+  EndingSignalsNoted ending_signals_noted;
   pid_t pid = 0;
   const int spawn_error = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -520,6 +568,12 @@ void CommandPrinterSink::end_job() {
   constexpr std::chrono::milliseconds poll_interval{50};
   int status = 0;
   for (;;) {
+    if (ending_signals_noted.arrived()) {
+      stop_command(pid);
+      ending_signals_noted.pass_on();
+      // The program's own handling let it go on.
+      device_fault("the printer command was stopped: the program was asked to end");
+    }
     errors.drain();
     const pid_t waited = ::waitpid(pid, &status, WNOHANG);
     if (waited == pid) break;
@@ -548,6 +602,7 @@ void CommandPrinterSink::end_job() {
       throw;
     }
   }
+  ending_signals_noted.pass_on();  // the command has ended: nothing is left to stop
   // What the command wrote before it ended is in the pipe; a process it left running in the
   // background may hold the pipe open, so nothing waits for the pipe's end.
   errors.drain();

@@ -22,6 +22,7 @@
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/killed_child.h"
+#include "support/process_helpers.h"
 #include "toolkit/items.h"
 
 namespace tw {
@@ -264,14 +265,7 @@ TEST_F(PrintFaultsTest, AStoppedPrinterCommandTakesItsOwnSessionChildWithIt) {
   const std::string pid_text = read_file(pid_file);
   ASSERT_FALSE(pid_text.empty()) << "the child did not start";
   const pid_t pid = std::stoi(pid_text);
-  // Gone, or a zombie waiting for whichever process adopted it.
-  const auto ended = [&] {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line)) return true;
-    const auto after_name = line.rfind(')');
-    return after_name != std::string::npos && line.substr(after_name + 2, 1) == "Z";
-  };
+  const auto ended = [&] { return testing::process_has_ended(pid); };
   EXPECT_TRUE(testing::eventually(ended, std::chrono::seconds(30), std::chrono::milliseconds(20)))
       << "the child in its own session is still running";
   if (!ended()) ::kill(pid, SIGKILL);

@@ -81,6 +81,15 @@ inline std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds limit) 
   }
 }
 
+// Whether the process `pid` has ended: gone, or a zombie waiting for whichever process adopted it.
+inline bool process_has_ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto after_name = line.rfind(')');
+  return after_name != std::string::npos && line.substr(after_name + 2, 1) == "Z";
+}
+
 inline void stop_process(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
