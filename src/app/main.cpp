@@ -129,11 +129,7 @@ int run_session(const Options& options, tw::Console& console, const StartSetting
   if (!options.support_telephone.empty())
     file_settings.support_telephone = options.support_telephone;
   std::optional<std::filesystem::path> printer_stream;
-  if (!options.printer.empty()) {
-    // The file receives this run's printing only.
-    std::filesystem::remove(options.printer);
-    printer_stream = options.printer;
-  }
+  if (!options.printer.empty()) printer_stream = options.printer;  // made at the first byte printed
   // A printer command runs while the window or terminal stays alive; a headless run just waits.
   tw::CommandPrinterSink::WhileWaiting while_waiting;
   if (real_time) {
@@ -293,6 +289,14 @@ std::string chosen_frontend(const Options& options) {
   return display_named() ? "window" : "terminal";
 }
 
+// A --printer file is never removed: a directory of that name is a mistake, a file is replaced
+// only when something is printed.
+void check_printer_option(const Options& options) {
+  std::error_code ec;
+  if (!options.printer.empty() && std::filesystem::is_directory(options.printer, ec))
+    throw UsageError("--printer " + options.printer + ": a directory, not a file");
+}
+
 // A --home that is given must name a directory, or a place where one can be made.
 void check_home_option(const Options& options, bool home_given) {
   if (!home_given) return;
@@ -378,6 +382,7 @@ int main(int argc, char** argv) {
   }
   try {
     check_home_option(options, app.count("--home") > 0);
+    check_printer_option(options);
     return run(options);
   } catch (const UsageError& e) {
     std::cerr << "tarnwick: " << e.what() << '\n';

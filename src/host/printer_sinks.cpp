@@ -642,14 +642,14 @@ StreamPrinterSink::~StreamPrinterSink() {
   if (file_) std::fclose(file_);
 }
 
-void StreamPrinterSink::begin_job(const std::string&) {
-  if (file_) return;
-  file_ = std::fopen(path_.c_str(), "ab");
-  if (!file_) device_fault("cannot open " + path_.string() + ": " + std::strerror(errno));
-}
+void StreamPrinterSink::begin_job(const std::string&) {}
 
 void StreamPrinterSink::write(std::string_view bytes) {
-  if (!file_) begin_job("print");
+  if (bytes.empty()) return;
+  if (!file_) {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_) device_fault("cannot open " + path_.string() + ": " + std::strerror(errno));
+  }
   write_all(file_, bytes, path_.string());
 }
 

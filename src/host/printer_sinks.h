@@ -175,7 +175,9 @@ class CommandPrinterSink : public PrinterSink {
   bool printed_one_ = false;
 };
 
-// Appends every byte of every job to one file (the headless runs' printer).
+// Every byte of every job in one file (the headless runs' printer, --printer FILE): the file is
+// made, or what it held replaced, at the first byte printed, so that a run that prints nothing
+// leaves it as it was; the jobs that follow are appended.
 class StreamPrinterSink : public PrinterSink {
  public:
   explicit StreamPrinterSink(std::filesystem::path path);

@@ -141,3 +141,58 @@ TEST(HeadlessRun, OutputThatCannotBeWrittenFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// --printer never deletes what the user named: the file is made, or what it held replaced, only by
+// a byte printed, and a directory of that name is a mistake told at the start.
+TEST(HeadlessRun, ThePrinterFileIsWrittenOnlyByAPrint) {
+  const fs::path dir = tw::testing::fresh_test_directory();
+  const fs::path home = dir / "home";
+  const std::string no_print = "{Esc}", print_introduction = "{Esc}{Enter}p{Enter}";
+  fs::create_directories(dir / "empty folder");
+  const RunResult folder =
+      run_capturing("--headless --home " + home.string() + " --keys x --printer '" + dir.string() +
+                        "/empty folder'",
+                    dir);
+  EXPECT_EQ(folder.status, 2);
+  EXPECT_NE(folder.errors.find("empty folder: a directory, not a file"), std::string::npos)
+      << folder.errors;
+  EXPECT_TRUE(fs::is_directory(dir / "empty folder"));
+
+  const struct Case {
+    const char* what;
+    bool there_before;
+    std::string keys;
+  } cases[] = {
+      {"a file of the user's, nothing printed", true, no_print},
+      {"no file, nothing printed", false, no_print},
+      {"a file of the user's, a print", true, print_introduction},
+      {"no file, a print", false, print_introduction},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path printer = dir / ("CONFIG.KTB." + std::to_string(++n));
+    if (c.there_before) tw::testing::write_file(printer, "the user's own file");
+    fs::remove_all(home / "prints");
+    ASSERT_EQ(run("--headless --home " + home.string() + " --keys '" + c.keys + "' --printer " +
+                  printer.string()),
+              0)
+        << c.what;
+    std::string printed;
+    std::error_code no_prints;
+    for (const auto& entry : fs::directory_iterator(home / "prints", no_prints))
+      if (entry.path().extension() == ".prn") printed = read_file(entry.path());
+    if (c.keys == no_print) {
+      EXPECT_EQ(fs::exists(printer), c.there_before) << c.what;
+      if (c.there_before) {
+        EXPECT_EQ(read_file(printer), "the user's own file") << c.what;
+      }
+    } else {
+      ASSERT_FALSE(printed.empty()) << c.what;
+      EXPECT_EQ(read_file(printer), printed) << c.what;
+    }
+  }
+}
+
+}  // namespace

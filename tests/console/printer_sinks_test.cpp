@@ -227,20 +227,27 @@ TEST_F(PrinterSinkTest, CommandStatusIsKnownWhenChildSignalsAreIgnored) {
   EXPECT_EQ(after.sa_handler, SIG_IGN);  // the sink put back the disposition it found
 }
 
-TEST_F(PrinterSinkTest, StreamSinkAppendsEveryJob) {
+// The stream file holds the run's printing: left as it was until the first byte, then replaced by
+// every job one after another.
+TEST_F(PrinterSinkTest, StreamSinkHoldsEveryJobOfTheRunFromItsFirstByte) {
   const fs::path out = dir / "printer.out";
   testing::write_file(out, "earlier\n");
   StreamPrinterSink sink(out);
+  sink.begin_job("empty");
+  sink.write("");
+  sink.end_job();
+  EXPECT_EQ(read_file(out), "earlier\n");
   sink.begin_job("notes");
   sink.write(all_bytes);
   sink.end_job();
   sink.begin_job("quiz");
   sink.write("second");
   sink.end_job();
-  EXPECT_EQ(read_file(out), "earlier\n" + all_bytes + "second");
+  EXPECT_EQ(read_file(out), all_bytes + "second");
 
   StreamPrinterSink nowhere(dir / "no" / "such" / "folder" / "printer.out");
-  EXPECT_EQ(error_code_of([&] { nowhere.begin_job("notes"); }), error_code::device_fault);
+  nowhere.begin_job("notes");
+  EXPECT_EQ(error_code_of([&] { nowhere.write("x"); }), error_code::device_fault);
 }
 
 TEST(TestPrinterSink, RecordsJobsAndFailsOnRequest) {
