@@ -283,7 +283,7 @@ void complete_print_previews(const std::filesystem::path& prints_folder) {
     pdf_path.replace_extension(".pdf");
     if (std::filesystem::exists(pdf_path, ignored) || ignored) continue;
     try {
-      write_preview_beside(job_file);
+      write_titled_preview_beside(job_file, printout_title(job_file));
     } catch (const std::exception&) {
     }
   }

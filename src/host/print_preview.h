@@ -47,8 +47,8 @@ void render_titled_print_preview(std::string_view printer_bytes,
                                  const std::filesystem::path& pdf_path, const std::string& title);
 
 // A printout left as its job file alone (".prn" without the ".pdf" beside it, as a kill between
-// the two namings leaves it) gets its PDF, titled as the file. Files that cannot be read or
-// written are passed over: the next start tries again.
+// the two namings leaves it) gets its PDF, with the title the print gave it (printout_title). Files
+// that cannot be read or written are passed over: the next start tries again.
 void complete_print_previews(const std::filesystem::path& prints_folder);
 
 // Renders the job file `job_file` to a PDF beside it with the same name and ".pdf"; fits

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,6 +236,50 @@ void AtomicOutputFile::write(std::string_view bytes) {
   }
 }
 
+namespace {
+constexpr const char* title_attribute = "user.tarnwick.title";
+}  // namespace
+
+void AtomicOutputFile::keep_title(const std::string& title) {
+#ifndef __EMSCRIPTEN__
+  // Where the file system keeps no such record the title is told by the file's name.
+  if (fd_ >= 0) ::fsetxattr(fd_, title_attribute, title.data(), title.size(), 0);
+#else
+  (void)title;
+#endif
+}
+
+std::string printout_title(const std::filesystem::path& job_file) {
+#ifndef __EMSCRIPTEN__
+  char kept[4096];
+  const ssize_t size = ::getxattr(job_file.c_str(), title_attribute, kept, sizeof kept);
+  if (size > 0) return std::string(kept, static_cast<std::size_t>(size));
+#endif
+  std::string name = job_file.stem().string();
+  const auto is_digits = [&](std::size_t from, std::size_t count) {
+    return from + count <= name.size() &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from),
+                       name.begin() + static_cast<std::ptrdiff_t>(from + count),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+  };
+  // " (2)", " (3)", ... after the time.
+  const auto copy = name.rfind(" (");
+  if (copy != std::string::npos && name.back() == ')' && copy + 3 < name.size() &&
+      is_digits(copy + 2, name.size() - copy - 3))
+    name.erase(copy);
+  // " YYYY-MM-DD HH-MM", as print_file_name writes the time.
+  constexpr std::string_view time_shape = " dddd-dd-dd dd-dd";
+  if (name.size() > time_shape.size()) {
+    const std::size_t at = name.size() - time_shape.size();
+    bool is_time = true;
+    for (std::size_t i = 0; i < time_shape.size(); ++i)
+      is_time =
+          is_time && (time_shape[i] == 'd' ? is_digits(at + i, 1) : name[at + i] == time_shape[i]);
+    if (is_time) name.erase(at);
+  }
+  return name;
+}
+
 void AtomicOutputFile::finish() {
   if (fd_ < 0) return;
   if (::fsync(fd_) != 0 && errno != EINVAL) fail(errno, "cannot write " + temp_.string());
@@ -316,6 +361,9 @@ void FilePrinterSink::abort_job() { file_.reset(); }
 void FilePrinterSink::end_job() {
   if (!file_) return;
   const std::unique_ptr<AtomicOutputFile> file = std::move(file_);
+  // Should a kill leave the job file without its companion, the next start makes that with the
+  // job's title.
+  if (make_companion_) file->keep_title(job_title_);
   file->finish();  // a job not whole on disk raises here and leaves no file
   std::unique_ptr<AtomicOutputFile> companion;
   if (make_companion_) {

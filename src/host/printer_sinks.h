@@ -31,6 +31,9 @@ class AtomicOutputFile {
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
 
   void write(std::string_view bytes);
+  // Keeps the printout's title with the file, where its file system keeps such a record (an
+  // extended attribute, which goes with the file when it is named); see printout_title.
+  void keep_title(const std::string& title);
   // Flushes the file to disk and closes it; raises when that fails (the file is then removed).
   void finish();
   // After finish: gives the file the name `final_path`. Without `replace`, a file of that name is
@@ -59,6 +62,11 @@ class AtomicOutputFile {
 // bytes above 127) become blanks; runs of blanks are one, and blanks and dots leave the ends. The
 // part before the time is at most 36 characters, so that "Saved in" and the path fit one row.
 std::string print_file_name(std::string_view title, std::chrono::system_clock::time_point when);
+
+// The title of the printout that a job file holds, for a PDF made for it later: the title it was
+// printed with where the file keeps it (AtomicOutputFile::keep_title), else its name without the
+// extension and without the time and copy number (" (2)") that this program puts after a title.
+std::string printout_title(const std::filesystem::path& job_file);
 
 // Each job becomes a file named by print_file_name with ".prn" in `folder`, created on demand; a
 // second job of the same title in the same minute gets " (2)", " (3)", ... before the extension.

@@ -3,6 +3,7 @@
 // folder the user may not write is told as such.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,6 +133,48 @@ TEST_F(PrintoutPairTest, TheNextStartGivesAJobFileLeftAloneItsPdf) {
   EXPECT_TRUE(
       is_whole_pdf(read_file(prints / "Tarnwick - Short answer quiz 2026-12-21 09-15.pdf")));
   EXPECT_EQ(read_file(prints / "Tarnwick - Introduction 2026-12-21 09-16.pdf"), "the user's PDF");
+}
+
+// The PDF that the next start makes for a job file left alone has the title the print would have
+// given it, also where the file's name could not hold the title whole; a job file of no printout
+// of this program's is titled by its name without the time.
+TEST_F(PrintoutPairTest, TheNextStartTitlesAPdfAsThePrintWouldHave) {
+  const struct Case {
+    std::string title;  // printed with it, or empty for a job file written by hand
+    std::string job_file;
+    std::string pdf_title;
+  } cases[] = {
+      {"Tarnwick - Short answer quiz", "", "Tarnwick - Short answer quiz"},
+      {"LOOKOUT TOBRIK INSTRUCTIONS", "", "LOOKOUT TOBRIK INSTRUCTIONS"},
+      {"", "Tarnwick - Introduction 2026-12-21 09-16.prn", "Tarnwick - Introduction"},
+      {"", "Tarnwick - TOPIC 1 2026-12-21 09-16 (2).prn", "Tarnwick - TOPIC 1"},
+      {"", "my own job.prn", "my own job"},
+  };
+  // A file system that keeps no extended attributes (tmpfs before Linux 6.6) has the name alone.
+  testing::write_file(home / "probe", "");
+  const bool records_kept = ::setxattr((home / "probe").c_str(), "user.probe", "x", 1, 0) == 0;
+  for (const Case& c : cases) {
+    if (!records_kept && c.title.size() > 25) continue;  // longer than its file name holds
+    fs::remove_all(prints);
+    if (c.title.empty()) {
+      testing::write_file(prints / c.job_file, quiz_sized_job());
+    } else {
+      const auto sink = make_printer_sink(home, std::nullopt, std::nullopt);
+      sink->begin_job(c.title);
+      sink->write(quiz_sized_job());
+      sink->end_job();
+      // What a kill between the namings of the two leaves.
+      for (const std::string& name : printouts(prints))
+        if (fs::path(name).extension() == ".pdf") fs::remove(prints / name);
+    }
+    ASSERT_EQ(printouts(prints).size(), 1u) << c.pdf_title;
+    make_printer_sink(home, std::nullopt, std::nullopt);  // the next start
+    const std::vector<std::string> names = printouts(prints);
+    ASSERT_EQ(names.size(), 2u) << c.pdf_title;
+    const std::string pdf = read_file(prints / names[0]);
+    EXPECT_NE(pdf.find("/Title (" + c.pdf_title + ")"), std::string::npos)
+        << names[0] << ": " << pdf.substr(pdf.find("/Title"), 60);
+  }
 }
 
 // What stops a printout's file is told with the code of the file routines' table.
