@@ -137,7 +137,8 @@ int run_session(const Options& options, tw::Console& console, const StartSetting
       console.host().wait_until(console, console.now_us() + wait.count() * 1000, false);
     };
   }
-  console.printer().set_sink(tw::make_printer_sink(home, file_settings.printer_command,
+  const tw::PrintsFolder prints = tw::choose_prints_folder(home, file_settings.prints_folder);
+  console.printer().set_sink(tw::make_printer_sink(prints, file_settings.printer_command,
                                                    printer_stream, file_settings.printer_time_limit,
                                                    std::move(while_waiting)));
   tw::ProgramSettings settings;

@@ -64,6 +64,8 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
       settings.support_telephone = value;
     else if (key == "printer_command")
       settings.printer_command = value.empty() ? std::nullopt : std::optional<std::string>(value);
+    else if (key == "prints_folder")
+      settings.prints_folder = value.empty() ? std::nullopt : std::optional<std::string>(value);
     else if (key == "mute") {
       std::string word;
       for (char c : value)
@@ -109,7 +111,7 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
 }
 
 std::shared_ptr<PrinterSink> make_printer_sink(
-    const std::filesystem::path& home, const std::optional<std::string>& printer_command,
+    const PrintsFolder& prints, const std::optional<std::string>& printer_command,
     const std::optional<std::filesystem::path>& stream_file, std::chrono::milliseconds time_limit,
     CommandPrinterSink::WhileWaiting while_waiting) {
   std::shared_ptr<PrinterSink> printer;
@@ -119,12 +121,12 @@ std::shared_ptr<PrinterSink> make_printer_sink(
   else {
     // Each job is kept with a PDF beside it, titled as the printout; the user is shown the PDF.
     // The two are one printout: a pair a killed run left half named is completed first.
-    complete_print_previews(home / "prints");
-    auto files = std::make_shared<FilePrinterSink>(home / "prints");
+    complete_print_previews(prints.path);
+    auto files = std::make_shared<FilePrinterSink>(prints.path);
     files->keep_companion(".pdf", [](std::string_view job_bytes, const std::string& title) {
       return print_preview_pdf(job_bytes, cp437_to_utf8(title));
     });
-    files->show_files_as(home, ".pdf");
+    files->show_files_as(prints.shown, ".pdf");
     printer = files;
   }
   if (!stream_file) return printer;

@@ -10,6 +10,7 @@
 
 #include "console/printer.h"
 #include "host/printer_sinks.h"
+#include "host/prints_folder.h"
 
 namespace tw {
 
@@ -22,8 +23,11 @@ inline constexpr int fastest_speech_rate = 450;
 struct ProgramFileSettings {
   std::optional<std::string> support_telephone;
   // A command that takes each print job on its standard input, e.g. "lp -o raw"; unset keeps jobs
-  // as files (with a PDF preview) in the home directory's "prints" folder.
+  // as files (with a PDF preview) in the prints folder.
   std::optional<std::string> printer_command;
+  // "prints_folder = ~/Printouts": where printouts are kept (see choose_prints_folder); unset, the
+  // user's documents folder's "Tarnwick", or the home's "prints".
+  std::optional<std::string> prints_folder;
   // "mute = yes": the speaker starts silenced (F11 in the window and the terminal turns it on).
   bool mute = false;
   // "printer_time_limit = 60": the seconds a printer command may take over a job (1 to 3600).
@@ -42,10 +46,11 @@ struct ProgramFileSettings {
 ProgramFileSettings read_program_settings(const std::filesystem::path& file);
 
 // The printer sink for a run: the user's command when one is set, else a file and a PDF preview
-// per job in home/prints; with `stream_file` every byte also goes to that one file. The command
-// gets `time_limit` and `while_waiting` (see CommandPrinterSink).
+// per job in the prints folder, which the screen names as `prints.shown`; with `stream_file` every
+// byte also goes to that one file. The command gets `time_limit` and `while_waiting` (see
+// CommandPrinterSink).
 std::shared_ptr<PrinterSink> make_printer_sink(
-    const std::filesystem::path& home, const std::optional<std::string>& printer_command,
+    const PrintsFolder& prints, const std::optional<std::string>& printer_command,
     const std::optional<std::filesystem::path>& stream_file,
     std::chrono::milliseconds time_limit = default_printer_time_limit,
     CommandPrinterSink::WhileWaiting while_waiting = {});

@@ -402,17 +402,18 @@ void FilePrinterSink::end_job() {
   finished_one_ = true;
 }
 
-void FilePrinterSink::show_files_as(std::filesystem::path shown_from, std::string extension) {
-  shown_from_ = std::move(shown_from);
+void FilePrinterSink::show_files_as(std::string shown_folder, std::string extension) {
+  shown_folder_ = std::move(shown_folder);
   shown_extension_ = std::move(extension);
 }
 
 PrintDestination FilePrinterSink::last_destination() const {
   if (!finished_one_ || file_) return {};
-  std::filesystem::path shown = job_file_;
+  std::filesystem::path shown = job_file_.filename();
   shown.replace_extension(shown_extension_);
-  const std::filesystem::path from = shown_from_.empty() ? folder_.parent_path() : shown_from_;
-  return {PrintDestination::Kind::file, shown.lexically_relative(from).generic_string()};
+  std::string folder = shown_folder_.empty() ? folder_.filename().string() : shown_folder_;
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  return {PrintDestination::Kind::file, folder + shown.string()};
 }
 
 // ---------------------------------------------------------------- a command per job

@@ -91,13 +91,14 @@ class FilePrinterSink : public PrinterSink {
   void end_job() override;
   // Removes the file of a job cut short; a write that fails removes it too.
   void abort_job() override;
-  // The last finished job's file, relative to the folder show_files_as named and with its
-  // extension (by default relative to the folder's parent, as the job file).
+  // The last finished job's file in the folder as show_files_as names it, with its extension (by
+  // default "prints/<job file>", the folder by its own name).
   PrintDestination last_destination() const override;
 
-  // How last_destination names a job's file: relative to `shown_from`, with `extension` (the
-  // preview PDF beside the job file, say).
-  void show_files_as(std::filesystem::path shown_from, std::string extension);
+  // How last_destination names a job's file: in the folder `shown_folder` ("~/Documents/Tarnwick",
+  // as the user reads the folder's path), with `extension` (the preview PDF beside the job file,
+  // say).
+  void show_files_as(std::string shown_folder, std::string extension);
   // Called after the job-finished callback, with the job's title as begin_job received it.
   using TitledJobFinished =
       std::function<void(const std::filesystem::path& job_file, const std::string& title)>;
@@ -130,7 +131,7 @@ class FilePrinterSink : public PrinterSink {
   std::string job_base_;                    // the job's file name before the copy number
   std::string job_title_;
   TitledJobFinished on_titled_job_finished_;
-  std::filesystem::path shown_from_;
+  std::string shown_folder_;
   std::string shown_extension_ = ".prn";
   bool finished_one_ = false;
   std::string companion_extension_;

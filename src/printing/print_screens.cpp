@@ -1,8 +1,11 @@
 #include "printing/print_screens.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "printing/printout.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
@@ -22,14 +25,55 @@ constexpr int destination_row = 21;  // below the finished window and its shadow
 
 }  // namespace
 
-std::string destination_text(const PrintDestination& destination) {
-  std::string text;
-  if (destination.kind == PrintDestination::Kind::file) text = "Saved in " + destination.name;
-  if (destination.kind == PrintDestination::Kind::command) text = "Sent to " + destination.name;
-  if (text.empty()) return text;
+namespace {
+
+// The UTF-8 text in code page 437, "?" for what it lacks (control characters too).
+std::string shown_on_screen(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const std::optional<char32_t> c = next_utf8(text, at);
+    if (at == start) ++at;  // never stuck on a malformed byte
+    const std::optional<std::uint8_t> byte =
+        c && *c >= 32 && *c != 127 ? unicode_to_cp437(*c) : std::nullopt;
+    shown += byte ? static_cast<char>(*byte) : '?';
+  }
+  return shown;
+}
+
+// At most `widest` characters: the start and the end of `text`, "..." between them.
+std::string middle_left_out(const std::string& text, std::size_t widest) {
+  if (text.size() <= widest) return text;
+  const std::size_t kept = widest - 3, front = kept / 3;
+  return text.substr(0, front) + "..." + text.substr(text.size() - (kept - front));
+}
+
+// At most `widest` characters: the start of `text`, "..." at the cut.
+std::string end_left_out(const std::string& text, std::size_t widest) {
+  return text.size() <= widest ? text : text.substr(0, widest - 3) + "...";
+}
+
+}  // namespace
+
+std::vector<std::string> destination_rows(const PrintDestination& destination) {
   constexpr std::size_t widest = 78;  // a blank either side on the 80 columns
-  if (text.size() > widest) text = text.substr(0, widest - 3) + "...";
-  return " " + text + " ";
+  const std::string name = shown_on_screen(destination.name);
+  std::vector<std::string> rows;
+  if (destination.kind == PrintDestination::Kind::file) {
+    const std::string text = "Saved in " + name;
+    const auto slash = name.rfind('/');
+    if (text.size() <= widest || slash == std::string::npos) {
+      rows = {end_left_out(text, widest)};
+    } else {
+      const std::string saved_in = "Saved in ";
+      rows = {saved_in + middle_left_out(name.substr(0, slash + 1), widest - saved_in.size()),
+              end_left_out(name.substr(slash + 1), widest)};
+    }
+  }
+  if (destination.kind == PrintDestination::Kind::command)
+    rows = {end_left_out("Sent to " + name, widest)};
+  for (std::string& row : rows) row = " " + row + " ";
+  return rows;
 }
 
 std::string print_heading(const Session& session) {
@@ -77,11 +121,10 @@ void show_printing_finished(Session& session, int right_column, const std::strin
                         .background = magenta});
   console.put_text_at(15, 25, "Finished Printing");
   console.put_text_at(16, 25, return_text);
-  const std::string destination = destination_text(console.printer().last_destination());
-  if (!destination.empty()) {
+  int row = destination_row;
+  for (const std::string& destination : destination_rows(console.printer().last_destination())) {
     console.set_colour(white, blue);
-    console.put_text_at(destination_row, std::max(1, centring_offset(destination) + 1),
-                        destination);
+    console.put_text_at(row++, std::max(1, centring_offset(destination) + 1), destination);
   }
   wait_key(session);
 }

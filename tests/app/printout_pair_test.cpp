@@ -50,7 +50,7 @@ std::vector<std::string> printouts(const fs::path& prints) {
 }
 
 void print_with_program_sink(const fs::path& home, const std::string& bytes) {
-  const auto sink = make_printer_sink(home, std::nullopt, std::nullopt);
+  const auto sink = make_printer_sink({home / "prints", "prints"}, std::nullopt, std::nullopt);
   sink->begin_job("Tarnwick - Short answer quiz");
   sink->write(bytes);
   sink->end_job();
@@ -117,7 +117,7 @@ TEST_F(PrintoutPairTest, AKilledPrintIsAWholePairAfterTheNextStart) {
     ASSERT_TRUE(testing::run_and_kill_at_random(random, [&] {
       print_with_program_sink(home, bytes);
     })) << "the printing stopped by itself";
-    make_printer_sink(home, std::nullopt, std::nullopt);  // the next start
+    make_printer_sink({home / "prints", "prints"}, std::nullopt, std::nullopt);  // the next start
     expect_whole_pairs(bytes, "in round " + std::to_string(round));
     if (HasFailure()) return;
   }
@@ -129,7 +129,7 @@ TEST_F(PrintoutPairTest, TheNextStartGivesAJobFileLeftAloneItsPdf) {
   testing::write_file(prints / "Tarnwick - Short answer quiz 2026-12-21 09-15.prn", bytes);
   testing::write_file(prints / "Tarnwick - Introduction 2026-12-21 09-16.prn", bytes);
   testing::write_file(prints / "Tarnwick - Introduction 2026-12-21 09-16.pdf", "the user's PDF");
-  make_printer_sink(home, std::nullopt, std::nullopt);
+  make_printer_sink({home / "prints", "prints"}, std::nullopt, std::nullopt);
   EXPECT_TRUE(
       is_whole_pdf(read_file(prints / "Tarnwick - Short answer quiz 2026-12-21 09-15.pdf")));
   EXPECT_EQ(read_file(prints / "Tarnwick - Introduction 2026-12-21 09-16.pdf"), "the user's PDF");
@@ -159,7 +159,7 @@ TEST_F(PrintoutPairTest, TheNextStartTitlesAPdfAsThePrintWouldHave) {
     if (c.title.empty()) {
       testing::write_file(prints / c.job_file, quiz_sized_job());
     } else {
-      const auto sink = make_printer_sink(home, std::nullopt, std::nullopt);
+      const auto sink = make_printer_sink({home / "prints", "prints"}, std::nullopt, std::nullopt);
       sink->begin_job(c.title);
       sink->write(quiz_sized_job());
       sink->end_job();
@@ -168,7 +168,7 @@ TEST_F(PrintoutPairTest, TheNextStartTitlesAPdfAsThePrintWouldHave) {
         if (fs::path(name).extension() == ".pdf") fs::remove(prints / name);
     }
     ASSERT_EQ(printouts(prints).size(), 1u) << c.pdf_title;
-    make_printer_sink(home, std::nullopt, std::nullopt);  // the next start
+    make_printer_sink({home / "prints", "prints"}, std::nullopt, std::nullopt);  // the next start
     const std::vector<std::string> names = printouts(prints);
     ASSERT_EQ(names.size(), 2u) << c.pdf_title;
     const std::string pdf = read_file(prints / names[0]);

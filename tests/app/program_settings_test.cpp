@@ -13,10 +13,12 @@ using testing::write_file;
 TEST(ProgramSettings, ReadsKeysAndRejectsUnknownOnes) {
   const auto dir = testing::fresh_test_directory();
   write_file(dir / "tarnwick.ini",
-             "# comment\n\nsupport_telephone = 01632 960 123\nprinter_command = lp -o raw\n");
+             "# comment\n\nsupport_telephone = 01632 960 123\nprinter_command = lp -o raw\n"
+             "prints_folder = ~/Class 4 printouts\n");
   const auto settings = read_program_settings(dir / "tarnwick.ini");
   EXPECT_EQ(settings.support_telephone, "01632 960 123");
   EXPECT_EQ(settings.printer_command, "lp -o raw");
+  EXPECT_EQ(settings.prints_folder, "~/Class 4 printouts");
   EXPECT_FALSE(read_program_settings(dir / "missing.ini").support_telephone);
   write_file(dir / "bad.ini", "colour = 3\n");
   EXPECT_THROW(read_program_settings(dir / "bad.ini"), std::runtime_error);
@@ -81,7 +83,7 @@ TEST(ProgramSettings, AFileThatCannotBeReadIsRefused) {
 
 TEST(ProgramSettings, StreamFileAndPrintFolderBothGetEveryJob) {
   const auto dir = testing::fresh_test_directory();
-  auto sink = make_printer_sink(dir, std::nullopt, dir / "printer.out");
+  auto sink = make_printer_sink({dir / "prints", "prints"}, std::nullopt, dir / "printer.out");
   PrinterPort port;
   port.set_sink(sink);
   port.begin_job("notes");

@@ -110,8 +110,9 @@ TEST_F(PrinterSinkTest, EachSinkSaysWhereTheLastFinishedJobWent) {
   EXPECT_EQ(files->last_destination(),
             (PrintDestination{PrintDestination::Kind::file,
                               "prints/Tarnwick - Introduction 2026-12-20 19-30.prn"}));
-  files->show_files_as(dir, ".pdf");
-  EXPECT_EQ(files->last_destination().name, "prints/Tarnwick - Introduction 2026-12-20 19-30.pdf");
+  files->show_files_as("~/Documents/Tarnwick", ".pdf");
+  EXPECT_EQ(files->last_destination().name,
+            "~/Documents/Tarnwick/Tarnwick - Introduction 2026-12-20 19-30.pdf");
 
   CommandPrinterSink command("  /bin/cat -u >/dev/null");
   EXPECT_EQ(command.last_destination(), PrintDestination{});

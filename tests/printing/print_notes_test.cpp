@@ -194,7 +194,8 @@ TEST_F(PrintNotesTest, TheFinishedScreenSaysWhereThePrintoutWent) {
            std::string(80 - (column - 1) - text.size(), '\xB1');
   };
 
-  console.printer().set_sink(make_printer_sink(dir, std::nullopt, std::nullopt));
+  console.printer().set_sink(
+      make_printer_sink({dir / "prints", "prints"}, std::nullopt, std::nullopt));
   print("x{Enter}");
   fs::path pdf;
   for (const auto& entry : fs::directory_iterator(dir / "prints"))
@@ -207,7 +208,8 @@ TEST_F(PrintNotesTest, TheFinishedScreenSaysWhereThePrintoutWent) {
   // The PDF's own title is the printout's.
   EXPECT_NE(testing::read_file(pdf).find("/Title (" + title + ")"), std::string::npos);
 
-  console.printer().set_sink(make_printer_sink(dir, "cat >/dev/null", std::nullopt));
+  console.printer().set_sink(
+      make_printer_sink({dir / "prints", "prints"}, "cat >/dev/null", std::nullopt));
   print("x{Enter}");
   EXPECT_EQ(text_of(screens_at_keys.back(), 21, 1, 80), centred(" Sent to cat >/dev/null "));
 

@@ -411,7 +411,8 @@ std::vector<std::string> print_files(const std::filesystem::path& folder) {
 
 TEST_F(PrintQuizTest, EachSheetIsAPrintJobWithItsOwnPreview) {
   write_bank(numbered_bank(20));
-  console.printer().set_sink(make_printer_sink(dir, std::nullopt, std::nullopt));
+  console.printer().set_sink(
+      make_printer_sink({dir / "prints", "prints"}, std::nullopt, std::nullopt));
   run(print_item + "xx" + games_menu_item);
   EXPECT_EQ(
       print_files(dir / "prints"),

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/console.h"
 #include "console/files.h"
 #include "host/headless_host.h"
@@ -31,6 +34,40 @@ TEST(PrinterScreenHeading, LongTitlesStartAtColumnOne) {
     const std::string shown = (" " + lead + session.config.title + " ").substr(0, 81 - c.column);
     EXPECT_EQ(row.substr(static_cast<std::size_t>(c.column - 1), shown.size()), shown)
         << c.title_length;
+  }
+}
+
+// Where the printout went fits the screen's 80 columns whatever the path: a path too long for one
+// row is the folder on one and the file's name on the next, a folder longer still loses its middle,
+// and a character the screen lacks (a folder named in another script) is "?".
+TEST(PrintDestinationRows, EveryPathFitsTheRowsBelowTheWindow) {
+  const std::string long_title = "Tarnwick - LOOKOUT TOBRIK INSTRUCTIO 2026-12-20 19-30 (2).pdf";
+  const std::string deep = "/srv/" + std::string(100, 'a') + "/class/Tarnwick/";
+  using Kind = PrintDestination::Kind;
+  const struct Case {
+    PrintDestination destination;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {{Kind::file, "~/Documents/Tarnwick/Tarnwick - Introduction 2026-12-20 19-30.pdf"},
+       {" Saved in ~/Documents/Tarnwick/Tarnwick - Introduction 2026-12-20 19-30.pdf "}},
+      {{Kind::file, "~/Documents/Tarnwick/" + long_title},
+       {" Saved in ~/Documents/Tarnwick/ ", " " + long_title + " "}},
+      {{Kind::file, deep + "T.pdf"},
+       {" Saved in /srv/" + std::string(17, 'a') + "..." + std::string(28, 'a') +
+            "/class/Tarnwick/ ",
+        " T.pdf "}},
+      {{Kind::file, "~/Dok\xC3\xBCmente/\xD0\x94\xD0\xBE\x01/T.pdf"},
+       {" Saved in ~/Dok\x81mente/?"
+        "?"
+        "?/T.pdf "}},
+      {{Kind::command, "lp -d " + std::string(80, 'p')},
+       {" Sent to lp -d " + std::string(61, 'p') + "... "}},
+      {{Kind::unknown, "x"}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> rows = destination_rows(c.destination);
+    EXPECT_EQ(rows, c.rows) << c.destination.name;
+    for (const std::string& row : rows) EXPECT_LE(row.size(), 80u) << row;
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/files.h"
+#include "support/scoped_environment.h"
 
 namespace tw {
 namespace {
@@ -159,30 +160,6 @@ TEST_F(HomeDirectoryTest, MissingDeliveredTreeIsAnError) {
   EXPECT_THROW(prepare_home(home, root / "nowhere"), std::runtime_error);
 }
 
-// Sets an environment variable for one test and restores it.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class ScopedCurrentDirectory {
  public:
   explicit ScopedCurrentDirectory(const fs::path& directory) : old_(fs::current_path()) {
@@ -199,23 +176,23 @@ TEST_F(HomeDirectoryTest, DefaultHome) {
   fs::create_directories(elsewhere);
   ScopedCurrentDirectory in_elsewhere(elsewhere);
   {
-    ScopedEnvironment data_home("XDG_DATA_HOME", (root / "xdg").c_str());
+    testing::ScopedEnvironment data_home("XDG_DATA_HOME", (root / "xdg").c_str());
     EXPECT_EQ(default_home(), root / "xdg" / "tarnwick");
   }
   {
-    ScopedEnvironment data_home("XDG_DATA_HOME", nullptr);
-    ScopedEnvironment user_home("HOME", (root / "user").c_str());
+    testing::ScopedEnvironment data_home("XDG_DATA_HOME", nullptr);
+    testing::ScopedEnvironment user_home("HOME", (root / "user").c_str());
     EXPECT_EQ(default_home(), root / "user" / ".local" / "share" / "tarnwick");
   }
   {
-    ScopedEnvironment data_home("XDG_DATA_HOME",
-                                "relative/dir");  // ignored, as it must be absolute
-    ScopedEnvironment user_home("HOME", (root / "user").c_str());
+    testing::ScopedEnvironment data_home("XDG_DATA_HOME",
+                                         "relative/dir");  // ignored, as it must be absolute
+    testing::ScopedEnvironment user_home("HOME", (root / "user").c_str());
     EXPECT_EQ(default_home(), root / "user" / ".local" / "share" / "tarnwick");
   }
   // A copy of the program's files in the current directory is used where it lies.
   write_file(elsewhere / "Config.Ktb", "config");
-  ScopedEnvironment data_home("XDG_DATA_HOME", (root / "xdg").c_str());
+  testing::ScopedEnvironment data_home("XDG_DATA_HOME", (root / "xdg").c_str());
   EXPECT_EQ(fs::canonical(default_home()), fs::canonical(elsewhere));
 }
 
