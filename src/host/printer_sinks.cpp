@@ -236,9 +236,11 @@ void AtomicOutputFile::write(std::string_view bytes) {
   }
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 constexpr const char* title_attribute = "user.tarnwick.title";
 }  // namespace
+#endif
 
 void AtomicOutputFile::keep_title(const std::string& title) {
 #ifndef __EMSCRIPTEN__
