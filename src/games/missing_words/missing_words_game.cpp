@@ -9,7 +9,9 @@
 #include "games/game_services.h"
 #include "games/games.h"
 #include "games/missing_words/passage_file.h"
+#include "games/missing_words/passage_list.h"
 #include "games/missing_words/passage_reading.h"
+#include "games/missing_words/word_in_place.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
 #include "toolkit/notes_viewer.h"
@@ -19,18 +21,6 @@
 namespace tw::missing_words {
 
 namespace {
-
-struct PassageChoice {
-  const char* label;  // also the title shown on its pages
-  const char* file;
-};
-
-constexpr std::array<PassageChoice, 4> passage_choices = {{
-    {"VELLING RIVER", "PAGE1.MWD"},
-    {"THE DREAM FARM", "DREAM.MWD"},
-    {"TOBRIK KILLS FERRIT'S WIFE", "DEATH.MWD"},
-    {"THE DEATH OF TOBRIK", "END.MWD"},
-}};
 
 constexpr std::array<std::string_view, 4> praise = {
     "          EXCELLENT",
@@ -131,8 +121,12 @@ class MissingWordsGame {
     console_.set_pages(0, 0);
   }
 
-  // Asks one gap until it is answered; false when the student pressed Esc.
-  bool ask_gap(const GapRecord& gap) {
+  // Asks one gap until it is answered; false when the student pressed Esc. The word is shown in
+  // the case its place in the sentence needs.
+  bool ask_gap(const GapRecord& record) {
+    GapRecord gap = record;
+    gap.word = word_in_place(
+        text_before(session_.pages, shown_page_ - 1, record.row, record.column), record.word);
     console_.flush_keys();
     set_reversed_text_colours(session_);
     console_.put_text_at(25, 23, "GIVE FIRST LETTER OF MISSING WORD");
@@ -148,7 +142,7 @@ class MissingWordsGame {
       if (key.size() == 1 && key[0] == key_esc) return false;
       ++asked_;
       // An extended key, two characters long, is never the letter.
-      if (key.size() == 1 && !gap.word.empty() && gap.word[0] == key[0]) {
+      if (key.size() == 1 && !gap.word.empty() && upper_case(gap.word[0]) == key[0]) {
         right_answer(gap);
         return true;
       }
