@@ -46,15 +46,8 @@ void build_notes(const BuildContext& context) {
   const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
   const std::filesystem::path notes_dir = context.source / "notes";
 
-  std::vector<std::filesystem::path> sources;
-  if (std::filesystem::is_directory(notes_dir))
-    for (const auto& entry : std::filesystem::directory_iterator(notes_dir))
-      if (entry.is_regular_file() && entry.path().extension() == ".txt")
-        sources.push_back(entry.path());
-  std::sort(sources.begin(), sources.end());
-
   std::set<std::string> built;
-  for (const auto& source : sources) {
+  for (const auto& source : notes_sources(notes_dir)) {
     const std::string name = delivered_name(source);
     std::string bytes;
     if (is_topic_file(name)) {

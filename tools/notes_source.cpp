@@ -1,5 +1,6 @@
 #include "notes_source.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -125,6 +126,16 @@ bool is_topic_file(const std::string& name) {
 }
 
 std::string delivered_name(const std::filesystem::path& source) { return source.stem().string(); }
+
+std::vector<std::filesystem::path> notes_sources(const std::filesystem::path& notes_dir) {
+  std::vector<std::filesystem::path> sources;
+  if (std::filesystem::is_directory(notes_dir))
+    for (const auto& entry : std::filesystem::directory_iterator(notes_dir))
+      if (entry.is_regular_file() && entry.path().extension() == ".txt")
+        sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  return sources;
+}
 
 NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations,
                             const StoryTimeline* timeline) {

@@ -76,6 +76,9 @@ NotesFile read_notes_source(const std::filesystem::path& source, const Quotation
                             const StoryTimeline* timeline = nullptr);
 TopicFile read_topic_source(const std::filesystem::path& source, const Quotations& quotations);
 
+// The sources of the notes and topics in `notes_dir` (data/notes/), every ".txt" file, sorted.
+std::vector<std::filesystem::path> notes_sources(const std::filesystem::path& notes_dir);
+
 // The delivered name of a source: its file name without ".txt".
 std::string delivered_name(const std::filesystem::path& source);
 

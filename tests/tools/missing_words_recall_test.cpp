@@ -55,12 +55,15 @@ TEST_F(MissingWordsRecall, GapsAStudentCouldScoreOnWithoutKnowingThePassageFailT
   const BrokenPassage cases[] = {
       {page_of(three_names), "'Dorran' is the 3rd name among the passage's 11 gaps", 2},
       // A name is any word the text writes with a capital inside a sentence.
-      {page_of({"Tobrik", "Ashes", "Harl", "Bread", "Cards"}, "@gap\nThey saw old Harl there.\n"),
+      {page_of({"Tobrik", "Ashes", "Harl", "Bread", "Cards"}, "@page\nThey saw old Harl there.\n"),
        "'Harl' is the 2nd name among the passage's 5 gaps", 2},
       {page_of(four_a), "'Axes' is the 4th of the passage's 10 gaps to start with A", 2},
-      // The river of the passage fits the Velling's gap as well.
-      {page_of({"Velling", "Ashes", "Bread", "Cards"}, "@gap\nThe river ran.\n"),
-       "'Velling', where 'river' of the same passage fits as well", 2},
+      // The stream of the passage fits the creek's gap as well.
+      {page_of({"Creek", "Ashes", "Bread", "Dust"}, "@gap\nThe stream ran.\n"),
+       "'Creek', where 'stream' of the same passage fits as well", 2},
+      // In any of its forms.
+      {page_of({"Ashes", "Bread", "Cards", "Voices"}, "@page\nMen were calling.\n"),
+       "'Voices', where 'calling' of the same passage fits as well", 2},
       // Wherever the word alike stands in the passage, another page too.
       {page_of({"Ashes", "Bread", "Cards", "Puppy"}, "@page\nThe dog slept.\n"),
        "'Puppy', where 'dog' of the same passage fits as well", 2},
@@ -89,8 +92,8 @@ TEST_F(MissingWordsRecall, GapsWithinTheLimitsAndWordsAlikeOfTheSameLetterPass) 
       page_of(two_names),  // names a quarter of the gaps
       page_of({"Ashes", "Apples", "Bread", "Cards", "Embers", "Firewood"}),  // a third with A
       page_of({"Dark", "Ashes", "Bread", "Cards"}, "@gap\nAt dusk.\n"),      // dusk types D too
-      // A gap's word with a capital inside a sentence is no name: every gap has its capital.
-      page_of({"Ashes", "Bread"}, "@gap\nThe [Cards] and the [Embers] lay there.\n"),
+      // A gap's word in small letters inside a sentence is no name.
+      page_of({"Ashes", "Bread"}, "@gap\nThe [cards] and the [embers] lay there.\n"),
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);

@@ -14,7 +14,7 @@ namespace {
 struct AskedGap {
   const PassageGap* gap;
   std::string key;  // the word in lower case without an "'s": what names and alike words compare
-  char letter;      // the key the student must type
+  char letter;      // the key the student must type, in capitals
 };
 
 std::string where_of(const Passage& passage, const PassageGap& gap) {
@@ -79,12 +79,28 @@ void check_gaps_ask_for_recall(const Passage& passage, const std::set<std::strin
     for (const PassageGap& gap : page.gaps) {
       const std::vector<TextWord> words = words_of(gap.word);
       const std::string key = words.empty() ? lower_case(gap.word) : lower_case(words[0].text);
-      gaps.push_back({&gap, key, gap.word[0]});
+      const char first = gap.word[0];
+      gaps.push_back(
+          {&gap, key, first >= 'a' && first <= 'z' ? static_cast<char>(first - 32) : first});
     }
     for (const std::string& item : filled_items(page))
       for (const std::string& word : lower_case_words(item)) passage_words.push_back(word);
   }
   const std::size_t total = gaps.size();
+
+  // The game shows a word inside a sentence as the data gives it: a name with its capital, any
+  // other word in small letters.
+  for (const AskedGap& g : gaps) {
+    const char first = g.gap->word[0];
+    const bool name = names.count(g.key) > 0;
+    if (name && first >= 'a' && first <= 'z')
+      throw BuildError(where_of(passage, *g.gap) + ": '" + g.gap->word +
+                       "' is a name, written with a capital elsewhere; give it its capital");
+    if (!name && !g.gap->starts_sentence && first >= 'A' && first <= 'Z')
+      throw BuildError(where_of(passage, *g.gap) + ": '" + g.gap->word +
+                       "' has a capital inside a sentence, but neither the passages nor the "
+                       "quotations write it so as a name; write it in small letters");
+  }
 
   // At most a quarter names: the gap that goes past it is the one reported.
   std::size_t named = 0;
@@ -107,20 +123,22 @@ void check_gaps_ask_for_recall(const Passage& passage, const std::set<std::strin
                        "; at most a third of them may share a first letter");
   }
 
-  // No word alike with another first letter in the same passage.
+  // No word alike with another first letter in the same passage, in any of its forms ("calls"
+  // and "calling").
   for (const AskedGap& g : gaps)
     for (const AlikeWords& line : alike) {
       bool listed = false;
-      for (const std::string& word : line.words) listed = listed || word == g.key;
+      for (const std::string& word : line.words)
+        listed = listed || word_stem(word) == word_stem(g.key);
       if (!listed) continue;
       for (const std::string& other : line.words) {
         if (other[0] == g.key[0]) continue;
         for (const std::string& word : passage_words)
-          if (word == other)
+          if (word_stem(word) == word_stem(other))
             throw BuildError(
-                where_of(passage, *g.gap) + ": '" + g.gap->word + "', where '" + other +
+                where_of(passage, *g.gap) + ": '" + g.gap->word + "', where '" + word +
                 "' of the same passage fits as well (" + line.where + "); a student who types " +
-                std::string(1, static_cast<char>(other[0] - 'a' + 'A')) + " would be told wrong");
+                std::string(1, static_cast<char>(word[0] - 'a' + 'A')) + " would be told wrong");
       }
     }
 }

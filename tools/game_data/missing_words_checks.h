@@ -4,9 +4,12 @@
 // who remembers the scene must never be told wrong for the right word. For each passage:
 // * names (words the passages' text and the quotation bank write with a capital inside a
 //   sentence, and the speakers of the bank) are at most a quarter of its gaps;
+// * a gap's word has the case the game shows inside a sentence: a name its capital, any other word
+//   small letters (where the gap starts a sentence the game gives it a capital anyway);
 // * no first letter starts more than a third of its gaps;
 // * no gap's word has a word alike (data/games/missing_words/words_alike.txt: the words the book
-//   uses for one and the same person, place or thing, as "Velling" and "river") standing in the
+//   uses for one and the same person, place or thing, as "Velling" and "river"), in any of its
+//   forms ("calls", "calling"; text_words.h word_stem), standing in the
 //   same passage with another first letter: a student who recalls the scene may well name it by
 //   that word, and would be told wrong.
 

@@ -5,6 +5,7 @@
 #include "builders.h"
 #include "console/errors.h"
 #include "games/missing_words/passage_file.h"
+#include "games/missing_words/word_in_place.h"
 #include "notes_source.h"
 #include "notes_text.h"
 #include "toolkit/items.h"
@@ -92,15 +93,15 @@ void check_word(const std::string& word, const std::string& where) {
   if (word.empty() || static_cast<int>(word.size()) > layout::slot_width)
     throw BuildError(where + ": missing word '" + word + "' must have 1 to " +
                      std::to_string(layout::slot_width) + " characters");
-  const char first = word[0];
-  if (!((first >= 'A' && first <= 'Z') || (first >= '0' && first <= '9')))
+  if (!std::isalnum(static_cast<unsigned char>(word[0])))
     throw BuildError(where + ": missing word '" + word +
-                     "' must start with a capital letter or a digit, or no key can name it");
+                     "' must start with a letter or a digit, or no key can name it");
 }
 
 struct GapWord {
   std::string word;
   int source_line = 0;
+  bool starts_sentence = false;
 };
 
 // The item with a slot in place of each [Word]; the words go to `words` in order.
@@ -120,8 +121,12 @@ std::string make_slots(const std::string& item, int source_line, std::vector<Gap
       throw BuildError(where + ": '[' without its ']'");
     const std::string word = item.substr(open + 1, close - open - 1);
     check_word(word, where);
-    words.push_back({word, source_line});
-    out += item.substr(at, open - at) + std::string(layout::slot_width, slot_fill);
+    out += item.substr(at, open - at);
+    // The game reads a heading's text without its "*".
+    const std::string_view before =
+        std::string_view(out).substr(!out.empty() && out[0] == '*' ? 1 : 0);
+    words.push_back({word, source_line, missing_words::starts_sentence(before)});
+    out += std::string(layout::slot_width, slot_fill);
     at = close + 1;
   }
 }
@@ -147,8 +152,8 @@ void lay_out(PassagePage& page, const std::vector<GapWord>& words, const std::st
         if (end - at != static_cast<std::size_t>(layout::slot_width) || gap >= words.size())
           throw BuildError(where + ": the slot of '" + (gap < words.size() ? words[gap].word : "") +
                            "' does not lie whole on one row");
-        page.gaps.push_back(
-            {words[gap].word, row, layout::column + static_cast<int>(at), words[gap].source_line});
+        page.gaps.push_back({words[gap].word, row, layout::column + static_cast<int>(at),
+                             words[gap].source_line, words[gap].starts_sentence});
         at = end;
       }
       ++row;
@@ -182,6 +187,7 @@ Passage read_passage_source(const std::filesystem::path& source, const Quotation
       const std::string item_where = where + " line " + std::to_string(item.source_line);
       page.items.push_back(make_slots(expand_quotations(item.text, quotations, item_where),
                                       item.source_line, words, item_where));
+      page.item_lines.push_back(item.source_line);
     }
     if (page.items.empty()) throw BuildError(where + ": the page has no items");
     if (static_cast<int>(page.items.size()) > layout::max_items)
@@ -197,11 +203,16 @@ Passage read_passage_source(const std::filesystem::path& source, const Quotation
 }
 
 std::vector<std::string> filled_items(const PassagePage& page) {
+  return items_while_asking(page, page.gaps.size());
+}
+
+std::vector<std::string> items_while_asking(const PassagePage& page, std::size_t asked) {
   const std::string slot(layout::slot_width, slot_fill);
   std::vector<std::string> items;
   std::size_t gap = 0;
   for (std::string item : page.items) {
-    for (std::size_t at = item.find(slot); at != std::string::npos && gap < page.gaps.size();
+    for (std::size_t at = item.find(slot);
+         at != std::string::npos && gap < asked && gap < page.gaps.size();
          at = item.find(slot, at)) {
       item.replace(at, slot.size(), page.gaps[gap].word);
       at += page.gaps[gap++].word.size();

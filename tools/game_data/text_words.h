@@ -21,6 +21,13 @@ std::string lower_case(std::string_view text);
 // The words of `text` in lower case, one string each: how a phrase ("big man") is compared.
 std::vector<std::string> lower_case_words(std::string_view text);
 
+// The form of a lower-case word that its inflections share, so that "hens" and "hen", "crashing",
+// "crashed" and "crash", "voices" and "voice", "copied" and "copy" compare equal: the endings
+// -ies, -ied, -ing, -ed, -es, -s and a final -e are taken off where a stem of three letters or
+// more is left, then a doubled last consonant is halved ("sitting", "sit"). Irregular forms
+// ("sat", "came") stay apart.
+std::string word_stem(std::string_view word);
+
 // Whether `phrase` (lower-case words) stands whole in `words` (lower-case words), word by word.
 bool holds_phrase(const std::vector<std::string>& words, const std::vector<std::string>& phrase);
 

@@ -29,19 +29,22 @@ class MissingWordsBuilder : public testing::DataBuilderTest {
 
 TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedText) {
   const std::string fifty_six = repeat("word ", 10) + "wordss";
-  // Five gaps of five first letters, one of them a name, as every passage must have.
+  // The notes quote every quotation of the bank; here they do not, so that its words may be gaps.
+  ASSERT_TRUE(change_source("notes/CH1.PLT.txt", "{quote:river-opening}", "the river."));
+  ASSERT_TRUE(change_source("notes/CH1.PLT.txt", "{quote:bum-steer}", "a grumble."));
+  // Five gaps of five first letters, two of them in quotations.
   write_file(passage("PAGE1.MWD.txt"),
              "# a fixture\n"
              "@page\n"
-             "The [Willows] runs slow.\n"
+             "The [willows] runs slow.\n"
              "@gap\n" +
                  fifty_six +
-                 " [Ashes] and more.\n"
-                 "* A [Bundles] heading\n"
+                 " [ashes] and more.\n"
+                 "* A [cans] heading\n"
                  "@page\n"
-                 "{book:river-opening|Velling}\n"
+                 "{book:river-opening|brown}\n"
                  "\n"
-                 "{say:both-bundles|I}\n");
+                 "{say:bum-steer|Just}\n");
   const BuildResult result = build();
   ASSERT_EQ(result.status, 0) << result.messages;
 
@@ -58,20 +61,20 @@ TEST_F(MissingWordsBuilder, GapRecordsComeFromWhereTheirSlotsLandInTheWrappedTex
     float row, column;
   };
   // The slot that would run past column 71 starts the next row; the heading is laid out without
-  // its "*".
+  // its "*". The words are delivered as the source writes them.
   for (const Record& r :
-       {Record{"Willows", 7, 14}, Record{"Ashes", 10, 10}, Record{"Bundles", 11, 12}}) {
+       {Record{"willows", 7, 14}, Record{"ashes", 10, 10}, Record{"cans", 11, 12}}) {
     EXPECT_EQ(reader.read_string(), r.word);
     EXPECT_EQ(reader.read_real(), r.row) << r.word;
     EXPECT_EQ(reader.read_real(), r.column) << r.word;
   }
   EXPECT_EQ(reader.read_real(), 2.0f);
   EXPECT_EQ(reader.read_real(), 2.0f);
-  EXPECT_EQ(reader.read_string().substr(0, 18), "The " + slot + " runs");
-  EXPECT_EQ(reader.read_string(),
-            "'" + slot + " ain't tired, Dorran. I could carry you too, if you wanted.'");
+  EXPECT_EQ(reader.read_string().substr(0, 35), "The Velling runs slow and " + slot);
+  EXPECT_EQ(reader.read_string().substr(0, 48),
+            "'That driver gave us a bum steer. " + slot + " over");
   // The book's opening sentence takes three rows.
-  for (const Record& r : {Record{"Velling", 7, 14}, Record{"I", 10, 11}}) {
+  for (const Record& r : {Record{"brown", 7, 36}, Record{"Just", 10, 44}}) {
     EXPECT_EQ(reader.read_string(), r.word);
     EXPECT_EQ(reader.read_real(), r.row) << r.word;
     EXPECT_EQ(reader.read_real(), r.column) << r.word;
@@ -93,7 +96,7 @@ TEST_F(MissingWordsBuilder, EachCheckFailsTheBuildWithItsReason) {
       {"@page\n" + repeat("word ", 13 * 21) + "\n", "more than 20 lines"},
       {"@page\nThe [Tarrandaxx] road.\n", "'Tarrandaxx' must have 1 to 9 characters"},
       {"@page\nThe [] road.\n", "must have 1 to 9 characters"},
-      {"@page\nBy the [river].\n", "'river' must start with a capital letter"},
+      {"@page\nBy the [-river].\n", "'-river' must start with a letter or a digit"},
       {"@page\nBy the [Velling.\n", "'[' without its ']'"},
       {"@page\nBy the Velling].\n", "']' without its '['"},
       {"@page\n" + std::string(60, 'x') + "[Vesk]\n", "does not lie whole on one row"},
@@ -105,7 +108,6 @@ TEST_F(MissingWordsBuilder, EachCheckFailsTheBuildWithItsReason) {
       {"@page\n{book:bum-steer}\n", "is Dorran's; the book's own words are the narrator's"},
       {"@page\n{say:river-opening}\n", "is the narrator's"},
       {"@page\n{say:bum-steer|Nobody}\n", "has no word 'Nobody'"},
-      {"@page\n{say:bum-steer|rise}\n", "'rise' must start with a capital letter"},
       {"@page\n{speech:bum-steer}\n", "unknown mark {speech:}"},
       {"@page\nAn open { brace.\n", "'{' without"},
       {"# nothing but a comment\n", "no pages"},

@@ -2,6 +2,7 @@
 // slot left in the wrapped text, and every slot has its record.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,7 +65,8 @@ TEST(DeliveredPassages, EveryGapRecordPointsAtItsSlot) {
         records.emplace_back(record.row, record.column);
         EXPECT_GE(record.word.size(), 1u);
         EXPECT_LE(record.word.size(), 9u);
-        EXPECT_TRUE(record.word[0] >= 'A' && record.word[0] <= 'Z') << record.word;
+        // A letter in either case, or a digit: a key names it.
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(record.word[0]))) << record.word;
       }
       EXPECT_EQ(slots, records);
       for (const int length : lengths) EXPECT_EQ(length, passage_layout::slot_width);
