@@ -1,6 +1,7 @@
 // The data builder refuses a missing-words passage whose gaps a student could score on without
-// knowing it: too many names, too many gaps of one first letter, or a gap where another word of
-// the passage, with another first letter, names the same thing (words_alike.txt).
+// knowing it: too many names, too many gaps of one first letter, a gap where another word of the
+// passage, with another first letter, names the same thing (words_alike.txt), a gap whose word
+// the screen shows while it is asked, or one that a sentence of the notes fills.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +37,22 @@ class MissingWordsRecall : public testing::DataBuilderTest {
  protected:
   fs::path passage() const { return source() / "games" / "missing_words" / "PAGE1.MWD.txt"; }
   fs::path alike() const { return source() / "games" / "missing_words" / "words_alike.txt"; }
+  // A notes page that a student may read, in place of the game's instructions.
+  fs::path notes() const { return source() / "notes" / "MWords.INS.txt"; }
+  fs::path topic() const { return source() / "notes" / "TOPIC1.NTS.txt"; }
+};
+
+// Three more gaps that nothing gives away, so that a fixture passes the limits on letters.
+const std::string three_more = "@gap\n[Quills] and [yarrow] and [zinnias] grew.\n";
+
+struct GivenAway {
+  const char* name;
+  std::string passage;     // PAGE1.MWD.txt
+  std::string notes_text;  // MWords.INS.txt, after a page and its heading; none when empty
+  std::string topic_text;  // TOPIC1.NTS.txt, after its heading; none when empty
+  std::string gap;         // the place the message names, "page N (<passage>:L)"
+  std::string reason;      // what it says gives the gap away; <passage>, <notes> and <topic>
+                           // stand for the paths of the three sources
 };
 
 TEST_F(MissingWordsRecall, DeliveredPassagesBuildWithoutAWarning) {
@@ -100,6 +117,115 @@ TEST_F(MissingWordsRecall, GapsWithinTheLimitsAndWordsAlikeOfTheSameLetterPass) 
     write_file(passage(), text);
     const testing::BuildResult result = build();
     EXPECT_EQ(result.status, 0) << result.messages;
+  }
+}
+
+TEST_F(MissingWordsRecall, AGapThatTheScreenOrTheNotesFillFailsTheBuildNamingWhatFillsIt) {
+  const GivenAway cases[] = {
+      {"a quotation printed with it, after it on its page",
+       "@page\nThe [rise] was long.\n@gap\n{say:bum-steer}\n" + three_more, "", "",
+       "page 1 (<passage>:2)",
+       "'rise' is on the screen while it is asked: 'rise' on page 1 "
+       "(<passage>:4)"},
+      {"another form of it on the page before",
+       "@page\nThe hens scratched.\n@page\nA [hen] sat.\n" + three_more, "", "",
+       "page 2 (<passage>:4)",
+       "'hen' is on the screen while it is asked: 'hens' on page 1 "
+       "(<passage>:2)"},
+      {"a gap filled before it on its page", "@page\nThe [crusts] and the [crusts].\n" + three_more,
+       "", "", "page 1 (<passage>:2)",
+       "'crusts' is on the screen while it is asked: 'crusts' on page 1 (<passage>:2)"},
+      {"the passage's title", "@page\nThe [river] was low.\n" + three_more, "", "",
+       "page 1 (<passage>:2)",
+       "'river' is on the screen while it is asked: 'river' in the title 'VELLING RIVER'"},
+      {"a notes sentence holding it beside a word around it",
+       "@page\nA [wren] sang in the brush.\n" + three_more, "A wren sang by the river.", "",
+       "page 1 (<passage>:2)",
+       "'wren' stands with 'sang' of the words around it in MWords.INS page 1 (<notes>:3): \"A "
+       "wren "
+       "sang by the river.\"; a student fills the gap from the notes"},
+      {"in other forms, five words away",
+       "@page\nThe [wrens] were all out there, singing.\n" + three_more,
+       "The heron went. A wren was singing. It was late.", "", "page 1 (<passage>:2)",
+       "'wrens' stands with 'singing' of the words around it in MWords.INS page 1 (<notes>:3): \"A "
+       "wren was singing.\""},
+      {"the rows of a list point, read as one", "@page\nA [wren] sang in the brush.\n" + three_more,
+       "- A wren, " + testing::repeat("and then another bird, ", 3) + "sang.", "",
+       "page 1 (<passage>:2)",
+       "'wren' stands with 'sang' of the words around it in MWords.INS "
+       "page 1 (<notes>:3)"},
+      {"an essay topic", "@page\nA [wren] sang in the brush.\n" + three_more, "",
+       "A wren sang by the river.", "page 1 (<passage>:2)",
+       "'wren' stands with 'sang' of the words around it in TOPIC1.NTS (<topic>:2)"},
+  };
+  const std::string notes_file = read_file(notes());
+  const std::string topic_file = read_file(topic());
+  for (const GivenAway& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(passage(), c.passage);
+    write_file(notes(),
+               c.notes_text.empty() ? notes_file : "@page\n* Notes\n" + c.notes_text + "\n");
+    write_file(topic(), c.topic_text.empty() ? topic_file : "* TOPIC\n" + c.topic_text + "\n");
+    const testing::BuildResult result = build();
+    EXPECT_NE(result.status, 0);
+    std::string message = "PAGE1.MWD " + c.gap + ": " + c.reason;
+    for (const auto& [token, path] : {std::pair{std::string("<passage>"), passage()},
+                                      {"<notes>", notes()},
+                                      {"<topic>", topic()}})
+      for (std::size_t at = message.find(token); at != std::string::npos;
+           at = message.find(token, at + path.string().size()))
+        message.replace(at, token.size(), path.string());
+    EXPECT_NE(result.messages.find(message), std::string::npos) << message << "\n"
+                                                                << result.messages;
+  }
+}
+
+TEST_F(MissingWordsRecall, WhatTheStudentCannotSeeOrReadThereDoesNotFillAGap) {
+  struct Case {
+    const char* name;
+    std::string passage;
+    std::string notes_text;
+  };
+  const Case cases[] = {
+      {"the word on a later page", "@page\nThe [crusts] lay.\n@page\nThe crusts.\n" + three_more,
+       ""},
+      {"a word around it in another sentence of the passage",
+       "@page\nA [wren] flew. It sang.\n" + three_more, "A wren sang by the river."},
+      {"a word around it six words away",
+       "@page\nA [wren] was on the big rock, sang.\n" + three_more, "A wren sang."},
+      {"only small words in common", "@page\nThe [wren] was in it.\n" + three_more,
+       "The wren was in it."},
+      {"another sentence of the notes", "@page\nA [wren] sang.\n" + three_more,
+       "A wren flew. It sang."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(passage(), c.passage);
+    if (!c.notes_text.empty()) write_file(notes(), "@page\n* Notes\n" + c.notes_text + "\n");
+    const testing::BuildResult result = build();
+    EXPECT_EQ(result.status, 0) << result.messages;
+  }
+}
+
+TEST_F(MissingWordsRecall, AGapInTheWrongCaseForItsPlaceFailsTheBuild) {
+  const BrokenPassage cases[] = {
+      {"@page\nThey met [harl] there.\n" + three_more + "@page\nThey saw old Harl there.\n",
+       "'harl' is a name, written with a capital elsewhere; give it its capital", 2},
+      {"@page\nThey played [Dominoes] there.\n" + three_more,
+       "'Dominoes' has a capital inside a sentence, but neither the passages nor the quotations "
+       "write it so as a name; write it in small letters",
+       2},
+  };
+  for (const BrokenPassage& c : cases) {
+    SCOPED_TRACE(c.reason);
+    write_file(passage(), c.text);
+    const testing::BuildResult result = build();
+    EXPECT_NE(result.status, 0);
+    const std::string place =
+        "PAGE1.MWD (" + passage().string() + ":" + std::to_string(c.line) + ")";
+    EXPECT_NE(result.messages.find(place + ": " + c.reason), std::string::npos)
+        << place << ": " << c.reason << "\n"
+        << result.messages;
   }
 }
 

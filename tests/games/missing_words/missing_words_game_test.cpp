@@ -346,6 +346,46 @@ TEST(MissingWordsGame, PlaceholderBlinksSeventyStepsBlankAndThirtyPollsShownPerS
   }
 }
 
+TEST(MissingWordsGame, AFilledWordTakesTheCaseItsPlaceInTheSentenceNeeds) {
+  struct Case {
+    const char* name;
+    FixturePage page;
+    const char* keys;    // ending on the page with the words filled
+    std::size_t screen;  // the key on whose screen the row is read
+    std::string row;     // row 7 from column 10
+  };
+  const std::string before = "First came the ";
+  const std::string between = ", then the cow. ";
+  const Case cases[] = {
+      {"a small letter inside the sentence, a capital where one starts",
+       {{before + slot + between + slot + " came next."}, {{"orchard", 7, 25}, {"hens", 7, 50}}},
+       "oH",
+       3,
+       before + "orchard  " + between + "  Hens   " + " came next."},
+      {"a name inside the sentence keeps its capital",
+       {{"They left " + slot + " at night."}, {{"Dunmere", 7, 20}}},
+       "d",
+       2,
+       "They left Dunmere   at night."},
+      {"after an opening quote",
+       {{"'" + slot + " the hens.'"}, {{"feed", 7, 11}}},
+       "f",
+       2,
+       "'  Feed    the hens.'"},
+      {"spelled out after two wrong tries",
+       {{slot + " came first."}, {{"orchard", 7, 10}}},
+       "xy",
+       3,
+       "Orchard   came first."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game({c.page});
+    game.play(std::string(c.keys) + "{Esc}");
+    EXPECT_EQ(game.at_key(c.screen).text_at(7, 10, c.row.size()), c.row);
+  }
+}
+
 TEST(MissingWordsGame, WordColumnInsideTheSlotDependsOnItsLength) {
   struct Case {
     const char* word;
