@@ -207,14 +207,13 @@ TEST_F(MissingWordsRecall, WhatTheStudentCannotSeeOrReadThereDoesNotFillAGap) {
   }
 }
 
-TEST_F(MissingWordsRecall, AGapInTheWrongCaseForItsPlaceFailsTheBuild) {
+TEST_F(MissingWordsRecall, ANameInSmallLettersOrOneNameTooManyByItsCapitalFailsTheBuild) {
   const BrokenPassage cases[] = {
       {"@page\nThey met [harl] there.\n" + three_more + "@page\nThey saw old Harl there.\n",
        "'harl' is a name, written with a capital elsewhere; give it its capital", 2},
-      {"@page\nThey played [Dominoes] there.\n" + three_more,
-       "'Dominoes' has a capital inside a sentence, but neither the passages nor the quotations "
-       "write it so as a name; write it in small letters",
-       2},
+      // A capital inside a sentence makes a gap a name: here the second of four.
+      {"@page\nIn [April] and [May] [quills] and [yarrow] grew.\n",
+       "'May' is the 2nd name among the passage's 4 gaps", 2},
   };
   for (const BrokenPassage& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -15,6 +15,7 @@ struct AskedGap {
   const PassageGap* gap;
   std::string key;  // the word in lower case without an "'s": what names and alike words compare
   char letter;      // the key the student must type, in capitals
+  bool name = false;
 };
 
 std::string where_of(const Passage& passage, const PassageGap& gap) {
@@ -89,23 +90,20 @@ void check_gaps_ask_for_recall(const Passage& passage, const std::set<std::strin
   const std::size_t total = gaps.size();
 
   // The game shows a word inside a sentence as the data gives it: a name with its capital, any
-  // other word in small letters.
-  for (const AskedGap& g : gaps) {
+  // other word in small letters. So a gap with a capital there is a name too (a month, a name
+  // that only the gap writes), and a known name in small letters would be shown wrong.
+  for (AskedGap& g : gaps) {
     const char first = g.gap->word[0];
-    const bool name = names.count(g.key) > 0;
-    if (name && first >= 'a' && first <= 'z')
+    g.name = names.count(g.key) > 0 || (!g.gap->starts_sentence && first >= 'A' && first <= 'Z');
+    if (g.name && first >= 'a' && first <= 'z')
       throw BuildError(where_of(passage, *g.gap) + ": '" + g.gap->word +
                        "' is a name, written with a capital elsewhere; give it its capital");
-    if (!name && !g.gap->starts_sentence && first >= 'A' && first <= 'Z')
-      throw BuildError(where_of(passage, *g.gap) + ": '" + g.gap->word +
-                       "' has a capital inside a sentence, but neither the passages nor the "
-                       "quotations write it so as a name; write it in small letters");
   }
 
   // At most a quarter names: the gap that goes past it is the one reported.
   std::size_t named = 0;
   for (const AskedGap& g : gaps) {
-    if (!names.count(g.key)) continue;
+    if (!g.name) continue;
     if (++named * 4 > total)
       throw BuildError(where_of(passage, *g.gap) + ": '" + g.gap->word + "' is the " +
                        ordinal(named) + " name among the passage's " + std::to_string(total) +

@@ -3,9 +3,9 @@
 // types letters at random, or the initials of the two heroes in turn, must not score; a student
 // who remembers the scene must never be told wrong for the right word. For each passage:
 // * names (words the passages' text and the quotation bank write with a capital inside a
-//   sentence, and the speakers of the bank) are at most a quarter of its gaps;
-// * a gap's word has the case the game shows inside a sentence: a name its capital, any other word
-//   small letters (where the gap starts a sentence the game gives it a capital anyway);
+//   sentence, the speakers of the bank, and gaps written with a capital inside a sentence: the
+//   game shows a word there in the case the data gives it) are at most a quarter of its gaps, and
+//   a name is not written in small letters;
 // * no first letter starts more than a third of its gaps;
 // * no gap's word has a word alike (data/games/missing_words/words_alike.txt: the words the book
 //   uses for one and the same person, place or thing, as "Velling" and "river"), in any of its

@@ -19,8 +19,8 @@ TEST(MissingWordsRun, APassagePlayedFromTheMainMenuToItsScore) {
   // (one wrong first try, one word spelled out), a key after each page.
   const std::string keys = "{wait 10}x{Down}{Enter}" + testing::menu_keys_for("MISSING WORDS") +
                            "{Enter}" +
-                           "wrfb "
-                           "xhk "
+                           "wrsb "
+                           "xge "
                            "nqx ";
   const std::string command = std::string(TARNWICK_BINARY) + " --headless --home '" +
                               (dir / "home").string() + "' --seed 4 --keys '" + keys +
