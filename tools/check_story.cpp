@@ -30,8 +30,9 @@ std::vector<std::filesystem::path> sources_in(const std::filesystem::path& folde
 void check_story(const BuildContext& context) {
   const std::filesystem::path bank_source = context.source / "quotations.txt";
   const Quotations quotations = Quotations::load(bank_source);
-  const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
-  check_quotation_scenes(timeline, quotations, bank_source);
+  const std::filesystem::path timeline_file = timeline_source(context.source);
+  const StoryTimeline timeline = StoryTimeline::load(timeline_file);
+  check_quotation_scenes(timeline, quotations, bank_source, timeline_file);
   // A chapter's summary and a passage retell their part of the story in order, so they quote it
   // in order; the other notes quote from anywhere.
   for (const auto& source : sources_in(context.source / "notes", "CH"))

@@ -19,6 +19,9 @@
 
 namespace tw::build {
 
+// The speaker of the book's own descriptions; every other speaker is a person of the book.
+inline constexpr const char* narrator_speaker = "narrator";
+
 struct Quotation {
   std::string id;
   std::string speaker;  // UTF-8, as in the source

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 
 #include "builders.h"
 #include "picture_language.h"
@@ -55,6 +56,24 @@ void read_pages(const std::string& text, StoryScene& scene, const std::string& w
     throw BuildError(where + ": pages '" + text + "' end before they begin");
 }
 
+// "Tobrik, Dorran" or "nobody" into the scene's people.
+void read_present(const std::string& text, StoryScene& scene, const std::string& where) {
+  if (text == "nobody") return;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', start);
+    const std::string name = trim(text.substr(start, comma - start));
+    if (name.empty())
+      throw BuildError(where + ": who is there is 'name, name, ...' or 'nobody', not '" + text +
+                       "'");
+    if (scene.has_present(name))
+      throw BuildError(where + ": '" + name + "' is there twice");
+    scene.present.push_back(name);
+    if (comma == std::string::npos) return;
+    start = comma + 1;
+  }
+}
+
 std::string chapter_list(int first, int last) {
   if (first == last) return "chapter " + std::to_string(first);
   if (last == first + 1)
@@ -69,6 +88,10 @@ std::string StoryScene::described() const {
                           ? "p. " + std::to_string(first_page)
                           : "pp. " + std::to_string(first_page) + "-" + std::to_string(last_page);
   return id + " (chapter " + std::to_string(chapter) + ", " + pages + ")";
+}
+
+bool StoryScene::has_present(const std::string& name) const {
+  return std::find(present.begin(), present.end(), name) != present.end();
 }
 
 StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
@@ -97,9 +120,10 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
     scene.id = fields[0];
     scene.source_line = line.number;
     const std::string where = line.where + " [" + scene.id + "]";
-    if (fields.size() != 6)
+    if (fields.size() != 7)
       throw BuildError(where +
-                       ": expected 'id | chapter | pages | time of day | place | what happens'");
+                       ": expected 'id | chapter | pages | time of day | place | what happens | "
+                       "who is there'");
     if (!is_id(scene.id))
       throw BuildError(where + ": a scene id is lower-case letters, digits and '-'");
     if (seen.count(scene.id))
@@ -125,6 +149,7 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
     scene.what_happens = fields[5];
     if (scene.place.empty() || scene.what_happens.empty())
       throw BuildError(where + ": needs its place and what happens");
+    read_present(fields[6], scene, where);
 
     // One page after another: a scene starts where the one before it ended, in the same chapter
     // or the next, and never earlier in its day.
@@ -217,11 +242,26 @@ const StoryScene& scene_named(const StoryTimeline& timeline, const std::string& 
 }
 
 void check_quotation_scenes(const StoryTimeline& timeline, const Quotations& quotations,
-                            const std::filesystem::path& quotations_source) {
-  for (const Quotation& q : quotations.all())
-    scene_named(
-        timeline, q.scene, q.chapter, q.page,
-        quotations_source.string() + ":" + std::to_string(q.source_line) + " [" + q.id + "]");
+                            const std::filesystem::path& quotations_source,
+                            const std::filesystem::path& timeline_file) {
+  std::set<std::string> speakers;
+  for (const Quotation& q : quotations.all()) {
+    const std::string where =
+        quotations_source.string() + ":" + std::to_string(q.source_line) + " [" + q.id + "]";
+    const StoryScene& scene = scene_named(timeline, q.scene, q.chapter, q.page, where);
+    if (q.speaker == narrator_speaker) continue;
+    speakers.insert(q.speaker);
+    if (!scene.has_present(q.speaker))
+      throw BuildError(where + ": its speaker " + q.speaker + " is not there in scene " +
+                       scene.described() + " (" + timeline_file.string() + ":" +
+                       std::to_string(scene.source_line) + ")");
+  }
+  for (const StoryScene& scene : timeline.scenes())
+    for (const std::string& name : scene.present)
+      if (!speakers.count(name))
+        throw BuildError(timeline_file.string() + ":" + std::to_string(scene.source_line) + " [" +
+                         scene.id + "]: '" + name + "' is no speaker of " +
+                         quotations_source.string());
 }
 
 void check_quotations_in_story_order(const StoryTimeline& timeline, const Quotations& quotations,

@@ -1,14 +1,16 @@
 #pragma once
 // The story's order in one source (data/story/timeline.txt): its scenes in the order they happen,
-// each with its chapter, pages, day, time of day and place. The files that tell the story are held
-// to it, so that the notes, the quotation bank and the games tell it the same way.
+// each with its chapter, pages, day, time of day, place and the people there. The files that tell
+// the story are held to it, so that the notes, the quotation bank and the games tell it the same
+// way.
 //
 // Source format (blank lines and lines starting with # are ignored):
 //   day 1 Thursday
-//   the-bum-steer | 1 | 3 | late afternoon | at the river camp | the bum steer
-// A scene line: id, chapter, pages ("3" or "4-5"), time of day, place and what happens. The
-// scenes follow one another page after page through the whole book; within a day the time of day
-// never goes back.
+//   the-bum-steer | 1 | 3 | late afternoon | at the river camp | the bum steer | Tobrik, Dorran
+// A scene line: id, chapter, pages ("3" or "4-5"), time of day, place, what happens and who is
+// there (the speakers of the quotation bank present in the scene, or "nobody"). The scenes follow
+// one another page after page through the whole book; within a day the time of day never goes
+// back.
 
 #include <cstddef>
 #include <filesystem>
@@ -29,7 +31,10 @@ struct StoryScene {
   std::string time_of_day;
   std::string place;
   std::string what_happens;
+  std::vector<std::string> present;  // who is there, as the quotation bank names them
   int source_line = 0;
+
+  bool has_present(const std::string& name) const;
 
   // "the-bum-steer (chapter 1, p. 3)" or "... pp. 4-5)", for messages.
   std::string described() const;
@@ -60,9 +65,11 @@ class StoryTimeline {
 const StoryScene& scene_named(const StoryTimeline& timeline, const std::string& scene_id,
                               int chapter, int page, const std::string& where);
 
-// Every quotation names its scene, of its chapter, and its page lies in the scene's pages.
+// Every quotation names its scene, of its chapter, its page lies in the scene's pages and its
+// speaker is there; everyone a scene has there is a speaker of the bank.
 void check_quotation_scenes(const StoryTimeline& timeline, const Quotations& quotations,
-                            const std::filesystem::path& quotations_source);
+                            const std::filesystem::path& quotations_source,
+                            const std::filesystem::path& timeline_file);
 
 // A text that retells part of the story in order (a chapter's summary, a passage) quotes the book
 // in story order: each quotation that `source` names with one of `markers` ("{quote:", "{say:")

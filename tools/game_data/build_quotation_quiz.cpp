@@ -1,7 +1,8 @@
 // The delivered data of the quotation quiz: "quotquiz.dta", every spoken quotation of the bank
-// (data/quotations.txt) with three wrong names each (data/games/quotation_quiz/other_names.txt)
-// and a context that does not give its speaker away (data/games/quotation_quiz/speaker_words.txt),
-// and the clue file "clues" (data/games/quotation_quiz/clues.txt).
+// (data/quotations.txt) with three wrong names each (data/games/quotation_quiz/other_names.txt),
+// people there in the quotation's scene (data/story/timeline.txt), and a context and quotation
+// that point at none of the four names (data/games/quotation_quiz/speaker_words.txt); and the clue
+// file "clues" (data/games/quotation_quiz/clues.txt).
 #include <map>
 #include <set>
 #include <sstream>
@@ -16,7 +17,9 @@
 #include "picture_ranch_map.h"
 #include "quotation_clues.h"
 #include "quotation_context_check.h"
+#include "quotation_other_names.h"
 #include "source_lines.h"
+#include "story_timeline.h"
 
 namespace tw::build {
 
@@ -33,33 +36,12 @@ using quotation_quiz::QuotationRecord;
 namespace {
 
 constexpr std::size_t min_quotations = 45;
-constexpr const char* narrator = "narrator";
 // The question screen: the quotation's boxes end on row h + 12, above choice A on row 16, and hold
 // h + 1 lines from row 10.
 constexpr int first_choice_row = 16;
 // After a second wrong answer row 3 reads, from column 20, "Oops... Still not correct... The answer
 // was " and the speaker between blanks: the name must end by column 80.
 constexpr std::size_t max_answer_name_length = 80 - (20 + 44) - 1;
-
-struct OtherNames {
-  std::vector<std::string> names;
-  int line = 0;
-};
-
-// id -> the three names of its line.
-std::map<std::string, OtherNames> read_other_names(const std::filesystem::path& source) {
-  std::map<std::string, OtherNames> result;
-  for (const auto& [line, where, number] : read_source_file_lines(source, "the wrong names")) {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos) throw BuildError(where + ": expected 'id: name, name, name'");
-    const std::string id = trim(line.substr(0, colon));
-    OtherNames entry{{}, number};
-    std::istringstream names(line.substr(colon + 1));
-    for (std::string name; std::getline(names, name, ',');) entry.names.push_back(trim(name));
-    if (!result.emplace(id, entry).second) throw BuildError(where + ": '" + id + "' has two lines");
-  }
-  return result;
-}
 
 // A name as the quiz shows it, after "A. ": the bank's "the boss" as "The boss".
 std::string shown_name(const std::string& name, const std::string& where) {
@@ -69,16 +51,7 @@ std::string shown_name(const std::string& name, const std::string& where) {
   return shown;
 }
 
-QuotationRecord quiz_record(const Quotation& q, const OtherNames& others,
-                            const std::set<std::string>& characters, const std::string& where) {
-  if (others.names.size() != 3) throw BuildError(where + ": needs three wrong names");
-  std::set<std::string> seen;
-  for (const std::string& name : others.names) {
-    if (!characters.count(name))
-      throw BuildError(where + ": '" + name + "' is no speaker of the quotation bank");
-    if (name == q.speaker) throw BuildError(where + ": '" + name + "' is the speaker");
-    if (!seen.insert(name).second) throw BuildError(where + ": '" + name + "' is offered twice");
-  }
+QuotationRecord quiz_record(const Quotation& q, const OtherNames& others, const std::string& where) {
   QuotationRecord record;
   record.quotation = to_delivered_text(q.text, where);
   record.speaker = shown_name(q.speaker, where);
@@ -129,21 +102,24 @@ void build_quotation_quiz(const BuildContext& context) {
 
   std::set<std::string> characters;
   for (const Quotation& q : bank.all())
-    if (q.speaker != narrator) characters.insert(q.speaker);
+    if (q.speaker != narrator_speaker) characters.insert(q.speaker);
+  const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
   const SpeakerWords speaker_words =
       read_speaker_words(context.source / "games" / "quotation_quiz" / "speaker_words.txt",
                          characters, bank_source.string());
 
   std::vector<QuotationRecord> records;
   for (const Quotation& q : bank.all()) {
-    if (q.speaker == narrator) continue;
+    if (q.speaker == narrator_speaker) continue;
     const std::string where =
         bank_source.string() + ":" + std::to_string(q.source_line) + " [" + q.id + "]";
     const auto names = other_names.find(q.id);
     if (names == other_names.end())
       throw BuildError(where + ": no wrong names in " + names_source.string());
-    check_context_hides_speaker(q.context, q.speaker, speaker_words, where);
-    records.push_back(quiz_record(q, names->second, characters, where));
+    check_words_hide_speaker(q.context, q.text, q.speaker, speaker_words, where);
+    const StoryScene& scene = scene_named(timeline, q.scene, q.chapter, q.page, where);
+    check_other_names(q, names->second, scene, characters, speaker_words, where);
+    records.push_back(quiz_record(q, names->second, where));
     check_record(records.back(), where);
     other_names.erase(names);
   }

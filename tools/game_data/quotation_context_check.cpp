@@ -45,19 +45,34 @@ SpeakerWords read_speaker_words(const std::filesystem::path& source,
   return result;
 }
 
-void check_context_hides_speaker(const std::string& context, const std::string& speaker,
-                                 const SpeakerWords& words, const std::string& where) {
-  const auto own = words.find(speaker);
-  if (own == words.end()) return;
-  const std::vector<std::string> context_words = lower_case_words(context);
+const SpeakerWord* word_held(const std::string& text, const std::string& person,
+                             const SpeakerWords& words) {
+  const auto own = words.find(person);
+  if (own == words.end()) return nullptr;
+  const std::vector<std::string> text_words = lower_case_words(text);
   for (const SpeakerWord& word : own->second)
-    if (holds_phrase(context_words, word.words))
-      throw BuildError(where + ": the context " +
-                       (word.where.empty()
-                            ? "names its speaker, " + speaker
-                            : "says '" + joined(word.words) + "', a word for its speaker " +
-                                  speaker + " (" + word.where + ")") +
-                       "; the quiz's H key would give the answer away");
+    if (holds_phrase(text_words, word.words)) return &word;
+  return nullptr;
+}
+
+std::string word_described(const SpeakerWord& word, const std::string& person) {
+  if (word.where.empty()) return "names " + person;
+  return "says '" + joined(word.words) + "', a word for " + person + " (" + word.where + ")";
+}
+
+void check_words_hide_speaker(const std::string& context, const std::string& quotation,
+                              const std::string& speaker, const SpeakerWords& words,
+                              const std::string& where) {
+  const std::pair<const char*, const std::string*> parts[] = {{"context", &context},
+                                                              {"quotation", &quotation}};
+  for (const auto& [part, text] : parts)
+    if (const SpeakerWord* word = word_held(*text, speaker, words))
+      throw BuildError(where + ": the " + part + " " +
+                       (word->where.empty() ? "names its speaker, " + speaker
+                                            : "says '" + joined(word->words) +
+                                                  "', a word for its speaker " + speaker + " (" +
+                                                  word->where + ")") +
+                       "; it gives the answer away");
 }
 
 }  // namespace tw::build

@@ -1,8 +1,10 @@
 #pragma once
 // The quotation quiz shows a quotation's context on its H key while the question waits for its
-// answer, so a context must set the scene without giving the speaker away. Beside the speaker's
-// own name, data/games/quotation_quiz/speaker_words.txt lists the words that point plainly at each
-// speaker (the foreman, the blacksmith, for the one woman who speaks "she" and "her").
+// answer, so neither the context nor the quotation may point at any of the four names it offers:
+// a word of the speaker's gives the answer away, a word of a wrong name's rules that name out.
+// Beside each person's own name, data/games/quotation_quiz/speaker_words.txt lists the words that
+// point plainly at them: roles, possessions and traits (the foreman, the man at the anvil, for the
+// one woman who speaks "she" and "her").
 
 #include <filesystem>
 #include <map>
@@ -27,9 +29,18 @@ SpeakerWords read_speaker_words(const std::filesystem::path& source,
                                 const std::set<std::string>& speakers,
                                 const std::string& bank_name);
 
-// Throws BuildError "`where`: ..." when `context` holds a word of `speaker`'s, whole and
-// regardless of case ("Dorran's" holds "Dorran").
-void check_context_hides_speaker(const std::string& context, const std::string& speaker,
-                                 const SpeakerWords& words, const std::string& where);
+// The first word of `person`'s that `text` holds, whole and regardless of case ("Dorran's" holds
+// "Dorran"), or nullptr.
+const SpeakerWord* word_held(const std::string& text, const std::string& person,
+                             const SpeakerWords& words);
+
+// What the found word is, for a message: "names Dorran" or "says 'foreman', a word for Ferrit
+// (speaker_words.txt:4)".
+std::string word_described(const SpeakerWord& word, const std::string& person);
+
+// Throws BuildError "`where`: ..." when `context` or `quotation` holds a word of `speaker`'s.
+void check_words_hide_speaker(const std::string& context, const std::string& quotation,
+                              const std::string& speaker, const SpeakerWords& words,
+                              const std::string& where);
 
 }  // namespace tw::build
