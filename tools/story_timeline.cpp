@@ -66,8 +66,7 @@ void read_present(const std::string& text, StoryScene& scene, const std::string&
     if (name.empty())
       throw BuildError(where + ": who is there is 'name, name, ...' or 'nobody', not '" + text +
                        "'");
-    if (scene.has_present(name))
-      throw BuildError(where + ": '" + name + "' is there twice");
+    if (scene.has_present(name)) throw BuildError(where + ": '" + name + "' is there twice");
     scene.present.push_back(name);
     if (comma == std::string::npos) return;
     start = comma + 1;

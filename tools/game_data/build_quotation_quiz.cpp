@@ -51,7 +51,8 @@ std::string shown_name(const std::string& name, const std::string& where) {
   return shown;
 }
 
-QuotationRecord quiz_record(const Quotation& q, const OtherNames& others, const std::string& where) {
+QuotationRecord quiz_record(const Quotation& q, const OtherNames& others,
+                            const std::string& where) {
   QuotationRecord record;
   record.quotation = to_delivered_text(q.text, where);
   record.speaker = shown_name(q.speaker, where);
@@ -103,12 +104,13 @@ void build_quotation_quiz(const BuildContext& context) {
   std::set<std::string> characters;
   for (const Quotation& q : bank.all())
     if (q.speaker != narrator_speaker) characters.insert(q.speaker);
-  const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
   const SpeakerWords speaker_words =
       read_speaker_words(context.source / "games" / "quotation_quiz" / "speaker_words.txt",
                          characters, bank_source.string());
 
+  // What the screens can show comes first, then who was there to have said the words.
   std::vector<QuotationRecord> records;
+  std::vector<std::pair<const Quotation*, OtherNames>> asked;
   for (const Quotation& q : bank.all()) {
     if (q.speaker == narrator_speaker) continue;
     const std::string where =
@@ -117,16 +119,23 @@ void build_quotation_quiz(const BuildContext& context) {
     if (names == other_names.end())
       throw BuildError(where + ": no wrong names in " + names_source.string());
     check_words_hide_speaker(q.context, q.text, q.speaker, speaker_words, where);
-    const StoryScene& scene = scene_named(timeline, q.scene, q.chapter, q.page, where);
-    check_other_names(q, names->second, scene, characters, speaker_words, where);
     records.push_back(quiz_record(q, names->second, where));
     check_record(records.back(), where);
+    asked.emplace_back(&q, names->second);
     other_names.erase(names);
   }
   if (!other_names.empty()) {
     const auto& [id, entry] = *other_names.begin();
     throw BuildError(names_source.string() + ":" + std::to_string(entry.line) + ": '" + id +
                      "' is no spoken quotation of the bank");
+  }
+  const std::filesystem::path timeline_file = timeline_source(context.source);
+  const StoryTimeline timeline = StoryTimeline::load(timeline_file);
+  check_quotation_scenes(timeline, bank, bank_source, timeline_file);
+  for (const auto& [q, names] : asked) {
+    const std::string where =
+        bank_source.string() + ":" + std::to_string(q->source_line) + " [" + q->id + "]";
+    check_other_names(*q, names, *timeline.find(q->scene), characters, speaker_words, where);
   }
   if (records.size() < min_quotations)
     throw BuildError(bank_source.string() + ": " + std::to_string(records.size()) +

@@ -68,10 +68,10 @@ void check_words_hide_speaker(const std::string& context, const std::string& quo
   for (const auto& [part, text] : parts)
     if (const SpeakerWord* word = word_held(*text, speaker, words))
       throw BuildError(where + ": the " + part + " " +
-                       (word->where.empty() ? "names its speaker, " + speaker
-                                            : "says '" + joined(word->words) +
-                                                  "', a word for its speaker " + speaker + " (" +
-                                                  word->where + ")") +
+                       (word->where.empty()
+                            ? "names its speaker, " + speaker
+                            : "says '" + joined(word->words) + "', a word for its speaker " +
+                                  speaker + " (" + word->where + ")") +
                        "; it gives the answer away");
 }
 

@@ -73,6 +73,7 @@ std::map<std::string, OtherNames> read_other_names(const std::filesystem::path& 
     entry.names = comma_list(rest);
     entry.line = number;
     entry.where = where + " [" + head + "]";
+    if (entry.names.size() != 3) throw BuildError(entry.where + ": needs three wrong names");
     const auto [at, added] = result.emplace(head, entry);
     if (!added) throw BuildError(where + ": '" + head + "' has two lines");
     current = &at->second;
@@ -84,7 +85,6 @@ void check_other_names(const Quotation& q, const OtherNames& names, const StoryS
                        const std::set<std::string>& characters, const SpeakerWords& words,
                        const std::string& q_where) {
   const std::string& where = names.where;
-  if (names.names.size() != 3) throw BuildError(where + ": needs three wrong names");
   const std::string in_scene = "scene " + scene.described();
 
   // Whether the context or the quotation points at `person`, as a message; empty if neither does.
@@ -112,8 +112,7 @@ void check_other_names(const Quotation& q, const OtherNames& names, const StoryS
       throw BuildError(where + ": '" + name + "' is spoken to, so cannot have said the words");
     const std::string pointer = pointed_at(name);
     if (!pointer.empty())
-      throw BuildError(where + ": " + pointer + ", and so rules out the wrong name '" + name +
-                       "'");
+      throw BuildError(where + ": " + pointer + ", and so rules out the wrong name '" + name + "'");
     const bool there = scene.has_present(name);
     const auto reason = std::find_if(names.not_there.begin(), names.not_there.end(),
                                      [&](const NotThere& n) { return n.name == name; });

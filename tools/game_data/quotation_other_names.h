@@ -38,7 +38,8 @@ struct OtherNames {
   std::string where;  // "source:line [id]", the quotation's line
 };
 
-// id -> its lines. Throws BuildError naming the file and line of a line it cannot read.
+// id -> its lines, each with three wrong names. Throws BuildError naming the file and line of a
+// line it cannot read.
 std::map<std::string, OtherNames> read_other_names(const std::filesystem::path& source);
 
 // Holds `names` to the quotation, its scene and the words that point at each person: throws

@@ -123,7 +123,7 @@ TEST_F(QuotationQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
        "'Nobody' is no speaker"},
       {names, "bum-steer: Tobrik, Stannet, Quarle", "bum-steer: Tobrik, Stannet",
        "needs three wrong names"},
-      {names, "bum-steer: Tobrik, Stannet, Quarle\n", "", "[bum-steer]: no wrong names"},
+      {names, "kindness: Tobrik, Dorran, Vesk\n", "", "[kindness]: no wrong names"},
       {names, "bum-steer:", "river-opening: Tobrik, Vesk, Grell\nbum-steer:",
        "'river-opening' is no spoken"},
       {names, "both-bundles:", "bum-steer: Grell, Vesk, Quarle\nboth-bundles:",
@@ -132,8 +132,8 @@ TEST_F(QuotationQuizBuilder, EachCheckFailsTheBuildWithItsReason) {
        "text: " + std::string(120, 'w') + " That driver gave us a bum steer.",
        "does not fit its box above the choices"},
       {bank,
-       "context: Late in the afternoon, sitting on the sand at the river camp, miles short of the "
-       "ranch, the two men rest, and the bus driver who set them down is grumbled about.",
+       "context: Late in the afternoon at the river camp, miles short of the ranch, the bus driver "
+       "who set them down is grumbled about.",
        "context: " + std::string(30, 'a') + " " + std::string(30, 'b') + " " + std::string(30, 'c'),
        "revision shows 2 lines of the context, which wraps to 3"},
       {bank, "speaker: Dorran\nchapter: 1\npage: 3",
