@@ -79,7 +79,7 @@ Quotations Quotations::load(const std::filesystem::path& source) {
       Quotation q;
       q.id = line.substr(1, line.size() - 2);
       q.source_line = line_number;
-      if (q.id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") != std::string::npos)
+      if (!is_source_id(q.id))
         throw BuildError(here + ": an id is lower-case letters, digits and '-'");
       if (result.by_id_.count(q.id)) throw BuildError(here + ": id '" + q.id + "' used twice");
       result.by_id_[q.id] = result.quotations_.size();

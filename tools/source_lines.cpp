@@ -36,6 +36,11 @@ std::vector<SourceLine> read_source_file_lines(const std::filesystem::path& path
   return read_source_lines(text, path.string());
 }
 
+bool is_source_id(std::string_view text) {
+  return !text.empty() &&
+         text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string_view::npos;
+}
+
 bool is_printable_item_text(std::string_view text) {
   for (const char ch : text)
     if (ch < 32 || ch > 126 || ch == '"') return false;

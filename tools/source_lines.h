@@ -24,6 +24,10 @@ std::vector<SourceLine> read_source_lines(std::string_view source, const std::st
 std::vector<SourceLine> read_source_file_lines(const std::filesystem::path& path,
                                                const std::string& what);
 
+// Whether `text` is an id of the sources (a quotation's, a scene's): lower-case letters, digits
+// and '-', at least one.
+bool is_source_id(std::string_view text);
+
 // Whether `text` can be an item string that the screens show as it is: printable ASCII (32-126)
 // and no double quote, which would end the string.
 bool is_printable_item_text(std::string_view text);

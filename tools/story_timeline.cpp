@@ -22,11 +22,6 @@ int time_of_day_rank(const std::string& time) {
   return found == times_of_day.end() ? -1 : static_cast<int>(found - times_of_day.begin());
 }
 
-bool is_id(const std::string& text) {
-  return !text.empty() &&
-         text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
-}
-
 bool is_number(const std::string& text) {
   return !text.empty() && text.size() <= 4 &&
          text.find_first_not_of("0123456789") == std::string::npos;
@@ -123,7 +118,7 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
       throw BuildError(where +
                        ": expected 'id | chapter | pages | time of day | place | what happens | "
                        "who is there'");
-    if (!is_id(scene.id))
+    if (!is_source_id(scene.id))
       throw BuildError(where + ": a scene id is lower-case letters, digits and '-'");
     if (seen.count(scene.id))
       throw BuildError(where + ": scene id used twice (first on line " +

@@ -24,11 +24,6 @@ bool holds(const std::vector<std::string>& list, const std::string& name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
 
-bool is_id(const std::string& text) {
-  return !text.empty() &&
-         text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string::npos;
-}
-
 }  // namespace
 
 std::map<std::string, OtherNames> read_other_names(const std::filesystem::path& source) {
@@ -65,7 +60,7 @@ std::map<std::string, OtherNames> read_other_names(const std::filesystem::path& 
       }
       continue;
     }
-    if (!is_id(head))
+    if (!is_source_id(head))
       throw BuildError(where +
                        ": expected 'id: name, name, name', 'spoken to: name, ...' or "
                        "'NAME not there: reason'");
