@@ -150,8 +150,8 @@ TEST_F(StoryReferences, MatchMakerHoldsTheAnsweringCardToTheStory) {
       {pairs,
        "thing: the luger",
        "thing: the puppy",
-       {"MatchUp.DTA.txt:53: the words of [no-more-trouble] (Dorran, chapter 6, p. 110) do not "
-        "name 'puppy'"}},
+       {"MatchUp.DTA.txt:53: the words of [single-shot] (narrator, chapter 3, p. 49) do not name "
+        "'puppy'"}},
   };
   for (const Swap& s : swaps) {
     SCOPED_TRACE(s.message.back());
