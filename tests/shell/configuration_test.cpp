@@ -167,8 +167,8 @@ TEST_F(ConfigurationTest, SessionOverloadsUseTheConsoleFiles) {
 
 // A write killed at any moment leaves either the old or the new file, never a part of one.
 TEST_F(ConfigurationTest, KilledWriterNeverLeavesATruncatedFile) {
-  ConfigurationRecord first{std::string(30000, 'A'), 1, 10, 14, 1, 11, "Epson", "DATA\\"};
-  ConfigurationRecord second{std::string(32000, 'B'), 2, 3, 15, 4, 9, "Laser", "A:\\"};
+  ConfigurationRecord first{std::string(30000, 'A'), 1, 10, 14, 1, 11, "Epson", {"DATA\\"}};
+  ConfigurationRecord second{std::string(32000, 'B'), 2, 3, 15, 4, 9, "Laser", {"A:\\"}};
   write_configuration(files, first);
   std::mt19937 random(12345);
   for (int round = 0; round < 25; ++round) {

@@ -47,7 +47,7 @@ struct SetupScreensTest : ::testing::Test {
 
   SetupScreensTest() {
     host.set_sound_sink(&sound);
-    session.config = {"TARNWICK", 3, 10, 14, 1, 11, "Epson", "DATA\\"};
+    session.config = {"TARNWICK", 3, 10, 14, 1, 11, "Epson", {"DATA\\"}};
     draw_notes_template(session);
     console.save_picture(notes_template_file, 0, text_cells_bytes);
     template_on_entry = console.read_picture_data(notes_template_file);
