@@ -4,6 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "console/errors.h"
@@ -38,12 +42,23 @@ std::vector<std::string_view> split_tabs(std::string_view line) {
   }
 }
 
+// Whole numbers by from_chars; reals through the classic locale, which the browser build's library
+// offers where it has no from_chars for them, and which a student's locale (a decimal comma) never
+// changes.
 template <typename Number>
 Number number_field(std::string_view text, Number least, Number most) {
   Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !(value >= least) ||
-      !(value <= most))
+  bool read;
+  if constexpr (std::is_floating_point_v<Number>) {
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    in >> value;
+    read = !text.empty() && !in.fail() && in.peek() == std::char_traits<char>::eof();
+  } else {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    read = error == std::errc() && end == text.data() + text.size();
+  }
+  if (!read || !(value >= least) || !(value <= most))
     throw Damaged{"not a number in its range: \"" + std::string(text.substr(0, 20)) + "\""};
   return value;
 }
@@ -64,9 +79,16 @@ std::string name_field(std::string_view text) {
 
 template <typename Number>
 void add_number(std::string& line, Number value) {
-  char buffer[32];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  line.append(buffer, end);
+  if constexpr (std::is_floating_point_v<Number>) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(17) << value;  // read back as the same number
+    line += out.str();
+  } else {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    line.append(buffer, end);
+  }
 }
 
 void add_score(std::string& line, const std::optional<int>& score) {

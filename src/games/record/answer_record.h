@@ -43,7 +43,10 @@ struct Answer {
 
 struct ItemKey {
   std::string game, item;
-  auto operator<=>(const ItemKey&) const = default;
+  bool operator<(const ItemKey& other) const {
+    return std::tie(game, item) < std::tie(other.game, other.item);
+  }
+  bool operator==(const ItemKey& other) const = default;
 };
 
 // What the record knows of one item.
