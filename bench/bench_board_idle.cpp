@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     terminal.wait(1500ms);
     terminal.type({" ", down, "\r", down, down, down, down, "\r", "\r"}, 400ms);
     terminal.wait(5000ms);  // the set-up's tones
-    report("board waiting", "terminal", terminal.cpu_over(seconds), seconds);
+    report_terminal("board waiting", terminal, seconds);
   }
   std::filesystem::remove_all(home);
 }

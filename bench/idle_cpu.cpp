@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     terminal.wait(1000ms);
     terminal.type({" ", " ", " "}, 1000ms);
     terminal.wait(1000ms);
-    report("idle", "terminal", terminal.cpu_over(seconds), seconds);
+    report_terminal("idle", terminal, seconds);
   }
   {
     Display display;

@@ -51,6 +51,23 @@ inline double cpu_seconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Times the threads of a running process were switched in (voluntary and not), all its threads
+// summed: each is a wake-up of a sleeping thread or a preemption.
+inline long context_switches(pid_t pid) {
+  long total = 0;
+  std::error_code ec;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (std::filesystem::directory_iterator it(tasks, ec), end; !ec && it != end; it.increment(ec)) {
+    std::ifstream status(it->path() / "status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        total += std::stol(line.substr(line.find(':') + 1));
+  }
+  return total;
+}
+
 // Reads whatever the program writes to the terminal for `duration`, and returns it.
 inline std::string drain(int master_fd, std::chrono::milliseconds duration) {
   const auto until = std::chrono::steady_clock::now() + duration;
@@ -73,6 +90,14 @@ inline std::string drain(int master_fd, std::chrono::milliseconds duration) {
 inline void report(const std::string& what, const char* frontend, double used_s, double seconds) {
   std::printf("%-9s %s %.0f s: cpu %.3f s = %.3f %% of one core\n", frontend, what.c_str(), seconds,
               used_s, 100.0 * used_s / seconds);
+}
+
+// The terminal's figures: CPU as above, then its wake-ups and bytes sent a second.
+template <class Run>
+void report_terminal(const std::string& what, Run& terminal, double seconds) {
+  report(what, "terminal", terminal.cpu_over(seconds), seconds);
+  std::printf("%-9s %s: %.1f wake-ups a second, %.0f bytes sent a second\n", "terminal",
+              what.c_str(), terminal.wakeups_per_s, terminal.bytes_per_s);
 }
 
 // The program on a pseudo-terminal of 80 x 25; stopped when this goes.
@@ -111,12 +136,19 @@ class TerminalRun {
   }
   std::string wait(std::chrono::milliseconds duration) { return drain(master_fd_, duration); }
 
-  // CPU seconds used over `seconds` of waiting, the screen read meanwhile.
+  // CPU seconds used over `seconds` of waiting, the screen read meanwhile; the wake-ups a
+  // second of the program's threads and the bytes sent a second over that time are kept.
   double cpu_over(double seconds) {
     const double before = cpu_seconds(pid_);
-    drain(master_fd_, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+    const long switches_before = context_switches(pid_);
+    const std::string sent =
+        drain(master_fd_, std::chrono::milliseconds(static_cast<long>(seconds * 1000)));
+    wakeups_per_s = static_cast<double>(context_switches(pid_) - switches_before) / seconds;
+    bytes_per_s = static_cast<double>(sent.size()) / seconds;
     return cpu_seconds(pid_) - before;
   }
+  double wakeups_per_s = 0;
+  double bytes_per_s = 0;
 
  private:
   pid_t pid_ = -1;

@@ -47,8 +47,16 @@ class QuietStderr {
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::function<TimeUs()> clock)
-    : clock_(std::move(clock)), opener_([this] { open_device(); }) {}
+SdlAudio::SdlAudio(std::function<TimeUs()> clock, bool open_now) : clock_(std::move(clock)) {
+  if (open_now) start();
+}
+
+void SdlAudio::start() {
+  std::lock_guard lock(opener_mutex_);
+  if (opener_started_) return;
+  opener_started_ = true;
+  opener_ = std::thread([this] { open_device(); });
+}
 
 void SdlAudio::open_device() {
   const auto give_up = [this] {
@@ -92,7 +100,10 @@ void SdlAudio::open_device() {
 }
 
 SdlAudio::~SdlAudio() {
-  if (opener_.joinable()) opener_.join();
+  {
+    std::lock_guard lock(opener_mutex_);
+    if (opener_.joinable()) opener_.join();
+  }
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -100,7 +111,11 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::has_device() {
-  if (opener_.joinable()) opener_.join();
+  start();
+  {
+    std::lock_guard lock(opener_mutex_);
+    if (opener_.joinable()) opener_.join();
+  }
   return device_ != 0;
 }
 

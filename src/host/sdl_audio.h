@@ -21,16 +21,24 @@ namespace tw {
 
 class SdlAudio : public SoundSink {
  public:
-  // `clock` is the host's now_us (real time from a steady clock). Starts opening the device; where
-  // SDL's video is used too, it must be initialised first (SDL counts its subsystems unlocked).
-  explicit SdlAudio(std::function<TimeUs()> clock);
+  // `clock` is the host's now_us (real time from a steady clock). Starts opening the device, or
+  // with `open_now` false leaves that to the first start() or has_device(), so that a run that
+  // makes no sound loads no audio library; where SDL's video is used too, it must be initialised
+  // first (SDL counts its subsystems unlocked).
+  explicit SdlAudio(std::function<TimeUs()> clock, bool open_now = true);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   void tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) override;
   void stop(TimeUs at_us) override;
-  // Whether a device plays the tones; waits for the opening to end.
+  // Starts opening the device unless that has begun.
+  void start();
+  bool started() {
+    std::lock_guard lock(opener_mutex_);
+    return opener_started_;
+  }
+  // Whether a device plays the tones; starts the opening and waits for it to end.
   bool has_device();
   // Whether the opening has ended without a device (false while it is still looking).
   bool lacks_device() const { return state_ == State::no_device; }
@@ -65,6 +73,8 @@ class SdlAudio : public SoundSink {
   TimeUs block_start_us_ = 0;  // console time of the next sample the callback makes
   double phase_ = 0;           // of the square wave, in cycles
   AudioMixInput* mix_input_ = nullptr;
+  std::mutex opener_mutex_;  // guards opener_: the program and the voice's thread both ask
+  bool opener_started_ = false;
   std::thread opener_;  // last: it runs on the members above
 };
 

@@ -134,7 +134,8 @@ std::string terminfo_with(const std::string& capability, int first, int second =
 
 }  // namespace
 
-TerminalHost::TerminalHost(std::FILE* in, std::FILE* out) : audio_([this] { return now_us(); }) {
+TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
+    : audio_([this] { return now_us(); }, false) {
   if (!isatty(fileno(in)) || !isatty(fileno(out)))
     throw std::runtime_error("the terminal frontend needs a terminal (or use --headless)");
   std::setlocale(LC_CTYPE, "");
@@ -644,8 +645,14 @@ void TerminalHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on
   }
 }
 
+SoundSink* TerminalHost::sound() {
+  // Muted, the switch drops the tones: the device is not needed yet.
+  if (sound_switch_.muted() && !audio_.started()) return &sound_switch_;
+  return audio_.has_device() ? &sound_switch_ : nullptr;
+}
+
 void TerminalHost::ring_bell() {
-  if (!audio_.has_device() && !sound_switch_.muted()) ::beep();
+  if (!sound_switch_.muted() && !audio_.has_device()) ::beep();
 }
 
 void TerminalHost::set_muted(bool muted) { sound_switch_.set_muted(muted, now_us()); }

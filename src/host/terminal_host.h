@@ -40,7 +40,9 @@ class TerminalHost : public Host {
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
   void collect_input(Console& console) override;
   bool paces_animations() const override { return true; }
-  SoundSink* sound() override { return audio_.has_device() ? &sound_switch_ : nullptr; }
+  // The audio device is looked for at the first tone (or F9, or the bell), not at the start: a
+  // silent run, or one muted throughout, loads no audio library.
+  SoundSink* sound() override;
   // Without an audio device a beep rings the terminal's bell (unless muted).
   void ring_bell() override;
   void set_muted(bool muted);
