@@ -290,6 +290,29 @@ void Console::pause_until_key(TimeUs deadline_us) {
   while (keyboard_.empty() && host_.now_us() < deadline_us) host_wait_until(deadline_us, true);
 }
 
+std::string Console::blink_until_key(long shown_steps, long hidden_steps,
+                                     const std::function<void(bool shown)>& draw) {
+  const TimeUs look_after_us =
+      (std::max(0L, shown_steps) + std::max(0L, hidden_steps)) * delay_step_us;
+  if (hidden_steps > 0 && !host_.shows_screen_for(hidden_steps * delay_step_us)) {
+    const TimeUs start_us = host_.now_us();
+    if (keyboard_.empty()) host_collect_input();
+    while (keyboard_.empty()) host_wait_until(forever_us, true);
+    // Each blink looks for a key once its two phases are over and then for one delay step.
+    const TimeUs into_blink_us = (host_.now_us() - start_us) % (look_after_us + delay_step_us);
+    if (into_blink_us < look_after_us) pause_until(host_.now_us() + look_after_us - into_blink_us);
+    return poll_key();
+  }
+  for (;;) {
+    delay_steps(shown_steps);
+    draw(false);
+    delay_steps(hidden_steps);
+    draw(true);
+    std::string key = poll_key();
+    if (!key.empty()) return key;
+  }
+}
+
 void Console::delay_steps(long steps) {
   if (steps <= 0) return;
   pause_until(host_.now_us() + steps * delay_step_us);

@@ -4,6 +4,7 @@
 // of the program is written against this class; a frontend (Host) shows it and feeds it keys.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -117,6 +118,13 @@ class Console {
   // Waits n delay steps (an animation pause); keys stay queued.
   void delay_steps(long steps);
   static constexpr TimeUs delay_step_us = 200;
+  // Blinks until a key comes and returns it: again and again, `shown_steps` delay steps, then
+  // draw(false) (the hidden phase), `hidden_steps` more, draw(true), and a look for a key as
+  // poll_key takes it. A frontend that would never show the hidden phase (Host::shows_screen_for)
+  // is not woken for it: the screen stays as it is until a key, which is taken where the blinking
+  // would have looked for it.
+  std::string blink_until_key(long shown_steps, long hidden_steps,
+                              const std::function<void(bool shown)>& draw);
   // A pause between the steps of an animation that the program leaves unpaced: a few milliseconds
   // in the window and terminal, nothing in headless runs.
   void animation_pause();

@@ -46,6 +46,10 @@ class Host {
   // headless runs return at once and let no time pass.
   virtual bool paces_animations() const { return false; }
 
+  // Whether a screen that stays `duration_us` before the next reaches the one watching: a terminal
+  // does not send one that is replaced sooner than it shows a frame.
+  virtual bool shows_screen_for(TimeUs /*duration_us*/) const { return true; }
+
   virtual SoundSink* sound() { return nullptr; }
 
   // A beep (not a tune) has begun: a frontend without a speaker may ring its own bell.

@@ -40,6 +40,9 @@ class TerminalHost : public Host {
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
   void collect_input(Console& console) override;
   bool paces_animations() const override { return true; }
+  bool shows_screen_for(TimeUs duration_us) const override {
+    return duration_us >= shortest_shown_us;
+  }
   // The audio device is looked for at the first tone (or F9, or the bell), not at the start: a
   // silent run, or one muted throughout, loads no audio library.
   SoundSink* sound() override;
@@ -56,7 +59,8 @@ class TerminalHost : public Host {
 
   // A screen that the program replaces sooner than this is not sent: a terminal shows a few dozen
   // frames a second at best (fewer over a remote link), and the next screen follows at once. So
-  // the board token's 20 ms wink between its 200 ms showings costs the terminal nothing.
+  // the board token's 20 ms wink between its 200 ms showings costs the terminal nothing: the
+  // program does not even wake for it (Console::blink_until_key).
   static constexpr TimeUs shortest_shown_us = 25'000;
 
  private:

@@ -143,14 +143,13 @@ char BoardPlay::blink_token_until_key(int shown_pause, int hidden_pause) {
   const SquareCentre& centre = visit_.data.centres[static_cast<std::size_t>(position)];
   const PixelBox block = token_block(centre.x, centre.y);
   token_snapshot_ = get_box(console_, block);
-  for (;;) {
-    pause_speed(session_, shown_pause);
-    console_.put_block(block.left, block.top, square_background_, PutMode::overwrite);
-    pause_speed(session_, hidden_pause);
-    console_.put_block(block.left, block.top, token_snapshot_, PutMode::overwrite);
-    const std::string key = console_.poll_key();
-    if (!key.empty()) return key.back();
-  }
+  const long speed = session_.config.speed_setting();
+  const std::string key =
+      console_.blink_until_key(shown_pause * speed, hidden_pause * speed, [&](bool shown) {
+        console_.put_block(block.left, block.top, shown ? token_snapshot_ : square_background_,
+                           PutMode::overwrite);
+      });
+  return key.back();
 }
 
 void BoardPlay::move_token() {
