@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     // Space passes the title; then QUIZZES AND GAMES, TOBRIK'S JOURNEY, PLAY THE GAME.
     window.type({"space", "Down", "Return", "Down", "Down", "Down", "Down", "Return", "Return"},
                 400ms);
-    std::this_thread::sleep_for(5000ms);  // the set-up's tones
+    std::this_thread::sleep_for(12000ms);  // the set-up's tones and the erasing of the die strip
     report("board waiting", "window", window.cpu_over(seconds), seconds);
     if (!screenshot.empty() && !window.screenshot(screenshot))
       std::printf("(no screenshot: import failed)\n");
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     const std::string down = "\x1bOB";
     terminal.wait(1500ms);
     terminal.type({" ", down, "\r", down, down, down, down, "\r", "\r"}, 400ms);
-    terminal.wait(5000ms);  // the set-up's tones
+    terminal.wait(12000ms);  // the set-up's tones and the erasing of the die strip
     report_terminal("board waiting", terminal, seconds);
   }
   std::filesystem::remove_all(home);
