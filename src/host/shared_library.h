@@ -6,7 +6,8 @@
 //
 // The libraries' own functions are defined in sdl_library.cpp, cairo_library.cpp and
 // espeak_library.cpp, each handing the call on to the library's function of that name, so the code
-// that uses a library calls it as usual.
+// that uses a library calls it as usual. A function of theirs that is newly called needs its line
+// there: without it the link fails with the function's name.
 
 #include <mutex>
 #include <string>
