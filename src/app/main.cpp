@@ -77,7 +77,7 @@ StartSettings read_start_settings(const Options& options) {
   const std::filesystem::path home = home_directory(options);
   start.files = tw::FileSystem(home);
   try {
-    start.program = tw::read_program_settings(home / tw::program_settings_file);
+    start.program = tw::read_home_program_settings(home);
     start.files.load_drive_map(home / tw::FileSystem::drive_map_file);
   } catch (const tw::RuntimeError& error) {
     start.fault = error.what();
@@ -101,7 +101,15 @@ void show_settings_fault(tw::Console& console, const std::string& fault) {
   };
   write_at(2, "Tarnwick cannot start: a settings file is damaged.");
   std::string printable;
-  for (char c : fault) printable += (c >= 32 && c < 127) ? c : '?';
+  for (std::size_t i = 0; i < fault.size(); ++i) {
+    const char c = fault[i];
+    if (fault.compare(i, 3, "\u2026") == 0) {  // a value shown cut
+      printable += "...";
+      i += 2;
+    } else {
+      printable += (c >= 32 && c < 127) ? c : '?';
+    }
+  }
   for (std::size_t row = 0; row < 6 && row * 78 < printable.size(); ++row)
     write_at(4 + static_cast<int>(row), printable.substr(row * 78, 78));
   write_at(11, "Mend the file named above (or remove it), then start the program again.");
@@ -344,6 +352,7 @@ int run_frontend(const Options& options, const StartSettings& start, const std::
 int main(int argc, char** argv) {
   CLI::App app{"Tarnwick: study notes, maps and games for the set novel"};
   Options options;
+
   app.set_version_flag("--version", std::string("tarnwick ") + TARNWICK_VERSION);
   app.add_option("--home", options.home, "the program's own directory (CONFIG.KTB, pictures)");
   app.add_option("--frontend", options.frontend,
@@ -370,6 +379,13 @@ int main(int argc, char** argv) {
   app.add_flag("--mute", options.mute,
                "start with the speaker silenced (F11 in the window or terminal turns it on); "
                "tunes keep their time");
+  // An option given with nothing ("--keys-file ''", a variable that was never set) is a mistake,
+  // never the same as leaving the option out.
+  const CLI::Validator non_empty(
+      [](std::string& value) { return value.empty() ? std::string("needs a value") : ""; }, "",
+      "non-empty");
+  for (CLI::Option* option : app.get_options())
+    if (option->get_type_size() != 0) option->check(non_empty);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "console/cp437.h"
@@ -39,27 +41,41 @@ std::optional<int> speech_rate_of(const std::string& value) {
 }
 }  // namespace
 
-ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
-  ProgramFileSettings settings;
+std::string shown_value(const std::string& value) {
+  constexpr std::size_t shown_bytes = 60;
+  if (value.size() <= shown_bytes) return value;
+  std::size_t cut = shown_bytes;
+  // Never half a UTF-8 character: back off over its continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
+  return value.substr(0, cut) + "\u2026";
+}
+
+void read_program_settings(const std::filesystem::path& file, ProgramFileSettings& settings) {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return settings;
+  if (status.type() == std::filesystem::file_type::not_found) return;
   // A settings file that is there but cannot be read is reported, never passed over: it may hold
   // the printer command.
   if (ec || !std::filesystem::is_regular_file(status))
     throw std::runtime_error(file.string() + ": not a readable file");
   std::ifstream in(file);
   if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  std::map<std::string, int> line_of_key;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::string text = trimmed(line);
     if (text.empty() || text[0] == '#' || text[0] == ';') continue;
+    const std::string place = file.string() + ":" + std::to_string(number) + ": ";
     const auto equals = text.find('=');
-    if (equals == std::string::npos)
-      throw std::runtime_error(file.string() + ":" + std::to_string(number) +
-                               ": expected key = value");
+    if (equals == std::string::npos) throw std::runtime_error(place + "expected key = value");
     const std::string key = trimmed(text.substr(0, equals));
     const std::string value = trimmed(text.substr(equals + 1));
+    const auto [earlier, first_time] = line_of_key.emplace(key, number);
+    // Which of two lines was meant is not the program's to guess.
+    if (!first_time)
+      throw std::runtime_error(place + shown_value(key) + " is set twice, on lines " +
+                               std::to_string(earlier->second) + " and " + std::to_string(number));
+    const std::string refused = "not '" + shown_value(value) + "'";
     if (key == "support_telephone")
       settings.support_telephone = value;
     else if (key == "printer_command")
@@ -75,8 +91,7 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
       else if (word == "no" || word == "off" || word == "false" || word == "0" || word.empty())
         settings.mute = false;
       else
-        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
-                                 ": mute is yes or no, not '" + value + "'");
+        throw std::runtime_error(place + "mute is yes or no, " + refused);
     } else if (key == "printer_time_limit") {
       std::size_t used = 0;
       long seconds = 0;
@@ -86,27 +101,41 @@ ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
         used = 0;
       }
       if (used == 0 || used != value.size() || seconds < 1 || seconds > 3600)
-        throw std::runtime_error(
-            file.string() + ":" + std::to_string(number) +
-            ": printer_time_limit is a number of seconds from 1 to 3600, not '" + value + "'");
+        throw std::runtime_error(place + "printer_time_limit is a number of seconds from 1 to " +
+                                 "3600, " + refused);
       settings.printer_time_limit = std::chrono::seconds(seconds);
     } else if (key == "speech_voice") {
       if (!is_voice_name(value))
-        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
-                                 ": speech_voice is the name of a voice, not '" + value + "'");
+        throw std::runtime_error(place + "speech_voice is the name of a voice, " + refused);
       settings.speech_voice = value;
     } else if (key == "speech_rate") {
       const std::optional<int> rate = speech_rate_of(value);
       if (!rate)
-        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
-                                 ": speech_rate is a number of words a minute from 80 to 450, "
-                                 "not '" +
-                                 value + "'");
+        throw std::runtime_error(
+            place + "speech_rate is a number of words a minute from 80 to 450, " + refused);
       settings.speech_rate = *rate;
     } else
-      throw std::runtime_error(file.string() + ":" + std::to_string(number) +
-                               ": unknown setting '" + key + "'");
+      throw std::runtime_error(place + "unknown setting '" + shown_value(key) + "'");
   }
+}
+
+ProgramFileSettings read_program_settings(const std::filesystem::path& file) {
+  ProgramFileSettings settings;
+  read_program_settings(file, settings);
+  return settings;
+}
+
+std::filesystem::path system_settings_path() {
+  const char* named = std::getenv(system_settings_variable);
+  return named != nullptr ? std::filesystem::path(named)
+                          : std::filesystem::path(system_settings_file);
+}
+
+ProgramFileSettings read_home_program_settings(const std::filesystem::path& home) {
+  ProgramFileSettings settings;
+  const std::filesystem::path system_file = system_settings_path();
+  if (!system_file.empty()) read_program_settings(system_file, settings);
+  read_program_settings(home / program_settings_file, settings);
   return settings;
 }
 

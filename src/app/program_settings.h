@@ -1,7 +1,8 @@
 #pragma once
-// The delivered program's own settings, kept in "tarnwick.ini" in the home directory: where print
-// jobs go, the support telephone number of the unexpected-error box, and whether the speaker
-// starts muted. Options given on the command line take precedence.
+// The delivered program's own settings, kept in "tarnwick.ini" in the home directory (over those of
+// /etc/tarnwick/tarnwick.ini, for every home of the machine): where print jobs go, the support
+// telephone number of the unexpected-error box, whether the speaker starts muted, the voice that
+// reads aloud. Options given on the command line take precedence.
 
 #include <filesystem>
 #include <memory>
@@ -38,12 +39,28 @@ struct ProgramFileSettings {
   int speech_rate = default_speech_rate;
 };
 
-// Reads `key = value` lines ('#' and ';' start comments). A missing file gives no settings; a file
-// that exists but cannot be read, an unknown key, a line without '=', a mute value other than
+// Reads `key = value` lines ('#' and ';' start comments) over `settings`: a key the file sets
+// replaces its value there, the others stay. A missing file sets nothing; a file that exists but
+// cannot be read, an unknown key, a key set twice, a line without '=', a mute value other than
 // yes/no/on/off/true/false/1/0, a time limit that is no whole number of seconds from 1 to 3600, a
 // voice name of other than letters, digits and "-_+/" (at most 40) or a speech rate outside 80 to
-// 450 throws std::runtime_error naming the file (and the line).
+// 450 throws std::runtime_error naming the file and the line (a value longer than 60 characters
+// shown cut, with "…").
+void read_program_settings(const std::filesystem::path& file, ProgramFileSettings& settings);
 ProgramFileSettings read_program_settings(const std::filesystem::path& file);
+
+// A value as a message shows it: its first 60 bytes (never half a character) and "…" when longer.
+std::string shown_value(const std::string& value);
+
+// The settings of every home on the machine (a classroom's laptops set up once), read before the
+// home's own tarnwick.ini, which wins key by key. The environment variable names another file
+// in its place; set empty, none is read.
+inline constexpr const char* system_settings_file = "/etc/tarnwick/tarnwick.ini";
+inline constexpr const char* system_settings_variable = "TARNWICK_SYSTEM_SETTINGS";
+std::filesystem::path system_settings_path();
+
+// The machine's settings, then the home's over them.
+ProgramFileSettings read_home_program_settings(const std::filesystem::path& home);
 
 // The printer sink for a run: the user's command when one is set, else a file and a PDF preview
 // per job in the prints folder, which the screen names as `prints.shown`; with `stream_file` every

@@ -42,10 +42,12 @@ struct RunResult {
   std::string errors;  // what the run wrote to stderr
 };
 
-RunResult run_capturing(const std::string& arguments, const fs::path& dir) {
+// `environment`: "NAME=value ..." set for the run.
+RunResult run_capturing(const std::string& arguments, const fs::path& dir,
+                        const std::string& environment = "") {
   const fs::path errors = dir / "stderr.txt";
-  const std::string command = std::string(TARNWICK_BINARY) + " " + arguments + " >/dev/null 2>'" +
-                              errors.string() + "' </dev/null";
+  const std::string command = environment + " " + TARNWICK_BINARY + " " + arguments +
+                              " >/dev/null 2>'" + errors.string() + "' </dev/null";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file(errors)};
 }
@@ -68,6 +70,9 @@ TEST(HeadlessRun, UsageMistakesExitTwoWithOneLine) {
       {"--frontend terminal --keys x", "--keys"},
       {"--no-such-option", "--no-such-option"},
       {headless + "--seed many", "--seed"},
+      {headless + "--seed ''", "--seed: needs a value"},
+      {headless + "--keys-file ''", "--keys-file: needs a value"},
+      {headless + "--dump ''", "--dump: needs a value"},
       {headless + "--keys-file " + (dir / "keys-dir").string(), "not a regular file"},
       {headless + "--keys-file /dev/zero", "not a regular file"},
       {headless + "--keys-file " + (dir / "keys-big").string(), "larger than"},
@@ -123,6 +128,22 @@ TEST(HeadlessRun, ADamagedSettingsFileIsShownOnTheScreenAndOnStderr) {
   }
 }
 
+// The machine's settings file (TARNWICK_SYSTEM_SETTINGS in place of /etc/tarnwick/tarnwick.ini)
+// is read at every start: damaged, it stops the program as the home's own file does.
+TEST(HeadlessRun, TheMachinesSettingsFileIsReadAtStart) {
+  const fs::path dir = tw::testing::fresh_test_directory();
+  tw::testing::write_file(dir / "system.ini", "mute = yes\nmute = no\n");
+  const std::string run_home = "--headless --keys x --home " + (dir / "home").string();
+  const std::string environment = "TARNWICK_SYSTEM_SETTINGS=" + (dir / "system.ini").string();
+  const RunResult damaged = run_capturing(run_home, dir, environment);
+  EXPECT_EQ(damaged.status, 1) << damaged.errors;
+  EXPECT_NE(damaged.errors.find((dir / "system.ini").string() + ":2: mute is set twice"),
+            std::string::npos)
+      << damaged.errors;
+  tw::testing::write_file(dir / "system.ini", "mute = yes\n");
+  const RunResult good = run_capturing(run_home, dir, environment);
+  EXPECT_EQ(good.status, 0) << good.errors;
+}
 }  // namespace
 
 namespace {
