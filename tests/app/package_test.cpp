@@ -88,6 +88,28 @@ TEST_F(DebianPackage, TheUnpackedProgramStartsAtTheMainMenu) {
   fs::remove_all(root);
 }
 
+// The machine's settings come as a conffile, which an upgrade keeps as the teacher changed it, and
+// the unpacked program reads them (pointed at the unpacked copy): every key there is a comment,
+// so it starts as without it.
+TEST_F(DebianPackage, ShipsTheMachinesSettingsAsAConffile) {
+  std::string listing;
+  ASSERT_TRUE(output_of("dpkg-deb -c " + quoted(deb), listing));
+  EXPECT_NE(listing.find("./etc/tarnwick/tarnwick.ini\n"), std::string::npos) << listing;
+  std::string conffiles;
+  ASSERT_TRUE(output_of("dpkg-deb -I " + quoted(deb) + " conffiles", conffiles));
+  EXPECT_EQ(conffiles, "/etc/tarnwick/tarnwick.ini\n");
+  const fs::path root = tw::testing::fresh_test_directory();
+  std::string ignored;
+  ASSERT_TRUE(output_of("dpkg -x " + quoted(deb) + " " + quoted(root / "root"), ignored));
+  const std::string run =
+      "TARNWICK_SYSTEM_SETTINGS=" + quoted(root / "root/etc/tarnwick/tarnwick.ini") + " " +
+      quoted(root / "root/usr/bin/tarnwick") + " --headless --home " + quoted(root / "student") +
+      " --keys ' ' --dump " + quoted(root / "screen.txt");
+  ASSERT_TRUE(output_of(run, ignored));
+  EXPECT_NE(read_file(root / "screen.txt").find("MAIN MENU"), std::string::npos);
+  fs::remove_all(root);
+}
+
 // What Debian expects of a package: a machine-readable copyright, a compressed changelog, and a
 // description whose lines fit 80 columns.
 TEST_F(DebianPackage, CarriesItsCopyrightAndChangelogAndAWrappedDescription) {
