@@ -428,6 +428,16 @@ void FileSystem::rewrite_file(std::string_view dos_name,
   write_file(dos_name, rewrite(bytes));
 }
 
+FileSystem::HomeLock::HomeLock(const fs::path& file)
+    : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+  while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FileSystem::HomeLock::~HomeLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+}
+
 bool FileSystem::exists(std::string_view dos_name) const {
   fs::path path;
   try {

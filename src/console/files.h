@@ -75,6 +75,24 @@ class FileSystem {
   // Whether the file exists; false also when its directory does not. Raises 64 and 71 as resolve.
   bool exists(std::string_view dos_name) const;
 
+  // The home's lock, held while it lives (an flock on `lock_file` in the home). Two programs open
+  // on one home change a shared file (CONFIG.KTB, the clue file) under it: read the file as it
+  // stands, change it, write it, so that neither undoes what the other saved. Not to be taken
+  // twice at once in one program (the second would wait for the first for ever). A home where the
+  // lock file cannot be made (a read-only copy) goes without: nothing is saved there anyway.
+  class HomeLock {
+   public:
+    explicit HomeLock(const std::filesystem::path& file);
+    ~HomeLock();
+    HomeLock(const HomeLock&) = delete;
+    HomeLock& operator=(const HomeLock&) = delete;
+
+   private:
+    int fd_;
+  };
+  static constexpr std::string_view lock_file = ".tarnwick.lock";
+  [[nodiscard]] HomeLock lock_home() const { return HomeLock(home_ / lock_file); }
+
  private:
   std::filesystem::path home_;
   std::map<char, std::filesystem::path> drives_;

@@ -40,18 +40,21 @@ void draw_text_colour_values(Session& session, int marker_foreground, int marker
 }
 
 // Saves the record (and with `with_template` the notes template in its text colours) both or
-// neither, as far as the disk allows: the template first, the record last. When a write fails,
-// the record as it was on entry comes back in memory and the template is drawn in it again, so
-// that what the program shows is what the next start reads; the failure is then raised.
+// neither, as far as the disk allows: the template first, the record last, both drawn from the
+// record as it is merged with the file under the home's lock. When a write fails, the record as
+// it was on entry comes back in memory and the template is drawn in it again, so that what the
+// program shows is what the next start reads; the failure is then raised. `save_record` saves
+// with the routine it is given run just before the record is written.
+using SaveRecord = std::function<void(const std::function<void()>& before_writing)>;
 void save_or_restore(Session& session, const ConfigurationRecord& on_entry, bool with_template,
-                     const std::function<void()>& save_record) {
+                     const SaveRecord& save_record) {
   bool template_saved = false;
   try {
-    if (with_template) {
+    save_record([&] {
+      if (!with_template) return;
       rebuild_notes_template(session);
       template_saved = true;
-    }
-    save_record();
+    });
   } catch (...) {
     session.config = on_entry;
     if (template_saved) {
@@ -63,6 +66,18 @@ void save_or_restore(Session& session, const ConfigurationRecord& on_entry, bool
     set_text_colours(session);
     throw;
   }
+}
+
+SaveRecord saving_with_message(Session& session) {
+  return [&session](const std::function<void()>& before_writing) {
+    save_configuration(session, writing_changes, before_writing);
+  };
+}
+
+SaveRecord saving(Session& session) {
+  return [&session](const std::function<void()>& before_writing) {
+    write_configuration(session, before_writing);
+  };
 }
 
 }  // namespace
@@ -109,7 +124,7 @@ void text_colour_screen(Session& session) {
   const StepsEnd end = step_with_arrows(session, step, switch_value);
   set_text_colours(session);
   if (end == StepsEnd::confirmed) {
-    save_or_restore(session, on_entry, true, [&] { save_configuration(session, writing_changes); });
+    save_or_restore(session, on_entry, true, saving_with_message(session));
   }
   console.clear_screen();
 }
@@ -170,8 +185,7 @@ void menu_colour_screen(Session& session) {
   if (end == StepsEnd::confirmed) {
     ConfigurationRecord on_entry = config;
     on_entry.menu_colour = colour_on_entry;
-    save_or_restore(session, on_entry, false,
-                    [&] { save_configuration(session, writing_changes); });
+    save_or_restore(session, on_entry, false, saving_with_message(session));
   }
   console.clear_screen();
 }
@@ -243,7 +257,7 @@ void directory_screen(Session& session) {
   console.put_text_at(10, 10, "Writing changes to disk...");
   const ConfigurationRecord on_entry = session.config;
   session.config.data_directory.path = normalised_directory(typed);
-  save_or_restore(session, on_entry, false, [&] { write_configuration(session); });
+  save_or_restore(session, on_entry, false, saving(session));
 }
 
 // ---------------------------------------------------------------- printer
@@ -298,7 +312,7 @@ void printer_screen(Session& session) {
         console.put_text_at(16, 24, writing_changes);
         ConfigurationRecord on_entry = config;
         on_entry.printer_type = type_on_entry;
-        save_or_restore(session, on_entry, false, [&] { write_configuration(session); });
+        save_or_restore(session, on_entry, false, saving(session));
         console.wait_seconds(2);
       } else {
         console.put_text_at(16, 24, "No change made");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "console/errors.h"
 #include "console/files.h"
 #include "toolkit/items.h"
 
@@ -23,7 +24,10 @@ float colour_in_range(float colour) {
 
 }  // namespace
 
-void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
+namespace {
+
+// The record as the file holds it, the data directory normalised; nothing written.
+void read_record(const FileSystem& files, ConfigurationRecord& record) {
   ItemReader reader = open_items(files, configuration_file_name);
   // Each item is stored as soon as it is read, so that an early end keeps the items before it.
   record.title = reader.read_string();
@@ -38,11 +42,36 @@ void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
   if (!record.data_directory.path.empty() && record.data_directory.path.back() != '\\') {
     record.data_directory.path.push_back('\\');
   }
+}
+
+// `stored` with each field that `changed` holds differently from `before`.
+ConfigurationRecord with_changes(ConfigurationRecord stored, const ConfigurationRecord& before,
+                                 const ConfigurationRecord& changed) {
+  const auto take = [&](auto member) {
+    if (!(changed.*member == before.*member)) stored.*member = changed.*member;
+  };
+  take(&ConfigurationRecord::title);
+  take(&ConfigurationRecord::reserved);
+  take(&ConfigurationRecord::speed);
+  take(&ConfigurationRecord::text_foreground);
+  take(&ConfigurationRecord::text_background);
+  take(&ConfigurationRecord::menu_colour);
+  take(&ConfigurationRecord::printer_type);
+  take(&ConfigurationRecord::data_directory);
+  return stored;
+}
+
+}  // namespace
+
+void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
+  const auto lock = files.lock_home();
+  read_record(files, record);
   write_configuration(files, record);
 }
 
 void read_configuration(Session& session) {
   read_configuration(session.console.files(), session.config);
+  session.config_as_stored = session.config;
 }
 
 void write_configuration(const FileSystem& files, const ConfigurationRecord& record) {
@@ -52,14 +81,31 @@ void write_configuration(const FileSystem& files, const ConfigurationRecord& rec
   files.write_file(configuration_file_name, line);
 }
 
-void write_configuration(Session& session) {
-  write_configuration(session.console.files(), session.config);
+void write_configuration(Session& session, const std::function<void()>& before_writing) {
+  const FileSystem& files = session.console.files();
+  const auto lock = files.lock_home();
+  ConfigurationRecord merged = session.config;
+  if (session.config_as_stored) {
+    ConfigurationRecord stored;
+    bool readable = true;
+    try {
+      read_record(files, stored);
+    } catch (const RuntimeError&) {
+      readable = false;  // missing or damaged: this program's record replaces it whole
+    }
+    if (readable) merged = with_changes(stored, *session.config_as_stored, session.config);
+  }
+  session.config = merged;
+  if (before_writing) before_writing();
+  write_configuration(files, merged);
+  session.config_as_stored = merged;
 }
 
-void save_configuration(Session& session, std::string_view message) {
+void save_configuration(Session& session, std::string_view message,
+                        const std::function<void()>& before_writing) {
   session.console.clear_screen();
   session.console.put_text_at(10, 10, message);
-  write_configuration(session);
+  write_configuration(session, before_writing);
 }
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -102,6 +103,10 @@ struct Session {
   explicit Session(Console& console_in) : console(console_in) {}
   Console& console;
   ConfigurationRecord config;
+  // The record as this program last read or wrote it: a save writes over the file as it stands
+  // only the fields that differ from it (another program on the home may have saved the others).
+  // Unset (no record read yet), a save writes the whole record.
+  std::optional<ConfigurationRecord> config_as_stored;
   MenuDescription menu;
   PageStore pages;
   std::array<std::string, 21> lines;  // receives split_line output for wrapped text

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/files.h"
 #include "games/game_services.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "games/quotation_quiz/quiz_screens.h"
@@ -31,12 +32,20 @@ void show_clue_section(Session& session) {
   show_message_box(
       session, {8, 18, 13, 63, {9, 27, "Getting the clue file."}, {11, 27, "Just a moment..."}});
 
-  ClueFile file = read_clue_file(console.files());
-  int count = file.revealed + 1;
-  const bool all_seen = count > clue_count;
-  if (all_seen) count = clue_count;
-  file.revealed = count;
-  write_clue_file(console.files(), file);
+  // Read and written back under the home's lock: two programs on one home that each earn a clue
+  // reveal two, never the same one twice.
+  ClueFile file;
+  int count = 0;
+  bool all_seen = false;
+  {
+    const auto lock = console.files().lock_home();
+    file = read_clue_file(console.files());
+    count = file.revealed + 1;
+    all_seen = count > clue_count;
+    if (all_seen) count = clue_count;
+    file.revealed = count;
+    write_clue_file(console.files(), file);
+  }
   std::array<std::string, clue_count> clues;
   for (int k = 1; k <= count; ++k)
     clues[static_cast<std::size_t>(k - 1)] =
