@@ -42,6 +42,10 @@ void SpokenAudio::speak(TimeUs, std::string_view text) {
     if (notice_) notice_(unavailable_);
     return;
   }
+  // A voice that cannot be used is told once; the default voice reads meanwhile.
+  if (!voice_fault_told_ && !engine_->voice_fault().empty() && notice_)
+    notice_("Reading aloud: " + engine_->voice_fault());
+  voice_fault_told_ = true;
   {
     std::lock_guard lock(mutex_);
     ++utterance_;

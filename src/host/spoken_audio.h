@@ -24,7 +24,8 @@ class SpokenAudio : public SpeechSink, public AudioMixInput {
   using OpenEngine = std::function<std::unique_ptr<SpeechEngine>()>;
   using Notice = std::function<void(const std::string&)>;
   // `open_engine` is called at the first utterance; `can_play` tells whether there is an audio
-  // output to mix into. Without either, an utterance shows "unavailable" through `notice`.
+  // output to mix into. Without either, an utterance shows "unavailable" through `notice`; an
+  // engine whose voice could not be used says so through it once.
   SpokenAudio(OpenEngine open_engine, std::function<bool()> can_play, Notice notice,
               std::string unavailable);
   ~SpokenAudio() override;
@@ -49,6 +50,7 @@ class SpokenAudio : public SpeechSink, public AudioMixInput {
   Notice notice_;
   std::string unavailable_;
   bool engine_tried_ = false;
+  bool voice_fault_told_ = false;
   std::unique_ptr<SpeechEngine> engine_;
   int engine_rate_ = 0;
 

@@ -39,6 +39,9 @@ constexpr int first_own_key_code = KEY_MAX + 1;
 // screen is written past curses, so curses knows neither the attributes nor the cursor's place.
 volatile std::sig_atomic_t terminal_taken = 0;
 int restore_fd = -1;
+// The real standard error, put back so that what a crash or a signal makes the program say reaches
+// the terminal once it is given back.
+int real_stderr_fd = -1;
 char restore_sequence[64] = {};
 std::size_t restore_length = 0;
 
@@ -51,6 +54,7 @@ void restore_terminal() {
     }
     endwin();
   }
+  if (real_stderr_fd >= 0) dup2(real_stderr_fd, 2);
 }
 
 // Cell attributes.
@@ -177,6 +181,7 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   restore_length = std::min(goodbye.size(), sizeof restore_sequence);
   std::memcpy(restore_sequence, goodbye.data(), restore_length);
   restore_fd = fileno(out);
+  real_stderr_fd = stderr_capture_.real_stderr();
   // curses sends what setting up wrote, and clears the screen, once; it draws nothing after that
   // but the message of a terminal too small.
   wrefresh(stdscr);
@@ -189,6 +194,7 @@ TerminalHost::~TerminalHost() {
   restore_terminal();
   for (int signal_number : exit_signals) std::signal(signal_number, SIG_DFL);
   for (int signal_number : crash_signals) std::signal(signal_number, SIG_DFL);
+  real_stderr_fd = -1;
   delscreen(screen_);
 }
 
@@ -516,14 +522,16 @@ void TerminalHost::draw_graphics(const Console& console) {
 }
 
 void TerminalHost::sleep_for_input(TimeUs timeout_us) {
-  pollfd input{input_fd_, POLLIN, 0};
+  pollfd watched[2] = {{input_fd_, POLLIN, 0}, {stderr_capture_.wake_fd(), POLLIN, 0}};
+  const pollfd& input = watched[0];
   timespec timeout{};
   if (timeout_us != forever_us) {
     timeout.tv_sec = static_cast<time_t>(timeout_us / 1'000'000);
     timeout.tv_nsec = static_cast<long>(timeout_us % 1'000'000) * 1000;
   }
   // A signal (a resize) ends the wait early; the caller looks at the input either way.
-  const int ready = ppoll(&input, 1, timeout_us == forever_us ? nullptr : &timeout, nullptr);
+  const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+  const int ready = ppoll(watched, count, timeout_us == forever_us ? nullptr : &timeout, nullptr);
   if (ready > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(input.revents & POLLIN))
     throw SessionEnded{};  // the terminal is gone
 }
@@ -628,6 +636,7 @@ void TerminalHost::read_keys(Console& console) {
 
 void TerminalHost::collect_input(Console& console) {
   read_keys(console);
+  show_captured_errors();
   if (too_small()) wait_for_size(console);
   present(console);
 }
@@ -635,6 +644,7 @@ void TerminalHost::collect_input(Console& console) {
 void TerminalHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
   for (;;) {
     read_keys(console);
+    show_captured_errors();
     if (too_small()) wait_for_size(console);
     const TimeUs now = now_us();
     if (deadline_us == forever_us || deadline_us - now >= shortest_shown_us) present(console);
@@ -658,9 +668,25 @@ void TerminalHost::ring_bell() {
 void TerminalHost::set_muted(bool muted) { sound_switch_.set_muted(muted, now_us()); }
 
 void TerminalHost::show_notice(const std::string& text) {
-  notice_ = " " + text + " ";
+  // One row at most: a longer message is cut, and says so.
+  const std::size_t width = static_cast<std::size_t>(std::max(COLS - 2, 10));
+  notice_ = " " + (text.size() > width ? text.substr(0, width - 3) + "..." : text) + " ";
   notice_until_us_ = now_us() + notice_us;
   presented_ = false;
+}
+
+void TerminalHost::show_captured_errors() {
+  const std::vector<std::string> lines = stderr_capture_.take_lines();
+  if (!notice_.empty()) return;  // the program's own message first; the lines are kept for after
+  for (const std::string& line : lines) {
+    // One row of plain characters: the corner takes code page 437 bytes, not UTF-8.
+    std::string shown;
+    for (char c : line) shown += (c >= 32 && c < 127) ? c : (c == '\t' ? ' ' : '?');
+    const auto first = shown.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    show_notice(shown.substr(first));
+    return;
+  }
 }
 
 void TerminalHost::draw_notice() {

@@ -20,6 +20,7 @@
 #include "console/host.h"
 #include "host/sdl_audio.h"
 #include "host/sound_switch.h"
+#include "host/stderr_capture.h"
 
 struct screen;  // ncurses' SCREEN
 
@@ -30,7 +31,9 @@ class TerminalHost : public Host {
   // Takes over the terminal on `in` / `out` (standard input and output by default); throws
   // std::runtime_error when they are not a terminal. The terminal is given back on destruction, on
   // SIGINT, SIGTERM and SIGHUP (which then end the program), and on a crash signal. Ctrl+C typed
-  // in raw mode ends the session as QUIT does. F11 mutes and unmutes the speaker.
+  // in raw mode ends the session as QUIT does. F11 mutes and unmutes the speaker. What is written
+  // on the standard error meanwhile never reaches the screen: its lines are shown in the corner,
+  // and written out once the terminal is given back.
   explicit TerminalHost(std::FILE* in = stdin, std::FILE* out = stdout);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
@@ -112,7 +115,13 @@ class TerminalHost : public Host {
   // A brief message in the top right corner of the terminal, never in video memory.
   void show_notice(const std::string& text);
   void draw_notice();
+  // The first line of what was written on the standard error since the last look, in the corner
+  // unless a message of the program's own is there.
+  void show_captured_errors();
 
+  // First: it captures the standard error before the audio device is looked for, and gives it
+  // back after everything else has gone.
+  StderrCapture stderr_capture_;
   SdlAudio audio_;
   SoundSwitch sound_switch_{&audio_};
   std::FILE* output_ = nullptr;

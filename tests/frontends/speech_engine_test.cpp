@@ -94,6 +94,45 @@ TEST(SpokenAudio, MixesTheVoiceIntoTheOutputUntilStopped) {
   for (float s : block) EXPECT_EQ(s, 0.25f);
 }
 
+// A voice that cannot be used (none of that name, an MBROLA voice without its data) is named
+// once, with the reason, and the default voice speaks; what the library writes meanwhile stays off
+// the standard error (the terminal's screen). A voice that can be used says nothing.
+TEST(SpokenAudio, AVoiceThatCannotBeUsedIsToldOnce) {
+  if (!SpeechEngine::built_in()) GTEST_SKIP() << "built without the speech engine";
+  struct Case {
+    const char* voice;
+    std::string told;  // the start of the one notice; "" for none
+  };
+  const Case cases[] = {
+      {"no-such-voice", "Reading aloud: voice no-such-voice cannot be used ("},
+      {"mb/mb-en1", "Reading aloud: voice mb/mb-en1 cannot be used ("},
+      {"en-gb", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> notices;
+    ::testing::internal::CaptureStderr();
+    {
+      SpokenAudio voice([&] { return SpeechEngine::open(c.voice, 175); }, [] { return true; },
+                        [&](const std::string& text) { notices.push_back(text); },
+                        "reading aloud is not available");
+      voice.speak(0, "NOTES MENU");
+      voice.speak(0, "NOTES MENU");
+      voice.stop(0);
+      EXPECT_TRUE(
+          testing::eventually([&] { return !voice.engine_at_work(); }, std::chrono::seconds(20)));
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errors, "") << c.voice;
+    if (c.told.empty()) {
+      EXPECT_TRUE(notices.empty()) << c.voice << ": " << notices.front();
+      continue;
+    }
+    ASSERT_EQ(notices.size(), 1u) << c.voice;
+    EXPECT_EQ(notices[0].rfind(c.told, 0), 0u) << notices[0];
+    EXPECT_EQ(notices[0].back(), ')') << notices[0];
+  }
+}
+
 TEST(SpokenAudio, SaysItIsNotAvailableWithoutAnEngineOrAnOutput) {
   struct Case {
     const char* name;

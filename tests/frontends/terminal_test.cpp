@@ -34,11 +34,12 @@ class TerminalFrontend : public ::testing::Test {
   }
   // Starts the program in a detached pane of `columns` x `lines`. After it ends the pane shows its
   // exit status and the terminal settings it left.
-  void start(int columns, int lines) {
+  // `environment`: more "NAME=value" for the program.
+  void start(int columns, int lines, const std::string& environment = "") {
     const bool has_tmux_terminfo = !shell_output("infocmp tmux-256color 2>/dev/null").empty();
     const std::string command =
         std::string("env TERM=") + (has_tmux_terminfo ? "tmux-256color" : "screen-256color") +
-        " LANG=C.UTF-8 " + TARNWICK_BINARY + " --frontend terminal --home " +
+        " LANG=C.UTF-8 " + environment + " " + TARNWICK_BINARY + " --frontend terminal --home " +
         quoted(home_.path.string()) + "; echo exit=$?; stty -a | tr '\\n' ' '; echo; sleep 60";
     tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(lines) +
          " " + quoted(command));
@@ -127,6 +128,55 @@ TEST_F(TerminalFrontend, CtrlCEndsTheProgramAndRestoresTheTerminalAndTheSettings
   EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
   EXPECT_NE(after.find(" echo "), std::string::npos) << after;
   EXPECT_EQ(read_file(home_.path / "CONFIG.KTB"), settings);
+}
+
+// The speech engine complains on the standard error about a voice whose data is missing (an MBROLA
+// voice that espeak-ng-data lists but whose files are not installed): F9 leaves the pane as it was
+// but for the program's own message in the corner, and the library's words are written out only
+// after the program has given the terminal back. The dummy audio driver stands in for a sound
+// card, so that the voice is opened and speaks.
+TEST_F(TerminalFrontend, WhatTheSpeechEngineSaysNeverReachesTheScreen) {
+  const TempDir settings{"tarnwick-terminal-settings"};
+  const std::filesystem::path settings_file = settings.path / "tarnwick.ini";
+  std::ofstream(settings_file) << "speech_voice = mb/mb-en1\n";
+  start(80, 25, "SDL_AUDIODRIVER=dummy TARNWICK_SYSTEM_SETTINGS=" + quoted(settings_file.string()));
+  ASSERT_TRUE(reach_first_screen()) << "last screen:\n" << screen();
+  const std::string before = screen();
+  // Every row but the first (the corner's) as before.
+  const auto below_first_row = [](const std::string& pane) { return pane.substr(pane.find('\n')); };
+  std::string seen;
+  std::string garbled;  // the first pane whose rows changed
+  keys("F9");
+  EXPECT_TRUE(eventually(
+      [&] {
+        seen = screen();
+        if (garbled.empty() && below_first_row(seen) != below_first_row(before)) garbled = seen;
+        return seen.find("Reading aloud: voice mb/mb-en1 cannot be used (") != std::string::npos;
+      },
+      20s))
+      << seen;
+  EXPECT_EQ(garbled, "") << "before:\n" << before;
+  // The message goes after its while, and the screen is as it was.
+  EXPECT_TRUE(eventually(
+      [&] {
+        seen = screen();
+        return seen == before;
+      },
+      20s))
+      << "before:\n"
+      << before << "\nafter:\n"
+      << seen;
+  keys("C-c");
+  ASSERT_TRUE(eventually([&] { return screen().find("icanon") != std::string::npos; }, 30s))
+      << screen();
+  const std::string after = screen();
+  EXPECT_NE(after.find("exit=0"), std::string::npos) << after;
+  // What the library said is on the terminal now, after the program's end.
+  const bool mbrola_listed =
+      seen.find("MBROLA") != std::string::npos || after.find("MBROLA") != std::string::npos;
+  if (mbrola_listed) {
+    EXPECT_NE(after.find("Please install"), std::string::npos) << after;
+  }
 }
 
 TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
