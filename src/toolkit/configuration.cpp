@@ -64,12 +64,12 @@ ConfigurationRecord with_changes(ConfigurationRecord stored, const Configuration
 }  // namespace
 
 void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
-  const auto lock = files.lock_home();
   read_record(files, record);
   write_configuration(files, record);
 }
 
 void read_configuration(Session& session) {
+  const auto lock = session.console.files().lock_home();
   read_configuration(session.console.files(), session.config);
   session.config_as_stored = session.config;
 }

@@ -15,10 +15,10 @@ class FileSystem;
 inline constexpr std::string_view configuration_file_name = "CONFIG.KTB";
 
 // Reads the record at start-up, normalises the data directory (a backslash appended when it is
-// not empty and does not end in one) and writes the record straight back, under the home's lock.
-// A missing file (53) or one that ends early (62) raises its error after the items read so far
-// have been stored; the items not yet read keep their values and nothing is written. The
-// session's form keeps what it read as `config_as_stored`.
+// not empty and does not end in one) and writes the record straight back. A missing file (53) or
+// one that ends early (62) raises its error after the items read so far have been stored; the
+// items not yet read keep their values and nothing is written. The session's form (the program's
+// start) does so under the home's lock and keeps what it read as `config_as_stored`.
 void read_configuration(Session& session);
 void read_configuration(const FileSystem& files, ConfigurationRecord& record);
 
