@@ -5,20 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
-
-// A sanitizer's report ends the program at once, before the capture could write it out: where a
-// sanitizer is built in, its reports go to the real standard error.
-extern "C" void __sanitizer_set_report_fd(void* fd) __attribute__((weak));
 
 namespace tw {
 
 namespace {
 
-void send_sanitizer_reports_to(int fd) {
-  if (&__sanitizer_set_report_fd != nullptr)
-    __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)));
-}
 
 void close_if_open(int& fd) {
   if (fd >= 0) ::close(fd);
@@ -52,7 +43,6 @@ StderrCapture::StderrCapture() {
     return;
   }
   ::close(capture[1]);
-  send_sanitizer_reports_to(saved_stderr_);
   ::fcntl(capture[0], F_SETFL, O_NONBLOCK);
   pipe_read_ = capture[0];
   wake_read_ = wake[0];
@@ -68,7 +58,6 @@ StderrCapture::~StderrCapture() {
   // lost. A child that inherited the pipe (a helper the speech engine started) may hold it open,
   // so the drainer stops when told, not at the pipe's end.
   ::dup2(saved_stderr_, 2);
-  send_sanitizer_reports_to(2);
   write_all(stop_write_, "s");
   drainer_.join();
   {

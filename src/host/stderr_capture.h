@@ -4,7 +4,8 @@
 // cells and stay there. While a StderrCapture lives, file descriptor 2 is a pipe of its own,
 // drained by a thread of its own so that no writer ever waits on it; the frontend shows the lines
 // as its own messages, and what was captured is written to the real standard error once the
-// capture ends (after the terminal is given back).
+// capture ends (after the terminal is given back). A report that ends the program at once (a
+// sanitizer's) is lost with the capture: give the sanitizer a log_path.
 
 #include <mutex>
 #include <string>
