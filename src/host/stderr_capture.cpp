@@ -10,7 +10,6 @@ namespace tw {
 
 namespace {
 
-
 void close_if_open(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
