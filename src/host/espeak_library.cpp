@@ -44,6 +44,12 @@ TW_FORWARD(espeak(), espeak_ng_STATUS, espeak_ng_InitializeOutput,
 TW_FORWARD(espeak(), void, espeak_SetSynthCallback, (t_espeak_callback * callback), (callback))
 TW_FORWARD(espeak(), int, espeak_ng_GetSampleRate, (void), ())
 TW_FORWARD(espeak(), espeak_ng_STATUS, espeak_ng_SetVoiceByName, (const char* name), (name))
+TW_FORWARD(espeak(), espeak_ng_STATUS, espeak_ng_SetVoiceByProperties,
+           (espeak_VOICE * voice_selector), (voice_selector))
+TW_FORWARD(espeak(), const espeak_VOICE**, espeak_ListVoices, (espeak_VOICE * voice_spec),
+           (voice_spec))
+TW_FORWARD(espeak(), void, espeak_ng_GetStatusCodeMessage,
+           (espeak_ng_STATUS status, char* buffer, size_t length), (status, buffer, length))
 TW_FORWARD(espeak(), espeak_ng_STATUS, espeak_ng_SetParameter,
            (espeak_PARAMETER parameter, int value, int relative), (parameter, value, relative))
 TW_FORWARD(espeak(), espeak_ng_STATUS, espeak_ng_Synthesize,

@@ -137,7 +137,7 @@ TEST_F(SharedHome, ChangesSavedInTurnAreBothKept) {
   EXPECT_EQ(record.text_background, 2);
   EXPECT_EQ(record.printer_type, "Laser");
   EXPECT_EQ(record.menu_colour, 11);
-  EXPECT_EQ(record.data_directory, "DATA\\");
+  EXPECT_EQ(record.data_directory.path, "DATA\\");
 }
 
 // Both save over and over at the same time, each its own field: the last value of each is kept.
