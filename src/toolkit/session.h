@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/errors.h"
 
@@ -19,6 +20,12 @@ class Console;
 // The directory the delivered files are read from, as the configuration record keeps it: empty
 // (the current directory) or ending in a backslash. Every path to a delivered file is made here.
 struct DataDirectory {
+  // Made from the path as the record stores it, so that a record is still written as its fields.
+  DataDirectory() = default;
+  DataDirectory(std::string path_in)
+      : path(std::move(path_in)) {}                      // NOLINT(google-explicit-constructor)
+  DataDirectory(const char* path_in) : path(path_in) {}  // NOLINT(google-explicit-constructor)
+
   std::string path;
 
   std::string file(std::string_view name) const { return path + std::string(name); }
