@@ -9,7 +9,7 @@ namespace {
 
 using GameBuilder = void (*)(const tw::build::BuildContext&);
 
-#define TARNWICK_GAME_BUILDER(name, ...) tw::build::build_##name,
+#define TARNWICK_GAME_BUILDER(name) tw::build::build_##name,
 // Every game's data builder, in the order of the games menu.
 constexpr GameBuilder game_builders[] = {TARNWICK_GAMES(TARNWICK_GAME_BUILDER)};
 #undef TARNWICK_GAME_BUILDER

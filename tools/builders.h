@@ -44,7 +44,7 @@ void build_screen_template(const BuildContext& context);     // screen.pic, the 
 
 // The data of each game of the games menu (games/game_list.h): build_<name>, in
 // tools/game_data/build_<name>.cpp.
-#define TARNWICK_GAME_BUILDER(name, ...) void build_##name(const BuildContext& context);
+#define TARNWICK_GAME_BUILDER(name) void build_##name(const BuildContext& context);
 TARNWICK_GAMES(TARNWICK_GAME_BUILDER)
 #undef TARNWICK_GAME_BUILDER
 

@@ -1,31 +1,38 @@
 #pragma once
-// The items of the QUIZZES AND GAMES MENU, each named once: the study games and the printed quiz,
-// in menu order. Everything that goes through every game takes its rows from here: the menu,
-// the data builder's calls, the fuzz regression replay and the fuzz targets scripts/test runs
-// briefly (it reads the names of this table), and the tests' way to the menu items.
+// The items of the QUIZZES AND GAMES MENU: the study games and the printed quiz, in menu order,
+// one line each, naming the game. Each says all the rest of itself in its record, <name>_record
+// (toolkit/game_record.h), in src/games/<name>/<name>_record.h (the printed quiz's in
+// printing/print_quiz_record.h). Everything that goes through every game takes its rows from here:
+// the games menu, the data builder's calls (build_<name>, tools/game_data/build_<name>.cpp), the
+// fuzz targets and their seeds (CMakeLists.txt, scripts/test), the fuzz regression replay and the
+// tests of the menu.
 //
-//   GAME(name, label, entry, instructions, data files...)
-//
-// * name: the game's folder under src/games/, data/games/ and tests/games/ (the printed quiz's code
-//   is printing/print_quiz*), and its namespace tw::<name>, which holds all of it but the entry;
-//   its data builder is build_<name> (tools/game_data/build_<name>.cpp);
-//   the fuzz targets of the files it reads are named <name> or <name>_<file>, and check_<name> is
-//   the one of its main data file (tests/fuzz/loader_targets.h).
-// * label: its item in the menu.
-// * entry: the function the menu runs; a game's is tw::<name>_game (games/games.h), defined at the
-//   end of its folder's <name>_game.cpp.
-// * instructions: the notes file its INSTRUCTIONS item shows (data/notes/<file>.txt).
-// * data files: the delivered files it reads from the data directory.
-#define TARNWICK_GAMES(GAME)                                                                       \
-  GAME(plot_swap, "PLOT SWAP", plot_swap_game, "PlotSwap.INS", "BEGSWAP.DTA", "INTSWAP.DTA",       \
-       "ADVSWAP.DTA")                                                                              \
-  GAME(match_maker, "MATCH MAKER", match_maker_game, "MATCHUP.INS", "MatchUp.DTA")                 \
-  GAME(quotation_quiz, "QUOTATION QUIZ", quotation_quiz_game, "QUOTQUIZ.INS", "quotquiz.dta")      \
-  GAME(missing_words, "MISSING WORDS", missing_words_game, "MWords.INS", "PAGE1.MWD", "DREAM.MWD", \
-       "DEATH.MWD", "END.MWD")                                                                     \
-  GAME(board, "TOBRIK'S JOURNEY", board_game, "BOARD.INS", "BORDATA.DTA", "Board.PIC")             \
-  GAME(hangman, "LOOK OUT, TOBRIK", hangman_game, "HANGMAN.INS", "HANGMAN.DTA", "HANGMAN.PIC")     \
-  GAME(print_quiz, "PRINT QUIZ", print_quiz, "PrntQuiz.INS", "PRNTQUIZ.DTA")
+// The menu shows nine items at the most: eight rows here, with RETURN TO MAIN MENU below them.
+
+#include <array>
+
+#include "toolkit/game_record.h"
+
+#define TARNWICK_GAMES(GAME) \
+  GAME(plot_swap)            \
+  GAME(match_maker)          \
+  GAME(quotation_quiz)       \
+  GAME(missing_words)        \
+  GAME(board)                \
+  GAME(hangman)              \
+  GAME(print_quiz)
+
+namespace tw {
+
+#define TARNWICK_GAME_RECORD(name) extern const GameRecord name##_record;
+TARNWICK_GAMES(TARNWICK_GAME_RECORD)
+#undef TARNWICK_GAME_RECORD
+
+#define TARNWICK_GAME_RECORD(name) &name##_record,
+inline constexpr std::array game_list{TARNWICK_GAMES(TARNWICK_GAME_RECORD)};
+#undef TARNWICK_GAME_RECORD
 
 // The menu's last item, below the games.
-#define TARNWICK_GAMES_MENU_RETURN "RETURN TO MAIN MENU"
+inline constexpr std::string_view games_menu_return_label = "RETURN TO MAIN MENU";
+
+}  // namespace tw

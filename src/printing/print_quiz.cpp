@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "printing/print_quiz_bank.h"
+#include "printing/print_quiz_record.h"
 #include "printing/print_quiz_sheet.h"
 #include "printing/printer_codes.h"
 #include "toolkit/frames.h"
@@ -19,10 +20,7 @@ namespace tw {
 
 namespace {
 
-const GameMenu print_quiz_menu{"PRINT QUIZ MENU",
-                               {"PRINT SHORT ANSWER QUIZ", "INSTRUCTIONS"},
-                               "PrntQuiz.INS",
-                               "PRINTED QUIZ INSTRUCTIONS"};
+const GameMenu print_quiz_menu = game_menu(print_quiz_record);
 
 const std::string confirm_text = "Press any key when ready or <Esc> to cancel";
 
@@ -83,7 +81,7 @@ void print_quiz(Session& session) {
   console.clear_screen();
   set_text_colours(session);
   for (;;) {
-    console.randomize();  // each quiz draws afresh
+    start_round(session, print_quiz_record);
     const GameMenuChoice choice = run_game_menu(session, print_quiz_menu);
     if (choice.action == GameMenuAction::leave) return;
     if (choice.action == GameMenuAction::play && !print_one_quiz(session, codes)) return;

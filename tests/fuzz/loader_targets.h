@@ -6,19 +6,23 @@
 // screens around it). A run-time error is an accepted outcome (the error handler shows it); a
 // crash, a sanitizer report, a hang or an exception of another kind is a defect.
 //
-// A game's targets are named after it (games/game_list.h): check_<name> for its main data file,
-// check_<name>_<file> for another; the regression replay finds check_<name> through the list.
-// A new target adds its check here, an entry tests/fuzz/fuzz_<target>.cpp and a seed corpus
-// tests/fuzz/corpus/<target>/ (and, unless it is a game's check_<name>, a row in
-// tests/quality/fuzz_regressions_test.cpp).
+// Every `inline void check_<target>(std::string_view input)` here, in fuzz_targets.h and in
+// settings_target.h is a libFuzzer target fuzz_<target>, built from fuzz_entry.cpp
+// (CMakeLists.txt). A game's targets are named after it (games/game_list.h): check_<name> for the
+// first data file of its record, check_<name>_<file> for another; game_loader_targets() below
+// gives them with the delivered file their seeds are made from, so a game's check needs nothing
+// else. Another target keeps its seeds in tests/fuzz/corpus/<target>/ and adds a row to
+// tests/quality/fuzz_regressions_test.cpp.
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/files.h"
 #include "fuzz_targets.h"
 #include "games/board/board_data.h"
+#include "games/game_list.h"
 #include "games/hangman/hangman_word_list.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "games/missing_words/passage_file.h"
@@ -27,6 +31,7 @@
 #include "games/quotation_quiz/quotation_records.h"
 #include "printing/print_notes.h"
 #include "printing/print_quiz_bank.h"
+#include "printing/print_quiz_record.h"
 #include "shell/ranch_map.h"
 
 namespace tw::fuzz {
@@ -70,7 +75,7 @@ void run_loader(Load load) {
 
 inline void check_hangman(std::string_view input) {
   static WorkDirectory work("hangman");
-  LoaderRun run(work, "HANGMAN.DTA", input);
+  LoaderRun run(work, hangman::word_list_file, input);
   run_loader([&] { hangman::read_word_list(run.session); });
 }
 
@@ -183,6 +188,22 @@ inline void check_key_script(std::string_view input) {
     defect("the key script did not end");
   } catch (const SessionEnded&) {
   }
+}
+
+// A game loader's target and the delivered file (under the delivered directory) its seeds are made
+// from: the file whole and cut in half.
+struct GameLoaderTarget {
+  std::string name;
+  void (*check)(std::string_view input);
+  std::string seed_file;
+};
+
+inline std::vector<GameLoaderTarget> game_loader_targets() {
+#define TARNWICK_GAME_TARGET(name) \
+  {#name, check_##name, "data/" + std::string(name##_record.data_files.front())},
+  return {TARNWICK_GAMES(TARNWICK_GAME_TARGET){"quotation_quiz_clues", check_quotation_quiz_clues,
+                                               std::string(quotation_quiz::clue_file_name)}};
+#undef TARNWICK_GAME_TARGET
 }
 
 }  // namespace tw::fuzz

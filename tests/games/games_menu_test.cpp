@@ -84,61 +84,55 @@ TEST(GamesMenu, ReturnToGamesMenuInAGameShowsTheGamesMenuAgain) {
   EXPECT_FALSE(harness.session.games.back_to_main);
 }
 
+// The menu as shipped: these labels in this order, the games' records giving all but the last.
 TEST(GamesMenu, ItsEightItemsAndItsOwnReturn) {
   GameHarness harness;
   ASSERT_TRUE(harness.run(games_menu, menu_keys_for(return_label)));
   const testing_shell::Snapshot& menu = harness.host.snapshots.front();
   EXPECT_EQ(menu_title(menu), games_menu_title);
-  const char* labels[] = {"PLOT SWAP",     "MATCH MAKER",        "QUOTATION QUIZ",
-                          "MISSING WORDS", "TOBRIK'S JOURNEY",   "LOOK OUT, TOBRIK",
-                          "PRINT QUIZ",    "RETURN TO MAIN MENU"};
-  for (const char* label : labels) EXPECT_NE(menu.text.find(label), std::string::npos) << label;
+  const std::vector<std::string> labels = {
+      "PLOT SWAP",        "MATCH MAKER",      "QUOTATION QUIZ", "MISSING WORDS",
+      "TOBRIK'S JOURNEY", "LOOK OUT, TOBRIK", "PRINT QUIZ",     "RETURN TO MAIN MENU"};
+  EXPECT_EQ(games_menu_labels(), labels);
+  for (const std::string& label : labels)
+    EXPECT_NE(menu.text.find(label), std::string::npos) << label;
 }
 
-// Each label's keys reach that item, and the item runs what the list of the games names for it:
-// the menu of that game.
-TEST(GamesMenu, EachItemChosenByItsLabelOpensItsOwnMenu) {
-  const std::pair<const char*, const char*> items[] = {
-      {"PLOT SWAP", "PLOTSWAP MENU"},
-      {"MATCH MAKER", "MATCHUP MENU"},
-      {"QUOTATION QUIZ", "QUOTATION QUIZ MENU"},
-      {"MISSING WORDS", "MISSING WORDS MENU"},
-      {"TOBRIK'S JOURNEY", board_menu_title},
-      {"LOOK OUT, TOBRIK", "LOOKOUT TOBRIK MENU"},
-      {"PRINT QUIZ", "PRINT QUIZ MENU"},
-  };
-  for (const auto& [label, title] : items) {
-    SCOPED_TRACE(label);
+// Each item of the list, chosen by its label, opens the menu its record describes: its title and
+// its own items, above the two RETURN items.
+TEST(GamesMenu, EachItemChosenByItsLabelOpensTheMenuOfItsRecord) {
+  for (const GameRecord* game : game_list) {
+    SCOPED_TRACE(game->label);
     GameHarness harness;
     // A key the menu ignores, to see the screen it is typed on.
-    EXPECT_FALSE(harness.run(games_menu, menu_keys_for(label) + "x"));
-    EXPECT_EQ(menu_title(harness.host.snapshots.back()), title);
+    EXPECT_FALSE(harness.run(games_menu, menu_keys_for(game->label) + "x"));
+    const testing_shell::Snapshot& shown = harness.host.snapshots.back();
+    EXPECT_EQ(menu_title(shown), game->menu_title);
+    for (const std::string_view item : game->menu_items)
+      EXPECT_NE(shown.text.find(item), std::string::npos) << item;
+    EXPECT_NE(shown.text.find(return_to_games_menu_label), std::string::npos);
   }
 }
 
-// Every file a row of the list names is delivered: the instructions its menu shows and the data
-// files it reads.
+// Every file a record names is delivered: the instructions its menu shows and the data files it
+// reads.
 TEST(GamesMenu, EachGamesInstructionsAndDataFilesAreDelivered) {
   const std::filesystem::path data = std::filesystem::path(TARNWICK_DELIVERED_DIR) / "data";
-#define TARNWICK_GAME_FILES(name, label, entry, instructions, ...) \
-  {#name, {instructions, __VA_ARGS__}},
-  const std::pair<const char*, std::vector<std::string>> games[] = {
-      TARNWICK_GAMES(TARNWICK_GAME_FILES)};
-#undef TARNWICK_GAME_FILES
-  EXPECT_EQ(std::size(games) + 1, games_menu_labels.size());
-  for (const auto& [name, files] : games)
-    for (const std::string& file : files)
-      EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << name << ": " << file;
+  for (const GameRecord* game : game_list) {
+    SCOPED_TRACE(game->name);
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / game->instructions_file));
+    EXPECT_FALSE(game->data_files.empty());
+    for (const std::string_view file : game->data_files)
+      EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
+  }
 }
 
-// A game's entry is <name>_game (the printed quiz, a printout, keeps its own name); the count of
-// the games that the README, the package description and the introduction notes state is the count
-// of those rows.
+// The study games are the rows that record answers (the printed quiz, a printout, records none);
+// the count that the README, the package description and the introduction notes state is theirs.
 TEST(GamesMenu, TheStatedNumberOfStudyGamesIsTheListsCount) {
-#define TARNWICK_GAME_IS_GAME(name, label, entry, ...) +(std::string_view(#entry) == #name "_game")
-  constexpr int game_count = 0 TARNWICK_GAMES(TARNWICK_GAME_IS_GAME);
-#undef TARNWICK_GAME_IS_GAME
-  EXPECT_EQ(game_count + 2, static_cast<int>(games_menu_labels.size()));  // PRINT QUIZ, RETURN
+  int game_count = 0;
+  for (const GameRecord* game : game_list) game_count += game->recorded_items.empty() ? 0 : 1;
+  EXPECT_EQ(game_count + 2, static_cast<int>(games_menu_labels().size()));  // PRINT QUIZ, RETURN
   const char* const number_words[] = {"no",  "one",   "two",   "three", "four", "five",
                                       "six", "seven", "eight", "nine",  "ten"};
   ASSERT_LT(game_count, static_cast<int>(std::size(number_words)));

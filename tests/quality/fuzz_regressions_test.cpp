@@ -1,19 +1,21 @@
 // Replays the inputs the fuzz targets keep (tests/fuzz/regressions/<target>/, the inputs that once
-// found a defect, and the seed corpora tests/fuzz/corpus/<target>/) through the same logic the
-// targets run, so that the normal and the sanitizer builds catch a defect coming back without a
-// fuzzing run.
+// found a defect, the seed corpora tests/fuzz/corpus/<target>/, and the games' loaders' seeds,
+// their delivered files whole and cut in half) through the same logic the targets run, so that
+// the normal and the sanitizer builds catch a defect coming back without a fuzzing run.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "../fuzz/fuzz_targets.h"
 #include "../fuzz/loader_targets.h"
 #include "../fuzz/settings_target.h"
-#include "games/game_list.h"
 #include "support/error_helpers.h"
+#include "support/files.h"
 
 namespace tw {
 namespace {
@@ -21,26 +23,39 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Target {
-  const char* name;  // the folder under regressions/ and corpus/
+  std::string name;  // the folder under regressions/ and corpus/
   void (*check)(std::string_view input);
+  std::string seed_file = {};  // a game loader's: the delivered file its seeds are made from
 };
 
-#define TARNWICK_GAME_TARGET(name, ...) {#name, fuzz::check_##name},
-const Target targets[] = {{"items", fuzz::check_items},
-                          {"configuration", fuzz::check_configuration},
-                          {"notes_file", fuzz::check_notes_file},
-                          {"picture", fuzz::check_picture},
-                          {"reveal", fuzz::check_reveal},
-                          {"ranch_descriptions", fuzz::check_ranch_descriptions},
-                          {"print_topic", fuzz::check_print_topic},
-                          {"print_notes", fuzz::check_print_notes},
-                          {"program_settings", fuzz::check_program_settings},
-                          {"drive_map", fuzz::check_drive_map},
-                          {"key_script", fuzz::check_key_script},
-                          {"quotation_quiz_clues", fuzz::check_quotation_quiz_clues},
-                          // Each game's main data file.
-                          TARNWICK_GAMES(TARNWICK_GAME_TARGET)};
-#undef TARNWICK_GAME_TARGET
+// The targets that keep their seeds under corpus/, then the games' loaders.
+std::vector<Target> every_target() {
+  std::vector<Target> targets = {{"items", fuzz::check_items},
+                                 {"configuration", fuzz::check_configuration},
+                                 {"notes_file", fuzz::check_notes_file},
+                                 {"picture", fuzz::check_picture},
+                                 {"reveal", fuzz::check_reveal},
+                                 {"ranch_descriptions", fuzz::check_ranch_descriptions},
+                                 {"print_topic", fuzz::check_print_topic},
+                                 {"print_notes", fuzz::check_print_notes},
+                                 {"program_settings", fuzz::check_program_settings},
+                                 {"drive_map", fuzz::check_drive_map},
+                                 {"key_script", fuzz::check_key_script}};
+  for (const fuzz::GameLoaderTarget& game : fuzz::game_loader_targets())
+    targets.push_back({game.name, game.check, game.seed_file});
+  return targets;
+}
+const std::vector<Target> targets = every_target();
+
+void replay(const Target& target, const std::string& input) {
+  try {
+    target.check(input);
+  } catch (const fuzz::Defect& found) {
+    ADD_FAILURE() << found.what();
+  } catch (const std::exception& other) {
+    ADD_FAILURE() << "exception escaped: " << other.what();
+  }
+}
 
 TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {
   const fs::path fuzz_dir = fs::path(TARNWICK_SOURCE_DIR) / "tests" / "fuzz";
@@ -51,20 +66,29 @@ TEST(FuzzRegressions, EveryKeptInputPassesItsTarget) {
       for (const auto& entry : fs::directory_iterator(dir)) {
         if (!entry.is_regular_file()) continue;
         SCOPED_TRACE(entry.path().string());
-        try {
-          target.check(fuzz::file_bytes(entry.path()));
-        } catch (const fuzz::Defect& found) {
-          ADD_FAILURE() << found.what();
-        } catch (const std::exception& other) {
-          ADD_FAILURE() << "exception escaped: " << other.what();
-        }
+        replay(target, fuzz::file_bytes(entry.path()));
       }
     }
   }
 }
 
+// A game loader's seeds: its delivered file, whole and cut in half, as write_fuzz_seeds makes
+// them for the fuzz runs.
+TEST(FuzzRegressions, EachGameLoaderTakesItsDeliveredFileWholeAndCut) {
+  for (const Target& target : targets) {
+    if (target.seed_file.empty()) continue;
+    SCOPED_TRACE(target.name);
+    const fs::path seed = fs::path(TARNWICK_DELIVERED_DIR) / target.seed_file;
+    ASSERT_TRUE(fs::is_regular_file(seed)) << seed;
+    const std::string bytes = fuzz::file_bytes(seed);
+    replay(target, bytes);
+    replay(target, bytes.substr(0, bytes.size() / 2));
+  }
+}
+
 // A folder of kept inputs that no target replays would never be tried again: every folder under
-// regressions/ and corpus/, and every libFuzzer entry fuzz_<target>.cpp, names a target here.
+// regressions/ and corpus/, and every check_<target> of the fuzz headers (each a libFuzzer
+// target), names a target here.
 TEST(FuzzRegressions, EveryTargetIsReplayed) {
   const fs::path fuzz_dir = fs::path(TARNWICK_SOURCE_DIR) / "tests" / "fuzz";
   auto replayed = [](const std::string& name) {
@@ -75,11 +99,15 @@ TEST(FuzzRegressions, EveryTargetIsReplayed) {
   for (const char* kind : {"regressions", "corpus"})
     for (const auto& entry : fs::directory_iterator(fuzz_dir / kind))
       EXPECT_TRUE(replayed(entry.path().filename().string())) << entry.path();
-  for (const auto& entry : fs::directory_iterator(fuzz_dir)) {
-    const std::string file = entry.path().filename().string();
-    if (!file.starts_with("fuzz_") || !file.ends_with(".cpp")) continue;
-    EXPECT_TRUE(replayed(file.substr(5, file.size() - 9))) << file;
+  const std::regex check("\ninline void check_([a-z_]+)\\(std::string_view");
+  int checks = 0;
+  for (const char* header : {"fuzz_targets.h", "loader_targets.h", "settings_target.h"}) {
+    const std::string text = testing::read_file(fuzz_dir / header);
+    for (auto found = std::sregex_iterator(text.begin(), text.end(), check);
+         found != std::sregex_iterator(); ++found, ++checks)
+      EXPECT_TRUE(replayed((*found)[1].str())) << header << ": check_" << (*found)[1].str();
   }
+  EXPECT_EQ(checks, static_cast<int>(targets.size()));
 }
 
 // The first defect the configuration fuzzer found: a colour or speed number beyond the range of

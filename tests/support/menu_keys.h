@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "games/games_menu.h"
 
@@ -13,8 +14,9 @@ namespace tw::testing {
 
 // The place (1..) of `label` in the menu. A label the menu does not hold is a mistake of the test.
 inline int games_menu_item(std::string_view label) {
-  for (std::size_t k = 0; k < games_menu_labels.size(); ++k)
-    if (games_menu_labels[k] == label) return static_cast<int>(k) + 1;
+  const std::vector<std::string> labels = games_menu_labels();
+  for (std::size_t k = 0; k < labels.size(); ++k)
+    if (labels[k] == label) return static_cast<int>(k) + 1;
   throw std::invalid_argument("the games menu has no item " + std::string(label));
 }
 

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "games/board/board_data.h"
+#include "games/board/board_record.h"
 #include "host/headless_host.h"
 #include "toolkit/items.h"
 
@@ -22,7 +23,7 @@ void build_board(const BuildContext& context) {
   const std::vector<board::PixelBox> squares = board_squares(drawing, picture_source.string());
 
   const std::filesystem::path statements_source =
-      context.game_source("board", board::board_data_file);
+      context.game_source(board_record.name, board::board_data_file);
   const std::vector<BoardStatement> statements =
       read_board_statements(read_source_text(statements_source), statements_source.string(),
                             StoryTimeline::load(timeline_source(context.source)),

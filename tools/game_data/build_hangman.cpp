@@ -3,15 +3,17 @@
 // notes.
 #include "builders.h"
 #include "game_data/hangman_words.h"
+#include "games/hangman/hangman_record.h"
 #include "picture_language.h"
 
 namespace tw::build {
 
 void build_hangman(const BuildContext& context) {
-  const std::filesystem::path source = context.game_source("hangman", "HANGMAN.DTA");
+  const std::filesystem::path source =
+      context.game_source(hangman_record.name, hangman::word_list_file);
   const std::vector<HangmanWord> words =
       read_hangman_words(read_source_text(source), source.string());
-  write_delivered(context.study_data(), "HANGMAN.DTA", hangman_data_file(words));
+  write_delivered(context.study_data(), hangman::word_list_file, hangman_data_file(words));
 }
 
 }  // namespace tw::build

@@ -18,6 +18,7 @@
 #include "console/errors.h"
 #include "console/files.h"
 #include "games/match_maker/match_maker_deal.h"
+#include "games/match_maker/match_maker_record.h"
 #include "host/headless_host.h"
 #include "match_maker_board_image.h"
 #include "notes_quotations.h"
@@ -203,10 +204,10 @@ std::string pairs_bytes(const std::vector<SourcePair>& pairs) {
 void build_match_maker(const BuildContext& context) {
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
-  const std::string pairs = pairs_bytes(
-      read_pairs(context.game_source("match_maker", match_data_file), timeline, quotations));
+  const std::string pairs = pairs_bytes(read_pairs(
+      context.game_source(match_maker_record.name, match_data_file), timeline, quotations));
   const std::string board =
-      match_board_cells(context.game_source("match_maker", match_board_image));
+      match_board_cells(context.game_source(match_maker_record.name, match_board_image));
   write_delivered(context.study_data(), match_data_file, pairs);
   try {
     // The picture file is the text page's memory: saved from a console that holds the board.

@@ -13,6 +13,7 @@
 #include "console/errors.h"
 #include "console/files.h"
 #include "games/plot_swap/plot_swap_board.h"
+#include "games/plot_swap/plot_swap_record.h"
 #include "notes_text.h"
 #include "picture_language.h"
 #include "source_lines.h"
@@ -28,11 +29,12 @@ using plot_swap::plot_swap_line_width;
 namespace {
 
 struct Level {
-  const char* file;
+  std::string_view file;
   int minimum_events;  // the board takes 12; each level offers more, so that puzzles differ
 };
 
-const Level levels[] = {{"BEGSWAP.DTA", 16}, {"INTSWAP.DTA", 20}, {"ADVSWAP.DTA", 24}};
+using plot_swap::level_files;
+const Level levels[] = {{level_files[0], 16}, {level_files[1], 20}, {level_files[2], 24}};
 
 // An event where the story tells it.
 struct PlacedEvent {
@@ -144,7 +146,7 @@ void build_plot_swap(const BuildContext& context) {
   const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   for (const Level& level : levels) {
-    const std::filesystem::path source = context.game_source("plot_swap", level.file);
+    const std::filesystem::path source = context.game_source(plot_swap_record.name, level.file);
     const std::string bytes = level_bytes(source, level.minimum_events, timeline, quotations);
     write_delivered(context.study_data(), level.file, bytes);
   }

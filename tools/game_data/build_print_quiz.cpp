@@ -14,6 +14,7 @@
 #include "notes_text.h"
 #include "picture_language.h"
 #include "printing/print_quiz_bank.h"
+#include "printing/print_quiz_record.h"
 #include "printing/print_quiz_sheet.h"
 #include "source_lines.h"
 #include "story_reference.h"
@@ -148,7 +149,7 @@ std::string bank_file(const std::vector<QuizQuestion>& bank) {
 }  // namespace
 
 void build_print_quiz(const BuildContext& context) {
-  const std::filesystem::path source = context.game_source("print_quiz", quiz_bank_file);
+  const std::filesystem::path source = context.game_source(print_quiz_record.name, quiz_bank_file);
   const Quotations quotations = Quotations::load(context.source / "quotations.txt");
   const StoryTimeline timeline = StoryTimeline::load(timeline_source(context.source));
   const std::vector<SourceQuestion> sources =

@@ -6,14 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "games/board/board_record.h"
 #include "games/board/board_rules.h"
 #include "games/game_services.h"
 #include "toolkit/session.h"
 
 namespace tw::board {
-
-inline constexpr std::string_view board_data_file = "BORDATA.DTA";
-inline constexpr std::string_view board_picture_file = "Board.PIC";
 
 // Shown on the first PLAY THE GAME of a visit, while the data is read.
 inline constexpr LoadingMessage board_loading{5, 15, 9, 45, "Just a moment... ", ""};

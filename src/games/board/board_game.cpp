@@ -2,8 +2,8 @@
 // visit, and one game after another until a RETURN item is chosen.
 #include "console/console.h"
 #include "games/board/board_play.h"
+#include "games/board/board_record.h"
 #include "games/game_services.h"
-#include "games/games.h"
 #include "toolkit/speed_screen.h"
 
 namespace tw::board {
@@ -12,12 +12,7 @@ namespace {
 
 enum BoardMenuItem { play_the_game = 1, instructions, change_speed };
 
-const GameMenu board_menu{
-    "TOBRIK'S JOURNEY",
-    {"PLAY THE GAME", std::string(instructions_label), "CHANGE SPEED"},
-    "BOARD.INS",
-    "TOBRIK'S JOURNEY INSTRUCTIONS",
-};
+const GameMenu board_menu = game_menu(board_record);
 
 void play(Session& session, BoardVisit& visit) {
   if (visit.needs_loading) {

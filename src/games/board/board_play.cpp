@@ -64,7 +64,7 @@ void BoardPlay::set_up() {
       console_.sound_tone(silence_hz, 10);
     }
   }
-  session_.games.sound = true;
+  start_round(session_, board_record);
   console_.put_text_at(sound_row, sound_column, "SOUND ON");
   position = previous = start_square;
   throws = 0;

@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "console/spoken_text.h"
 #include "games/game_services.h"
-#include "games/games.h"
 #include "games/hangman/hangman_layout.h"
+#include "games/hangman/hangman_record.h"
 #include "games/hangman/hangman_word.h"
 #include "games/hangman/hangman_word_list.h"
 #include "toolkit/frames.h"
@@ -20,10 +20,7 @@ namespace tw::hangman {
 
 namespace {
 
-const GameMenu hangman_menu{"LOOKOUT TOBRIK MENU",
-                            {"PLAY THE GAME", std::string(instructions_label)},
-                            "HANGMAN.INS",
-                            "LOOKOUT TOBRIK INSTRUCTIONS"};
+const GameMenu hangman_menu = game_menu(hangman_record);
 
 enum class Next { next_word, menu };
 
@@ -94,7 +91,7 @@ void play_game(Session& session) {
 void run_hangman_menu(Session& session) {
   for (;;) {
     session.console.set_pages(0, 0);
-    session.games.sound = true;
+    start_round(session, hangman_record);
     const GameMenuChoice choice = run_game_menu(session, hangman_menu);
     if (choice.action == GameMenuAction::leave) return;
     if (choice.action == GameMenuAction::play) play_game(session);

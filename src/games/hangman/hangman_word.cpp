@@ -8,6 +8,7 @@
 #include "games/game_reading.h"
 #include "games/game_services.h"
 #include "games/hangman/hangman_layout.h"
+#include "games/hangman/hangman_record.h"
 #include "toolkit/keys.h"
 #include "toolkit/wait_key.h"
 
@@ -64,7 +65,7 @@ class WordRound {
     console_.set_mode(ScreenMode::graphics320);
     console_.clear_screen();
     console_.set_graphics_colour(0, 0);
-    console_.load_picture(session_.config.data_directory.file("HANGMAN.PIC"), 0);
+    console_.load_picture(session_.config.data_directory.file(gallows_picture_file), 0);
     figure_ = console_.get_block(figure_left, figure_top, figure_right, figure_bottom);
     console_.put_text_at(sound_row, sound_column, sound_word(session_));
   }

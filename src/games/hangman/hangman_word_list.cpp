@@ -15,11 +15,11 @@ constexpr int max_word_count = 32767;
 
 std::vector<WordEntry> read_word_list(Session& session) {
   ItemReader items =
-      open_items(session.console.files(), session.config.data_directory.file("HANGMAN.DTA"));
+      open_items(session.console.files(), session.config.data_directory.file(word_list_file));
   const int count = as_whole(items.read_real());
   if (count < 0 || count > max_word_count)
     raise_error(error_code::subscript_out_of_range,
-                "HANGMAN.DTA holds " + std::to_string(count) + " words");
+                std::string(word_list_file) + " holds " + std::to_string(count) + " words");
 
   std::vector<double> order(static_cast<std::size_t>(count) + 1);
   for (int i = 0; i <= count; ++i) order[static_cast<std::size_t>(i)] = i;

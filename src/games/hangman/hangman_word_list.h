@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/game_services.h"
+#include "games/hangman/hangman_record.h"
 #include "toolkit/session.h"
 
 namespace tw::hangman {

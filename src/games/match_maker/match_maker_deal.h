@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "games/match_maker/match_maker_record.h"
 #include "toolkit/session.h"
 
 namespace tw::match_maker {
 
 inline constexpr int match_pairs_dealt = 15;
 inline constexpr int match_cards = 2 * match_pairs_dealt;
-inline constexpr const char* match_data_file = "MatchUp.DTA";
 inline constexpr const char* match_board_image = "MatchScr.BAS";
 
 // A card text shorter than this is centred on one panel row; a longer one is wrapped to 26 columns,

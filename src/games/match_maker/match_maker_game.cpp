@@ -10,8 +10,8 @@
 #include "console/errors.h"
 #include "console/spoken_text.h"
 #include "games/game_services.h"
-#include "games/games.h"
 #include "games/match_maker/match_maker_deal.h"
+#include "games/match_maker/match_maker_record.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
 #include "toolkit/number_text.h"
@@ -61,8 +61,7 @@ struct MatchMakerGame {
   explicit MatchMakerGame(Session& s) : session(s), console(s.console) {}
 
   void top_of_game() {
-    console.randomize();
-    session.games.sound = true;
+    start_round(session, match_maker_record);
     matches_made = turns_taken = match_points = penalty = 0;
     deal.in_play.fill(true);
   }
@@ -281,10 +280,7 @@ struct MatchMakerGame {
   }
 
   void run() {
-    const GameMenu menu{"MATCHUP MENU",
-                        {"PLAY MATCHMAKER", std::string(instructions_label)},
-                        "MATCHUP.INS",
-                        "MATCHMAKER INSTRUCTIONS"};
+    const GameMenu menu = game_menu(match_maker_record);
     top_of_game();
     for (;;) {
       const GameMenuChoice choice = run_game_menu(session, menu);

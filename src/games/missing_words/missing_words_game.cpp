@@ -7,7 +7,7 @@
 
 #include "console/console.h"
 #include "games/game_services.h"
-#include "games/games.h"
+#include "games/missing_words/missing_words_record.h"
 #include "games/missing_words/passage_file.h"
 #include "games/missing_words/passage_list.h"
 #include "games/missing_words/passage_reading.h"
@@ -48,15 +48,10 @@ class MissingWordsGame {
 
   void run() {
     console_.play_tune("MF");
-    const GameMenu menu{
-        "MISSING WORDS MENU",
-        {passage_choices[0].label, passage_choices[1].label, passage_choices[2].label,
-         passage_choices[3].label, std::string(instructions_label)},
-        "MWords.INS",
-        "MISSING WORDS INSTRUCTIONS"};
+    const GameMenu menu = game_menu(missing_words_record);
     for (;;) {
       console_.set_pages(0, 0);
-      session_.games.sound = true;
+      start_round(session_, missing_words_record);
       console_.set_mode(ScreenMode::text80);
       console_.set_colour(session_.config.text_foreground_colour(), 0);
       console_.clear_screen();

@@ -6,8 +6,8 @@
 #include "console/errors.h"
 #include "games/game_reading.h"
 #include "games/game_services.h"
-#include "games/games.h"
 #include "games/plot_swap/plot_swap_board.h"
+#include "games/plot_swap/plot_swap_record.h"
 #include "toolkit/frames.h"
 #include "toolkit/keys.h"
 #include "toolkit/number_text.h"
@@ -17,8 +17,6 @@
 
 namespace tw::plot_swap {
 namespace {
-
-const char* const level_files[] = {"BEGSWAP.DTA", "INTSWAP.DTA", "ADVSWAP.DTA"};
 
 constexpr int message_row = 23;
 constexpr int message_column = 5;
@@ -203,17 +201,12 @@ struct PlotSwapGame {
   }
 
   void top_of_game() {
-    console.randomize();
+    start_round(session, plot_swap_record);
     swap_count = 0;
-    session.games.sound = true;
   }
 
   void run() {
-    const GameMenu menu{"PLOTSWAP MENU",
-                        {"BEGINNERS' PLOTSWAP", "INTERMEDIATE PLOTSWAP", "ADVANCED PLOTSWAP",
-                         std::string(instructions_label)},
-                        "PlotSwap.INS",
-                        "PLOTSWAP INSTRUCTIONS"};
+    const GameMenu menu = game_menu(plot_swap_record);
     top_of_game();
     for (;;) {
       const GameMenuChoice choice = run_game_menu(session, menu);
@@ -223,7 +216,7 @@ struct PlotSwapGame {
         continue;
       }
       const std::vector<std::string> events =
-          read_plot_events(session, level_files[choice.item - 1]);
+          read_plot_events(session, std::string(level_files[choice.item - 1]));
       PlotSwapPuzzle puzzle = draw_plot_puzzle(session, events);
       if (play(puzzle) == PuzzleEnd::abandoned) continue;
       congratulate();

@@ -3,17 +3,14 @@
 
 #include "console/console.h"
 #include "games/game_services.h"
-#include "games/games.h"
 #include "games/quotation_quiz/quiz_screens.h"
+#include "games/quotation_quiz/quotation_quiz_record.h"
 
 namespace tw::quotation_quiz {
 
 namespace {
 
-const GameMenu quiz_menu{"QUOTATION QUIZ MENU",
-                         {"QUIZ", std::string(instructions_label), "REVISION"},
-                         "QUOTQUIZ.INS",
-                         "QUOTATION QUIZ INSTRUCTIONS"};
+const GameMenu quiz_menu = game_menu(quotation_quiz_record);
 constexpr int quiz_item = 1;
 constexpr int revision_item = 3;
 
@@ -27,7 +24,7 @@ void run_quiz_menu(Session& session) {
   Console& console = session.console;
   for (;;) {
     console.set_pages(0, 0);
-    session.games.sound = true;
+    start_round(session, quotation_quiz_record);
     QuizCounts counts;
     console.set_mode(ScreenMode::text80);
     console.set_colour(session.config.text_foreground_colour(), 0);

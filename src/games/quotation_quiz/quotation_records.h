@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "games/game_services.h"
+#include "games/quotation_quiz/quotation_quiz_record.h"
 #include "toolkit/session.h"
 
 namespace tw::quotation_quiz {
-
-inline constexpr std::string_view quotation_file_name = "quotquiz.dta";  // in the data directory
 
 // Shown on entering the quiz, while the quotations are read.
 inline constexpr LoadingMessage quotation_loading{

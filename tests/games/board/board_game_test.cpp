@@ -10,7 +10,7 @@
 
 #include "console/files.h"
 #include "games/board/board_fixture.h"
-#include "games/games.h"
+#include "games/board/board_record.h"
 #include "support/error_helpers.h"
 #include "support/screen_recorder.h"
 #include "toolkit/wrap_text.h"

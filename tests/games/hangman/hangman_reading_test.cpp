@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "games/games.h"
+#include "games/hangman/hangman_record.h"
 #include "support/game_harness.h"
 #include "support/speech_recorder.h"
 #include "toolkit/items.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/files.h"
-#include "games/games.h"
 #include "games/match_maker/match_maker_deal.h"
+#include "games/match_maker/match_maker_record.h"
 #include "support/game_harness.h"
 #include "toolkit/frames.h"
 #include "toolkit/items.h"

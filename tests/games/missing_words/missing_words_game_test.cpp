@@ -8,7 +8,7 @@
 
 #include "console/files.h"
 #include "console/video_memory.h"
-#include "games/games.h"
+#include "games/missing_words/missing_words_record.h"
 #include "games/missing_words/passage_fixture.h"
 #include "host/headless_host.h"
 #include "host/key_script.h"

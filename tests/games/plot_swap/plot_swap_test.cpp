@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/files.h"
-#include "games/games.h"
 #include "games/plot_swap/plot_swap_board.h"
+#include "games/plot_swap/plot_swap_record.h"
 #include "support/game_harness.h"
 #include "toolkit/items.h"
 #include "toolkit/number_text.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "games/games.h"
 #include "games/quotation_quiz/clue_file.h"
+#include "games/quotation_quiz/quotation_quiz_record.h"
 #include "quiz_fixture.h"
 #include "toolkit/items.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "games/games.h"
 #include "games/quotation_quiz/quiz_screens.h"
+#include "games/quotation_quiz/quotation_quiz_record.h"
 #include "quiz_fixture.h"
 #include "support/error_helpers.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "console/files.h"
-#include "games/games.h"
 #include "games/quotation_quiz/clue_file.h"
+#include "games/quotation_quiz/quotation_quiz_record.h"
 #include "quiz_fixture.h"
 #include "support/menu_keys.h"
 #include "toolkit/wrap_text.h"

@@ -1,6 +1,0 @@
-// libFuzzer entry: a picture file loaded into video memory.
-#include "fuzz_targets.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return tw::fuzz::run_fuzz_input(tw::fuzz::check_picture, data, size);
-}
