@@ -36,6 +36,27 @@ std::vector<SourceLine> read_source_file_lines(const std::filesystem::path& path
   return read_source_lines(text, path.string());
 }
 
+std::vector<std::string> split_bars(std::string_view text, std::size_t most) {
+  std::vector<std::string> fields;
+  for (std::size_t start = 0;;) {
+    const std::size_t bar = fields.size() + 1 < most ? text.find('|', start) : std::string::npos;
+    fields.push_back(trim(text.substr(start, bar - start)));
+    if (bar == std::string_view::npos) return fields;
+    start = bar + 1;
+  }
+}
+
+std::vector<BarLine> read_bar_lines(std::string_view source, const std::string& source_name,
+                                    std::size_t least, std::size_t most, std::string_view format) {
+  std::vector<BarLine> lines;
+  for (const auto& [text, where, number] : read_source_lines(source, source_name)) {
+    std::vector<std::string> fields = split_bars(text, most);
+    if (fields.size() < least) throw BuildError(where + ": expected '" + std::string(format) + "'");
+    lines.push_back({std::move(fields), where, number});
+  }
+  return lines;
+}
+
 bool is_source_id(std::string_view text) {
   return !text.empty() &&
          text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-") == std::string_view::npos;

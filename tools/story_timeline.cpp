@@ -27,17 +27,6 @@ bool is_number(const std::string& text) {
          text.find_first_not_of("0123456789") == std::string::npos;
 }
 
-std::vector<std::string> split_fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t bar = line.find('|', start);
-    fields.push_back(trim(line.substr(start, bar - start)));
-    if (bar == std::string::npos) return fields;
-    start = bar + 1;
-  }
-}
-
 // "4-5" or "3" into the scene's first and last page.
 void read_pages(const std::string& text, StoryScene& scene, const std::string& where) {
   const std::size_t dash = text.find('-');
@@ -109,7 +98,7 @@ StoryTimeline StoryTimeline::load(const std::filesystem::path& source) {
       weekday = trim(rest.substr(blank + 1));
       continue;
     }
-    const std::vector<std::string> fields = split_fields(line.text);
+    const std::vector<std::string> fields = split_bars(line.text);
     StoryScene scene;
     scene.id = fields[0];
     scene.source_line = line.number;

@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstring>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,26 +131,18 @@ void check_against_the_story(const std::string& kind, const std::string& first,
 
 std::vector<SourcePair> read_pairs(const std::filesystem::path& source,
                                    const StoryTimeline& timeline, const Quotations& quotations) {
-  std::istringstream lines(read_source_text(source));
+  constexpr std::string_view format = "kind: first text | second text | scene or [quotation]";
   std::vector<SourcePair> pairs;
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (trim(line).empty() || line[0] == '#') continue;
-    const std::string where = source.string() + ":" + std::to_string(number);
-    const std::size_t colon = line.find(':');
-    const std::size_t bar = line.find('|');
-    if (colon == std::string::npos || bar == std::string::npos || bar < colon)
-      throw BuildError(where +
-                       ": expected 'kind: first text | second text | scene or [quotation]'");
-    const std::size_t reference_bar = line.find('|', bar + 1);
-    const std::string kind = trim(line.substr(0, colon));
-    const std::string first_source = trim(line.substr(colon + 1, bar - colon - 1));
+  for (const auto& [fields, where, number] :
+       read_bar_lines(read_source_text(source), source.string(), 2, 3, format)) {
+    const std::size_t colon = fields[0].find(':');
+    if (colon == std::string::npos)
+      throw BuildError(where + ": expected '" + std::string(format) + "'");
+    const std::string kind = trim(fields[0].substr(0, colon));
+    const std::string first_source = trim(fields[0].substr(colon + 1));
     std::string first = first_source;
-    const std::string second =
-        to_delivered_text(trim(line.substr(bar + 1, reference_bar - bar - 1)), where);
-    const std::string reference =
-        reference_bar == std::string::npos ? "" : trim(line.substr(reference_bar + 1));
+    const std::string second = to_delivered_text(fields[1], where);
+    const std::string reference = fields.size() > 2 ? fields[2] : "";
     if (kind == "quotation") {
       const Quotation* quotation = quotations.find(first);
       if (!quotation) throw BuildError(where + ": no quotation '" + first + "'");

@@ -5,7 +5,6 @@
 // and no event stands in an earlier scene than the event above it, or on an earlier page of the
 // same scene. The scene and page are the builder's alone: the level files hold the texts.
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -85,25 +84,12 @@ void check_events_in_page_order(const std::vector<PlacedEvent>& events,
 
 std::string level_bytes(const std::filesystem::path& source, int minimum_events,
                         const StoryTimeline& timeline, const Quotations& quotations) {
-  std::istringstream lines(read_source_text(source));
   std::vector<std::string> events;
   std::vector<PlacedEvent> told;
   std::set<std::string> seen;
   int last_chapter = 1;
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (trim(line).empty() || line[0] == '#') continue;
-    const std::string where = source.string() + ":" + std::to_string(number);
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (int bar = 0; bar < 3; ++bar) {
-      const std::size_t found = line.find('|', start);
-      if (found == std::string::npos)
-        throw BuildError(where + ": expected 'chapter | scene | page | event'");
-      fields.push_back(trim(line.substr(start, found - start)));
-      start = found + 1;
-    }
+  for (const auto& [fields, where, number] : read_bar_lines(
+           read_source_text(source), source.string(), 4, 4, "chapter | scene | page | event")) {
     const std::string& chapter_text = fields[0];
     if (chapter_text.size() != 1 || chapter_text[0] < '1' || chapter_text[0] > '6')
       throw BuildError(where + ": chapter '" + chapter_text + "' is not 1-6");
@@ -112,7 +98,7 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
       throw BuildError(where + ": chapter " + chapter_text + " after chapter " +
                        std::to_string(last_chapter) + "; events go in story order");
     last_chapter = chapter;
-    const std::string source_text = trim(line.substr(start));
+    const std::string& source_text = fields[3];
     const std::string text = to_delivered_text(source_text, where);
     if (text.empty()) throw BuildError(where + ": empty event");
     const int lines_needed = wrapped_line_count(text, plot_swap_line_width);
