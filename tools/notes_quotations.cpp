@@ -4,8 +4,10 @@
 #include <fstream>
 
 #include "builders.h"
+#include "games/quotation_quiz/quotation_records.h"
 #include "notes_text.h"
 #include "source_lines.h"
+#include "text_fit.h"
 
 namespace tw::build {
 namespace {
@@ -13,10 +15,10 @@ namespace {
 constexpr std::array<ChapterPages, 6> chapters{
     {{1, 16}, {17, 38}, {39, 64}, {65, 80}, {81, 98}, {99, 112}}};
 
-// What the quotation quiz screens can show: the words wrapped at 50 in five lines, the context
-// wrapped at 52 in four lines (revision), a name after "A. " at column 30.
-constexpr int quote_width = 50, quote_lines = 5;
-constexpr int context_width = 52, context_lines = 4;
+// What the quotation quiz screens can show (quotation_records.h): the words wrapped at 50 in five
+// lines, the context wrapped at 52 in four lines (revision), a name after "A. " at column 30.
+constexpr TextArea quote_area = quotation_quiz::quotation_area;
+constexpr TextArea context_area = quotation_quiz::context_revision_area;
 constexpr std::size_t max_name_length = 48;
 
 int parse_number(const std::string& value, const std::string& where) {
@@ -40,12 +42,12 @@ void check_quotation(const Quotation& q, const std::string& where) {
   const std::string context = to_delivered_text(q.context, where + " context");
   if (speaker.size() > max_name_length)
     throw BuildError(where + ": speaker longer than " + std::to_string(max_name_length));
-  if (wrapped_line_count(text, quote_width) > quote_lines)
-    throw BuildError(where + ": the words take more than " + std::to_string(quote_lines) +
-                     " lines of " + std::to_string(quote_width));
-  if (wrapped_line_count(context, context_width) > context_lines)
-    throw BuildError(where + ": the context takes more than " + std::to_string(context_lines) +
-                     " lines of " + std::to_string(context_width));
+  if (lines_in(text, quote_area) > quote_area.lines)
+    throw BuildError(where + ": the words take more than " + std::to_string(quote_area.lines) +
+                     " lines of " + std::to_string(quote_area.width));
+  if (lines_in(context, context_area) > context_area.lines)
+    throw BuildError(where + ": the context takes more than " + std::to_string(context_area.lines) +
+                     " lines of " + std::to_string(context_area.width));
 }
 
 }  // namespace

@@ -20,4 +20,11 @@ struct TextPosition {
   int column = 1;
 };
 
+// The room a screen gives a text that it wraps (split_line at `width`, line after line): the data
+// builder holds each text to the same value, so a text too long for its box fails the build.
+struct TextArea {
+  int width = 80;  // columns a line
+  int lines = 1;   // lines at the most
+};
+
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "builders.h"
+#include "games/board/board_layout.h"
 #include "games/board/board_rules.h"
 #include "source_lines.h"
 #include "story_reference.h"
@@ -12,7 +13,8 @@ namespace tw::build {
 
 namespace {
 
-constexpr int message_line_width = 32;
+// The statements are shown as the events are (board_layout.h): one cut, the rest on a second row.
+constexpr int message_line_width = board::event_text_area.width;
 
 void check_text(const std::string& text, const std::string& where) {
   if (text.empty()) throw BuildError(where + ": the statement is empty");

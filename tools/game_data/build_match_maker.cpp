@@ -26,6 +26,7 @@
 #include "source_lines.h"
 #include "story_reference.h"
 #include "story_timeline.h"
+#include "text_fit.h"
 #include "text_words.h"
 #include "toolkit/items.h"
 
@@ -34,7 +35,6 @@ namespace tw::build {
 using match_maker::match_board_image;
 using match_maker::match_data_file;
 using match_maker::match_pairs_dealt;
-using match_maker::match_panel_lines;
 using match_maker::match_panel_width;
 namespace {
 
@@ -56,11 +56,7 @@ std::string folded(std::string text) {
 void check_fits_a_panel(const std::string& text, const std::string& where) {
   if (text.empty()) throw BuildError(where + ": an empty text");
   if (static_cast<int>(text.size()) < match_panel_width) return;  // centred on one row
-  const int lines = wrapped_line_count(text, match_panel_width);
-  if (lines > match_panel_lines)
-    throw BuildError(where + ": '" + text + "' takes " + std::to_string(lines) + " lines of " +
-                     std::to_string(match_panel_width) + " columns; a panel holds " +
-                     std::to_string(match_panel_lines));
+  check_fits(text, match_maker::match_panel_area, where, "'" + text + "'", "a panel");
 }
 
 // A pair's reference, `reference_text` (empty when the line names none), checked against its kind:

@@ -18,13 +18,12 @@
 #include "source_lines.h"
 #include "story_reference.h"
 #include "story_timeline.h"
+#include "text_fit.h"
 #include "toolkit/items.h"
 
 namespace tw::build {
 
-using plot_swap::plot_swap_box_lines;
 using plot_swap::plot_swap_boxes;
-using plot_swap::plot_swap_line_width;
 namespace {
 
 struct Level {
@@ -101,11 +100,7 @@ std::string level_bytes(const std::filesystem::path& source, int minimum_events,
     const std::string& source_text = fields[3];
     const std::string text = to_delivered_text(source_text, where);
     if (text.empty()) throw BuildError(where + ": empty event");
-    const int lines_needed = wrapped_line_count(text, plot_swap_line_width);
-    if (lines_needed > plot_swap_box_lines)
-      throw BuildError(where + ": takes " + std::to_string(lines_needed) + " lines of " +
-                       std::to_string(plot_swap_line_width) + " columns; a box holds " +
-                       std::to_string(plot_swap_box_lines));
+    check_fits(text, plot_swap::plot_swap_event_area, where, "", "a box");
     if (!seen.insert(text).second)
       throw BuildError(where + ": the same event twice; equal texts could not be told apart");
     const StoryScene& scene = scene_named(timeline, fields[1], chapter, 0, where);

@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "toolkit/text_box.h"
+
 namespace tw::board {
 
 // A rectangle of pixels, both corners included.
@@ -55,6 +57,11 @@ inline constexpr PixelBox prompt_area{77, 105, 223, 129};
 // The message box: the board under it is saved first and put back when it closes.
 inline constexpr PixelBox message_box{27, 96, 292, 130};
 inline constexpr PixelBox message_frame{29, 98, 290, 128};
+
+// An event's text in the message box, on the text grid: cut once at 32 columns, the rest on the
+// next row.
+inline constexpr TextPosition event_text_at{14, 5};
+inline constexpr TextArea event_text_area{32, 2};
 
 // The sound indicator, on the text grid: "SOUND ON", "SOUND: OFF", "SOUND: ON ".
 inline constexpr int sound_row = 22;

@@ -262,9 +262,9 @@ void BoardPlay::close_message_box_before_move() {
 void BoardPlay::write_event_text(const BoardEvent& event) {
   std::string first(event.text);
   std::string rest;
-  split_line(first, rest, 32);
-  console_.put_text_at(14, 5, first);
-  console_.put_text_at(15, 5, rest);
+  split_line(first, rest, event_text_area.width);
+  console_.put_text_at(event_text_at.row, event_text_at.column, first);
+  console_.put_text_at(event_text_at.row + 1, event_text_at.column, rest);
 }
 
 void BoardPlay::finish_screen() {

@@ -8,6 +8,7 @@
 
 #include "games/match_maker/match_maker_record.h"
 #include "toolkit/session.h"
+#include "toolkit/text_box.h"
 
 namespace tw::match_maker {
 
@@ -21,6 +22,7 @@ inline constexpr const char* match_board_image = "MatchScr.BAS";
 inline constexpr int match_panel_width = 26;
 inline constexpr int match_panel_lines = 3;
 inline constexpr int match_panel_max_lines = 4;
+inline constexpr TextArea match_panel_area{match_panel_width, match_panel_lines};
 
 struct MatchPair {
   std::string first, second;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/session.h"
+#include "toolkit/text_box.h"
 
 namespace tw::plot_swap {
 
@@ -17,6 +18,7 @@ inline constexpr int plot_swap_boxes = 12;
 inline constexpr int plot_swap_line_width = 18;
 inline constexpr int plot_swap_box_lines = 4;
 inline constexpr int plot_swap_max_lines = 5;
+inline constexpr TextArea plot_swap_event_area{plot_swap_line_width, plot_swap_box_lines};
 
 // The box of position 1-12: band i = ceil(k / 4), column j = k - 4 (i - 1).
 struct PlotSwapBox {

@@ -11,6 +11,7 @@
 #include "games/game_services.h"
 #include "games/quotation_quiz/quotation_quiz_record.h"
 #include "toolkit/session.h"
+#include "toolkit/text_box.h"
 
 namespace tw::quotation_quiz {
 
@@ -26,6 +27,8 @@ inline constexpr int quotation_max_lines = 5;
 inline constexpr int context_width = 52;
 inline constexpr int context_help_lines = 6;
 inline constexpr int context_revision_lines = 4;
+inline constexpr TextArea quotation_area{quotation_width, quotation_max_lines};
+inline constexpr TextArea context_revision_area{context_width, context_revision_lines};
 inline constexpr int name_max_length = 48;
 // The question screen's boxes are as tall as floor(length / 52) + 1 lines; the context box of
 // revision shows floor(length / 52) + 1 lines.
