@@ -22,6 +22,7 @@ const GameRecord print_quiz_record{
     .instructions_title = "PRINTED QUIZ INSTRUCTIONS",
     .entry = print_quiz,
     .data_files = data_files,
+    .load = [](Session& session) { read_quiz_bank(session); },
     .start = {.sound_on = false, .reseed = true},
     .recorded_items = {},
 };

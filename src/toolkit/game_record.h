@@ -34,9 +34,11 @@ struct GameRecord {
   std::string_view instructions_file;            // in the data directory
   std::string_view instructions_title;
   void (*entry)(Session&);
-  // The delivered files it reads from the data directory; the first is the one check_<name> fuzzes
-  // and seeds its fuzz corpus from.
+  // The delivered files it reads from the data directory; the first is the one its fuzz target
+  // fuzzes and seeds its corpus from.
   std::span<const std::string_view> data_files;
+  // Reads the first data file as a start of play does (its fuzz target runs it on mangled files).
+  void (*load)(Session&);
   GameStart start;
   std::span<const RecordedItem> recorded_items;
 };

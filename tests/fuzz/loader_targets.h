@@ -7,13 +7,15 @@
 // crash, a sanitizer report, a hang or an exception of another kind is a defect.
 //
 // Every `inline void check_<target>(std::string_view input)` here, in fuzz_targets.h and in
-// settings_target.h is a libFuzzer target fuzz_<target>, built from fuzz_entry.cpp
-// (CMakeLists.txt). A game's targets are named after it (games/game_list.h): check_<name> for the
-// first data file of its record, check_<name>_<file> for another; game_loader_targets() below
-// gives them with the delivered file their seeds are made from, so a game's check needs nothing
-// else. Another target keeps its seeds in tests/fuzz/corpus/<target>/ and adds a row to
-// tests/quality/fuzz_regressions_test.cpp.
+// settings_target.h is a libFuzzer target fuzz_<target>, and so is each game of the list
+// (games/game_list.h), fuzz_<name>: its record's loader on its first data file
+// (check_game_loader), seeded with that file as delivered. All are built from fuzz_entry.cpp
+// (CMakeLists.txt); a game needs nothing here. A game's other files have a target
+// check_<name>_<file> here (and a row in game_loader_targets); any other target keeps its seeds in
+// tests/fuzz/corpus/<target>/ and adds a row to tests/quality/fuzz_regressions_test.cpp.
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,17 +23,9 @@
 
 #include "console/files.h"
 #include "fuzz_targets.h"
-#include "games/board/board_data.h"
 #include "games/game_list.h"
-#include "games/hangman/hangman_word_list.h"
-#include "games/match_maker/match_maker_deal.h"
-#include "games/missing_words/passage_file.h"
-#include "games/plot_swap/plot_swap_board.h"
 #include "games/quotation_quiz/clue_file.h"
-#include "games/quotation_quiz/quotation_records.h"
 #include "printing/print_notes.h"
-#include "printing/print_quiz_bank.h"
-#include "printing/print_quiz_record.h"
 #include "shell/ranch_map.h"
 
 namespace tw::fuzz {
@@ -73,53 +67,10 @@ void run_loader(Load load) {
   }
 }
 
-inline void check_hangman(std::string_view input) {
-  static WorkDirectory work("hangman");
-  LoaderRun run(work, hangman::word_list_file, input);
-  run_loader([&] { hangman::read_word_list(run.session); });
-}
-
-inline void check_board(std::string_view input) {
-  static WorkDirectory work("board");
-  LoaderRun run(work, board::board_data_file, input);
-  run_loader([&] { board::read_board_data(run.session); });
-}
-
-inline void check_missing_words(std::string_view input) {
-  static WorkDirectory work("missing_words");
-  LoaderRun run(work, "FUZZ.DTA", input);
-  missing_words::PassageGaps gaps;
-  run_loader([&] { missing_words::read_passage_file(run.session, "FUZZ.DTA", gaps); });
-}
-
-inline void check_quotation_quiz(std::string_view input) {
-  static WorkDirectory work("quotation_quiz");
-  LoaderRun run(work, quotation_quiz::quotation_file_name, input);
-  run_loader([&] { quotation_quiz::read_quotations(run.session); });
-}
-
 inline void check_quotation_quiz_clues(std::string_view input) {
   static WorkDirectory work("quotation_quiz_clues");
   LoaderRun run(work, quotation_quiz::clue_file_name, input, {}, false);
   run_loader([&] { quotation_quiz::read_clue_file(run.console.files()); });
-}
-
-inline void check_plot_swap(std::string_view input) {
-  static WorkDirectory work("plot_swap");
-  LoaderRun run(work, "FUZZ.DTA", input);
-  run_loader([&] { plot_swap::read_plot_events(run.session, "FUZZ.DTA"); });
-}
-
-inline void check_match_maker(std::string_view input) {
-  static WorkDirectory work("match_maker");
-  LoaderRun run(work, match_maker::match_data_file, input);
-  run_loader([&] { match_maker::read_match_pairs(run.session); });
-}
-
-inline void check_print_quiz(std::string_view input) {
-  static WorkDirectory work("print_quiz");
-  LoaderRun run(work, quiz_bank_file, input);
-  run_loader([&] { read_quiz_bank(run.session); });
 }
 
 // The input is a notes file printed as notes: the printer screen, a key, the printout.
@@ -190,20 +141,32 @@ inline void check_key_script(std::string_view input) {
   }
 }
 
+// A game's loader (its record's `load`) on `input` as the first data file of its record.
+inline void check_game_loader(const GameRecord& game, std::string_view input) {
+  static std::map<std::string, WorkDirectory, std::less<>> works;
+  const WorkDirectory& work =
+      works.try_emplace(std::string(game.name), std::string(game.name)).first->second;
+  LoaderRun run(work, game.data_files.front(), input);
+  run_loader([&] { game.load(run.session); });
+}
+
 // A game loader's target and the delivered file (under the delivered directory) its seeds are made
-// from: the file whole and cut in half.
+// from: the file whole and cut in half. Each game of the list is one, named after it.
 struct GameLoaderTarget {
   std::string name;
-  void (*check)(std::string_view input);
+  std::function<void(std::string_view input)> check;
   std::string seed_file;
 };
 
 inline std::vector<GameLoaderTarget> game_loader_targets() {
-#define TARNWICK_GAME_TARGET(name) \
-  {#name, check_##name, "data/" + std::string(name##_record.data_files.front())},
-  return {TARNWICK_GAMES(TARNWICK_GAME_TARGET){"quotation_quiz_clues", check_quotation_quiz_clues,
-                                               std::string(quotation_quiz::clue_file_name)}};
-#undef TARNWICK_GAME_TARGET
+  std::vector<GameLoaderTarget> targets;
+  for (const GameRecord* game : game_list)
+    targets.push_back({std::string(game->name),
+                       [game](std::string_view input) { check_game_loader(*game, input); },
+                       "data/" + std::string(game->data_files.front())});
+  targets.push_back({"quotation_quiz_clues", check_quotation_quiz_clues,
+                     std::string(quotation_quiz::clue_file_name)});
+  return targets;
 }
 
 }  // namespace tw::fuzz

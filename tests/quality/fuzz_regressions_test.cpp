@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <string>
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 
 struct Target {
   std::string name;  // the folder under regressions/ and corpus/
-  void (*check)(std::string_view input);
+  std::function<void(std::string_view input)> check;
   std::string seed_file = {};  // a game loader's: the delivered file its seeds are made from
 };
 
@@ -87,8 +88,8 @@ TEST(FuzzRegressions, EachGameLoaderTakesItsDeliveredFileWholeAndCut) {
 }
 
 // A folder of kept inputs that no target replays would never be tried again: every folder under
-// regressions/ and corpus/, and every check_<target> of the fuzz headers (each a libFuzzer
-// target), names a target here.
+// regressions/ and corpus/, every check_<target> of the fuzz headers and every game of the list
+// (each a libFuzzer target) names a target here.
 TEST(FuzzRegressions, EveryTargetIsReplayed) {
   const fs::path fuzz_dir = fs::path(TARNWICK_SOURCE_DIR) / "tests" / "fuzz";
   auto replayed = [](const std::string& name) {
@@ -106,6 +107,10 @@ TEST(FuzzRegressions, EveryTargetIsReplayed) {
     for (auto found = std::sregex_iterator(text.begin(), text.end(), check);
          found != std::sregex_iterator(); ++found, ++checks)
       EXPECT_TRUE(replayed((*found)[1].str())) << header << ": check_" << (*found)[1].str();
+  }
+  for (const GameRecord* game : game_list) {
+    EXPECT_TRUE(replayed(std::string(game->name))) << game->name;
+    ++checks;
   }
   EXPECT_EQ(checks, static_cast<int>(targets.size()));
 }

@@ -1,5 +1,7 @@
 #include "games/board/board_record.h"
 
+#include "games/board/board_data.h"
+
 namespace tw {
 
 namespace {
@@ -20,6 +22,7 @@ const GameRecord board_record{
     .instructions_title = "TOBRIK'S JOURNEY INSTRUCTIONS",
     .entry = board_game,
     .data_files = data_files,
+    .load = [](Session& session) { board::read_board_data(session); },
     .start = {.sound_on = true, .reseed = false},
     .recorded_items = recorded_items,
 };

@@ -1,5 +1,7 @@
 #include "games/hangman/hangman_record.h"
 
+#include "games/hangman/hangman_word_list.h"
+
 namespace tw {
 
 namespace {
@@ -19,6 +21,7 @@ const GameRecord hangman_record{
     .instructions_title = "LOOKOUT TOBRIK INSTRUCTIONS",
     .entry = hangman_game,
     .data_files = data_files,
+    .load = [](Session& session) { hangman::read_word_list(session); },
     .start = {.sound_on = true, .reseed = false},
     .recorded_items = recorded_items,
 };

@@ -1,5 +1,7 @@
 #include "games/match_maker/match_maker_record.h"
 
+#include "games/match_maker/match_maker_deal.h"
+
 namespace tw {
 
 namespace {
@@ -19,6 +21,7 @@ const GameRecord match_maker_record{
     .instructions_title = "MATCHMAKER INSTRUCTIONS",
     .entry = match_maker_game,
     .data_files = data_files,
+    .load = [](Session& session) { match_maker::read_match_pairs(session); },
     .start = {.sound_on = true, .reseed = true},
     .recorded_items = recorded_items,
 };

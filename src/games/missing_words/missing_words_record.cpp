@@ -1,5 +1,7 @@
 #include "games/missing_words/missing_words_record.h"
 
+#include "games/missing_words/passage_file.h"
+
 namespace tw {
 
 namespace {
@@ -24,6 +26,11 @@ const GameRecord missing_words_record{
     .instructions_title = "MISSING WORDS INSTRUCTIONS",
     .entry = missing_words_game,
     .data_files = data_files,
+    .load =
+        [](Session& session) {
+          missing_words::PassageGaps gaps;
+          missing_words::read_passage_file(session, passage_choices[0].file, gaps);
+        },
     .start = {.sound_on = true, .reseed = false},
     .recorded_items = recorded_items,
 };

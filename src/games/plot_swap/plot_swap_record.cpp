@@ -1,5 +1,7 @@
 #include "games/plot_swap/plot_swap_record.h"
 
+#include "games/plot_swap/plot_swap_board.h"
+
 namespace tw {
 
 namespace {
@@ -19,6 +21,10 @@ const GameRecord plot_swap_record{
     .instructions_title = "PLOTSWAP INSTRUCTIONS",
     .entry = plot_swap_game,
     .data_files = plot_swap::level_files,
+    .load =
+        [](Session& session) {
+          plot_swap::read_plot_events(session, std::string(plot_swap::level_files[0]));
+        },
     .start = {.sound_on = true, .reseed = true},
     .recorded_items = recorded_items,
 };

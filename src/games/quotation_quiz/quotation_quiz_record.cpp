@@ -1,5 +1,7 @@
 #include "games/quotation_quiz/quotation_quiz_record.h"
 
+#include "games/quotation_quiz/quotation_records.h"
+
 namespace tw {
 
 namespace {
@@ -20,6 +22,7 @@ const GameRecord quotation_quiz_record{
     .instructions_title = "QUOTATION QUIZ INSTRUCTIONS",
     .entry = quotation_quiz_game,
     .data_files = data_files,
+    .load = [](Session& session) { quotation_quiz::read_quotations(session); },
     .start = {.sound_on = true, .reseed = false},
     .recorded_items = recorded_items,
 };
