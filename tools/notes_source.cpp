@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "builders.h"
+#include "games/game_list.h"
 #include "notes_checks.h"
 #include "notes_text.h"
 #include "source_lines.h"
@@ -137,11 +138,23 @@ std::vector<std::filesystem::path> notes_sources(const std::filesystem::path& no
   return sources;
 }
 
+std::string study_games_phrase() {
+  const char* const number_words[] = {"no",   "one", "two",   "three", "four",
+                                      "five", "six", "seven", "eight", "nine"};
+  std::size_t count = 0;
+  for (const GameRecord* game : game_list) count += game->name == "print_quiz" ? 0 : 1;
+  return std::string(number_words[std::min(count, std::size(number_words) - 1)]) + " study games";
+}
+
 NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations,
                             const StoryTimeline* timeline) {
   NotesFile file{delivered_name(source), source, {}, read_source_blocks(source, false)};
   std::vector<SourceBlock> blocks;
-  for (const SourceBlock& block : file.written) {
+  for (SourceBlock block : file.written) {
+    // The count of the games is the list's: "{study games}" is "six study games" while it holds
+    // six games and the printed quiz.
+    for (std::size_t at; (at = block.text.find(study_games_marker)) != std::string::npos;)
+      block.text.replace(at, study_games_marker.size(), study_games_phrase());
     const bool lists_days =
         block.is_marker && (block.text == "@timeline" || starts_with(block.text, "@timeline "));
     if (!(timeline && lists_days)) {

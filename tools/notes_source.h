@@ -71,6 +71,12 @@ struct TopicFile {
 // Whether a delivered name is an essay topic (printed from a list of lines) rather than notes.
 bool is_topic_file(const std::string& name);
 
+// In a notes source, the number of study games of the list of the games, written out:
+// "{study games}" is built as "six study games" (study_games_phrase) while the list holds six
+// games and the printed quiz.
+inline constexpr std::string_view study_games_marker = "{study games}";
+std::string study_games_phrase();
+
 // `timeline`, when given, is what a @timeline marker lists; without it the marker is unknown.
 NotesFile read_notes_source(const std::filesystem::path& source, const Quotations& quotations,
                             const StoryTimeline* timeline = nullptr);

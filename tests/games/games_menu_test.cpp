@@ -127,25 +127,30 @@ TEST(GamesMenu, EachGamesInstructionsAndDataFilesAreDelivered) {
   }
 }
 
-// The study games are the rows that record answers (the printed quiz, a printout, records none);
-// the count that the README, the package description and the introduction notes state is theirs.
+// The study games are the rows of the list but the printed quiz. The introduction notes and the
+// package description state their count as the build makes it from the list; no source states a
+// count of its own (the README names the games without one).
 TEST(GamesMenu, TheStatedNumberOfStudyGamesIsTheListsCount) {
   int game_count = 0;
-  for (const GameRecord* game : game_list) game_count += game->recorded_items.empty() ? 0 : 1;
+  for (const GameRecord* game : game_list) game_count += game->name == "print_quiz" ? 0 : 1;
   EXPECT_EQ(game_count + 2, static_cast<int>(games_menu_labels().size()));  // PRINT QUIZ, RETURN
   const char* const number_words[] = {"no",  "one",   "two",   "three", "four", "five",
                                       "six", "seven", "eight", "nine",  "ten"};
   ASSERT_LT(game_count, static_cast<int>(std::size(number_words)));
   const std::string stated = std::string(number_words[game_count]) + " study games";
+  const std::filesystem::path delivered = TARNWICK_DELIVERED_DIR;
+  const std::filesystem::path build = TARNWICK_BUILD_DIR;
+  for (const std::filesystem::path& made :
+       {delivered / "data" / "Intro.NTS", build / "CPackConfig.cmake"}) {
+    const std::string text = testing::read_file(made);
+    EXPECT_NE(text.find(stated), std::string::npos) << made << " does not say " << stated;
+  }
   const std::filesystem::path source = TARNWICK_SOURCE_DIR;
   for (const char* file : {"README.md", "CMakeLists.txt", "data/notes/Intro.NTS.txt"}) {
     const std::string text = testing::read_file(source / file);
-    EXPECT_NE(text.find(stated), std::string::npos) << file << " does not say " << stated;
-    for (const char* word : number_words) {
-      if (word == number_words[game_count]) continue;
+    for (const char* word : number_words)
       EXPECT_EQ(text.find(std::string(word) + " study games"), std::string::npos)
           << file << " says " << word << " study games";
-    }
   }
 }
 
