@@ -84,18 +84,22 @@ TEST(GamesMenu, ReturnToGamesMenuInAGameShowsTheGamesMenuAgain) {
   EXPECT_FALSE(harness.session.games.back_to_main);
 }
 
-// The menu as shipped: these labels in this order, the games' records giving all but the last.
-TEST(GamesMenu, ItsEightItemsAndItsOwnReturn) {
+// The menu shows the label of each row of the list, in the list's order, then its own RETURN.
+TEST(GamesMenu, ItsItemsAreTheListsLabelsThenItsOwnReturn) {
   GameHarness harness;
   ASSERT_TRUE(harness.run(games_menu, menu_keys_for(return_label)));
   const testing_shell::Snapshot& menu = harness.host.snapshots.front();
   EXPECT_EQ(menu_title(menu), games_menu_title);
-  const std::vector<std::string> labels = {
-      "PLOT SWAP",        "MATCH MAKER",      "QUOTATION QUIZ", "MISSING WORDS",
-      "TOBRIK'S JOURNEY", "LOOK OUT, TOBRIK", "PRINT QUIZ",     "RETURN TO MAIN MENU"};
+  std::vector<std::string> labels;
+  for (const GameRecord* game : game_list) labels.emplace_back(game->label);
+  labels.emplace_back(return_label);
   EXPECT_EQ(games_menu_labels(), labels);
-  for (const std::string& label : labels)
-    EXPECT_NE(menu.text.find(label), std::string::npos) << label;
+  std::size_t after = 0;
+  for (const std::string& label : labels) {
+    const std::size_t at = menu.text.find(label, after);
+    EXPECT_NE(at, std::string::npos) << label << " is not below the item above it";
+    if (at != std::string::npos) after = at + label.size();
+  }
 }
 
 // Each item of the list, chosen by its label, opens the menu its record describes: its title and
