@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view menu_items[] = {"PLAY THE GAME", instructions_label, "CHANGE SPEED"};
 constexpr std::string_view data_files[] = {board::board_data_file, board::board_picture_file};
-constexpr RecordedItem recorded_items[] = {{"statement", "<statement number in BORDATA.DTA>"}};
+constexpr RecordedItem recorded_items[] = {{"statement", "<its id in the items index>"}};
 
 }  // namespace
 

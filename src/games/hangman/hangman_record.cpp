@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view menu_items[] = {"PLAY THE GAME", instructions_label};
 constexpr std::string_view data_files[] = {hangman::word_list_file, hangman::gallows_picture_file};
-constexpr RecordedItem recorded_items[] = {{"word", "<the word>"}};
+constexpr RecordedItem recorded_items[] = {{"word", "<the word as a slug>"}};
 
 }  // namespace
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view menu_items[] = {"PLAY MATCHMAKER", instructions_label};
 constexpr std::string_view data_files[] = {match_maker::match_data_file};
-constexpr RecordedItem recorded_items[] = {{"pair", "<pair number in MatchUp.DTA>"}};
+constexpr RecordedItem recorded_items[] = {{"pair", "<its first text as a slug>"}};
 
 }  // namespace
 

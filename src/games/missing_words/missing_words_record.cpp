@@ -13,7 +13,7 @@ constexpr std::string_view menu_items[] = {passage_choices[0].label, passage_cho
                                            instructions_label};
 constexpr std::string_view data_files[] = {passage_choices[0].file, passage_choices[1].file,
                                            passage_choices[2].file, passage_choices[3].file};
-constexpr RecordedItem recorded_items[] = {{"gap", "<passage file>:<gap number>"}};
+constexpr RecordedItem recorded_items[] = {{"gap", "<its id in the items index>"}};
 
 }  // namespace
 

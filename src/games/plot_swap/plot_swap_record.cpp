@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view menu_items[] = {"BEGINNERS' PLOTSWAP", "INTERMEDIATE PLOTSWAP",
                                            "ADVANCED PLOTSWAP", instructions_label};
-constexpr RecordedItem recorded_items[] = {{"level", "<level file>"}};
+constexpr RecordedItem recorded_items[] = {{"level", "beginners, intermediate or advanced"}};
 
 }  // namespace
 

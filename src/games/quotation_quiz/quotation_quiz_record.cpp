@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::string_view menu_items[] = {"QUIZ", instructions_label, "REVISION"};
 constexpr std::string_view data_files[] = {quotation_quiz::quotation_file_name};
-constexpr RecordedItem recorded_items[] = {{"quotation", "<quotation id>"}};
+constexpr RecordedItem recorded_items[] = {{"quotation", "<its id in the items index>"}};
 
 }  // namespace
 
