@@ -9,6 +9,8 @@
 #include "console/files.h"
 #include "game_data/board_picture.h"
 #include "game_data/hangman_picture.h"
+#include "games/board/board_record.h"
+#include "games/hangman/hangman_record.h"
 #include "host/headless_host.h"
 #include "picture_language.h"
 #include "picture_ranch_map.h"
@@ -20,10 +22,10 @@ namespace {
 using PictureCheck = void (*)(const Console&, const PictureDrawing&, const std::string&);
 
 struct PictureFile {
-  const char* source;     // in data/pictures/
-  const char* delivered;  // the name the program opens
-  bool study_data;        // in the data directory, else beside the program
-  PictureCheck check;     // the checks of the screen that shows it, if any
+  const char* source;          // in data/pictures/
+  std::string_view delivered;  // the name the program opens
+  bool study_data;             // in the data directory, else beside the program
+  PictureCheck check;          // the checks of the screen that shows it, if any
 };
 
 // KTB.pic and treasure.PIC are opened by bare name beside the program; the maps from the data
@@ -33,8 +35,8 @@ constexpr PictureFile picture_files[] = {
     {"FARM.draw", "FARM.PIC", true, check_ranch_map},
     {"tarra.draw", "tarra.PIC", true, nullptr},
     {"treasure.draw", "treasure.PIC", false, nullptr},
-    {"HANGMAN.draw", "HANGMAN.PIC", true, check_hangman_picture},
-    {"Board.draw", "Board.PIC", true, check_board_picture},
+    {"HANGMAN.draw", hangman::gallows_picture_file, true, check_hangman_picture},
+    {"Board.draw", board::board_picture_file, true, check_board_picture},
 };
 
 void build_picture(const BuildContext& context, const PictureFile& picture) {

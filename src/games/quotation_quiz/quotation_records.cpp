@@ -14,7 +14,8 @@ std::vector<QuotationRecord> read_quotations(Session& session) {
       open_items(session.console.files(), session.config.data_directory.file(quotation_file_name));
   const int count = as_whole(items.read_real());
   if (count < 0)
-    raise_error(error_code::subscript_out_of_range, "quotquiz.dta counts " + std::to_string(count));
+    raise_error(error_code::subscript_out_of_range,
+                std::string(quotation_file_name) + " counts " + std::to_string(count));
   std::vector<QuotationRecord> records;
   // Grown record by record: a count larger than the file ends in 62 at the first missing item,
   // not in a list reserved for records that are not there.
