@@ -6,14 +6,27 @@
 const fs = require('fs');
 const path = require('path');
 
-const gameList = path.join(__dirname, '..', '..', 'src', 'games', 'game_list.h');
+const root = path.join(__dirname, '..', '..');
+const gameList = path.join(root, 'src', 'games', 'game_list.h');
 
-// The menu's labels in order: the second field of each GAME(...) row.
+// The record of the game `name`: its folder's <name>_record.cpp (the printed quiz's is in
+// src/printing/).
+function recordFile(name) {
+  const inFolder = path.join(root, 'src', 'games', name, `${name}_record.cpp`);
+  return fs.existsSync(inFolder) ? inFolder : path.join(root, 'src', 'printing', `${name}_record.cpp`);
+}
+
+// The menu's labels in order: for each GAME(name) row of the list, the `.label` of its record.
 function gamesMenuLabels() {
   const text = fs.readFileSync(gameList, 'utf8');
-  const labels = [...text.matchAll(/^\s*GAME\(\s*\w+\s*,\s*"((?:[^"\\]|\\.)*)"/gm)].map((m) => m[1]);
-  if (labels.length === 0) throw new Error(`${gameList}: no GAME rows`);
-  return labels;
+  const names = [...text.matchAll(/^\s*GAME\((\w+)\)/gm)].map((m) => m[1]);
+  if (names.length === 0) throw new Error(`${gameList}: no GAME rows`);
+  return names.map((name) => {
+    const record = fs.readFileSync(recordFile(name), 'utf8');
+    const label = record.match(/\.label = "((?:[^"\\]|\\.)*)"/);
+    if (!label) throw new Error(`${recordFile(name)}: no .label`);
+    return label[1];
+  });
 }
 
 // The Downs from the top item (where the bar starts) to `label`, then Enter.
