@@ -5,8 +5,8 @@
 // printing/print_quiz_record.h). Everything that goes through every game takes its rows from here:
 // the games menu, the data builder's calls (build_<name>, tools/game_data/build_<name>.cpp), the
 // fuzz targets and their seeds (CMakeLists.txt, scripts/fuzz and scripts/test), the fuzz regression
-// replay, the tests of the menu, and the browser tests' way to a game (tests/web/menu_keys.js, which
-// reads each row's label from its record's .cpp).
+// replay, the tests of the menu, and the browser tests' way to a game (tests/web/menu_keys.js,
+// which reads each row's label from its record's .cpp).
 //
 // The menu shows nine items at the most: eight rows here, with RETURN TO MAIN MENU below them.
 
