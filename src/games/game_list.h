@@ -12,6 +12,7 @@
 
 #include <array>
 
+#include "printing/print_quiz_record.h"  // the printed quiz's record, with its code below the games
 #include "toolkit/game_record.h"
 
 #define TARNWICK_GAMES(GAME) \
