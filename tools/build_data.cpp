@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     tw::build::build_screen_template(context);
     for (const GameBuilder build : game_builders)
       if (build != tw::build::build_quotation_quiz) build(context);
+    tw::build::build_items_index(context);
   } catch (const std::exception& e) {
     std::cerr << "tarnwick_build_data: " << e.what() << '\n';
     return 1;

@@ -41,6 +41,8 @@ void build_notes(const BuildContext& context);               // notes, topics, d
 void build_pictures(const BuildContext& context);            // graphics picture files
 void build_ranch_descriptions(const BuildContext& context);  // RANCH.NTS, the ranch map's places
 void build_screen_template(const BuildContext& context);     // screen.pic, the notes page template
+// ITEMS.IDX: the stable ids of the games' items (games/record/item_index.h), after the games.
+void build_items_index(const BuildContext& context);
 
 // The data of each game of the games menu (games/game_list.h): build_<name>, in
 // tools/game_data/build_<name>.cpp.

@@ -15,6 +15,7 @@
 #include "console/console.h"
 #include "console/errors.h"
 #include "console/files.h"
+#include "games/record/calendar_days.h"
 #include "host/headless_host.h"
 #include "host/home_directory.h"
 #include "host/installed_data.h"
@@ -46,6 +47,7 @@ struct Options {
   std::string sound_log;
   std::string speech_log;
   bool mute = false;
+  std::string today;  // headless: the calendar day the run starts on, YYYY-MM-DD
 };
 
 // A usage mistake: reported in one line, exit status 2.
@@ -72,6 +74,12 @@ struct StartSettings {
   std::string fault;
 };
 
+// The calendar day the run starts on: --today (headless), else the local date.
+std::int64_t start_day(const Options& options) {
+  if (const auto day = tw::record::parse_calendar_date(options.today)) return *day;
+  return tw::local_calendar_day();
+}
+
 StartSettings read_start_settings(const Options& options) {
   StartSettings start;
   const std::filesystem::path home = home_directory(options);
@@ -79,6 +87,13 @@ StartSettings read_start_settings(const Options& options) {
   try {
     start.program = tw::read_home_program_settings(home);
     start.files.load_drive_map(home / tw::FileSystem::drive_map_file);
+    // An exam_date that has passed is told as a damaged setting is, with its file and line.
+    if (start.program.exam_day && *start.program.exam_day < start_day(options))
+      throw std::runtime_error((home / tw::program_settings_file).string() + ":" +
+                               std::to_string(start.program.exam_date_line) + ": exam_date " +
+                               tw::record::calendar_date_text(*start.program.exam_day) +
+                               " has passed (today is " +
+                               tw::record::calendar_date_text(start_day(options)) + ")");
   } catch (const tw::RuntimeError& error) {
     start.fault = error.what();
     const std::string prefix = "error " + std::to_string(error.code()) + ": ";
@@ -151,6 +166,7 @@ int run_session(const Options& options, tw::Console& console, const StartSetting
                                                    std::move(while_waiting)));
   tw::ProgramSettings settings;
   settings.support_telephone = file_settings.support_telephone;
+  settings.exam_day = file_settings.exam_day;
   try {
     tw::run_program(console, settings);
   } catch (const tw::SessionEnded&) {
@@ -219,6 +235,7 @@ int run_headless(const Options& options, const StartSettings& start) {
     if (!speech_out) throw std::runtime_error("cannot write " + options.speech_log);
   }
   tw::Console console(host, start.files);
+  console.set_calendar_origin(start_day(options));
   if (speech_out.is_open())
     console.speech().set_sink(
         std::make_shared<tw::SpeechLog>(speech_out, start.program.speech_rate));
@@ -231,6 +248,7 @@ int run_headless(const Options& options, const StartSettings& start) {
     speech_out.close();
     if (!speech_out) throw std::runtime_error("cannot write " + options.speech_log);
   }
+  for (const std::string& notice : host.notices()) std::cerr << "tarnwick: " << notice << '\n';
   if (!options.dump.empty()) write_text_file(options.dump, tw::dump_text(console));
   if (!options.dump_cells.empty()) write_text_file(options.dump_cells, tw::dump_cells(console));
   return status;
@@ -279,6 +297,7 @@ std::optional<std::string> headless_only_option(const Options& options) {
   if (!options.dump_cells.empty()) return "--dump-cells";
   if (!options.sound_log.empty()) return "--sound-log";
   if (!options.speech_log.empty()) return "--speech-log";
+  if (!options.today.empty()) return "--today";
   return std::nullopt;
 }
 
@@ -324,6 +343,8 @@ int run_frontend(const Options& options, const StartSettings& start, const std::
 int run(const Options& options) {
   const std::string frontend = chosen_frontend(options);
   if (frontend == "headless") key_script(options);  // a bad script is a usage mistake: say so first
+  if (!options.today.empty() && !tw::record::parse_calendar_date(options.today))
+    throw UsageError("--today " + options.today + ": not a date YYYY-MM-DD");
   // The first run fills the home; a newer version brings an older home up to its delivery.
   tw::prepare_home(home_directory(options), tw::delivered_directory());
   const StartSettings start = read_start_settings(options);
@@ -376,6 +397,9 @@ int main(int argc, char** argv) {
   app.add_option("--sound-log", options.sound_log, "headless: one line per tone");
   app.add_option("--speech-log", options.speech_log,
                  "headless: one line per utterance that F9 reads aloud (start in seconds, text)");
+  app.add_option("--today", options.today,
+                 "headless: the calendar day the run starts on, YYYY-MM-DD (default: today's "
+                 "local date); {wait 86400} in a key script is a day");
   app.add_flag("--mute", options.mute,
                "start with the speaker silenced (F11 in the window or terminal turns it on); "
                "tunes keep their time");

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "console/cp437.h"
+#include "games/record/calendar_days.h"
 #include "host/print_preview.h"
 
 namespace tw {
@@ -114,6 +115,12 @@ void read_program_settings(const std::filesystem::path& file, ProgramFileSetting
         throw std::runtime_error(
             place + "speech_rate is a number of words a minute from 80 to 450, " + refused);
       settings.speech_rate = *rate;
+    } else if (key == "exam_date") {
+      settings.exam_day = record::parse_calendar_date(value);
+      if (!settings.exam_day)
+        throw std::runtime_error(file.string() + ":" + std::to_string(number) +
+                                 ": exam_date is a date written YYYY-MM-DD, not '" + value + "'");
+      settings.exam_date_line = number;
     } else
       throw std::runtime_error(place + "unknown setting '" + shown_value(key) + "'");
   }

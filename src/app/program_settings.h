@@ -37,15 +37,19 @@ struct ProgramFileSettings {
   // "speech_rate = 150" its pace in words a minute (80 to 450).
   std::string speech_voice = default_speech_voice;
   int speech_rate = default_speech_rate;
+  // "exam_date = 2027-06-14": the day of the student's exam (days since 1970-01-01), which caps
+  // the intervals of the record of answers; its line, for the message when it has passed.
+  std::optional<std::int64_t> exam_day;
+  int exam_date_line = 0;
 };
 
 // Reads `key = value` lines ('#' and ';' start comments) over `settings`: a key the file sets
 // replaces its value there, the others stay. A missing file sets nothing; a file that exists but
 // cannot be read, an unknown key, a key set twice, a line without '=', a mute value other than
 // yes/no/on/off/true/false/1/0, a time limit that is no whole number of seconds from 1 to 3600, a
-// voice name of other than letters, digits and "-_+/" (at most 40) or a speech rate outside 80 to
-// 450 throws std::runtime_error naming the file and the line (a value longer than 60 characters
-// shown cut, with "…").
+// voice name of other than letters, digits and "-_+/" (at most 40), a speech rate outside 80 to
+// 450 or an exam_date that is no date YYYY-MM-DD throws std::runtime_error naming the file and the
+// line (a value longer than 60 characters shown cut, with "…").
 void read_program_settings(const std::filesystem::path& file, ProgramFileSettings& settings);
 ProgramFileSettings read_program_settings(const std::filesystem::path& file);
 

@@ -347,6 +347,11 @@ double Console::clock_seconds() {
   return std::fmod(clock_origin_s_ + static_cast<double>(host_.now_us()) / 1e6, 86400.0);
 }
 
+std::int64_t Console::calendar_day() {
+  const double seconds = clock_origin_s_ + static_cast<double>(host_.now_us()) / 1e6;
+  return calendar_origin_day_ + static_cast<std::int64_t>(std::floor(seconds / 86400.0));
+}
+
 double Console::random_unit() {
   // The generator's 32 bits over 2^32: below 1 by construction, and exact, so that the whole
   // number floor(r x n) + 1 is never pushed down from a boundary.

@@ -200,6 +200,9 @@ class Console {
 
   // ---- clock and random numbers
   double clock_seconds();  // seconds since midnight
+  // The day on the student's calendar, in whole days since 1970-01-01: the origin day, plus the
+  // days the clock has run past midnight since (a headless script's {wait 86400} is a day).
+  std::int64_t calendar_day();
   TimeUs now_us() { return host_.now_us(); }
   double random_unit();  // [0, 1)
   // Seeds from the clock, or from the fixed seed when one was set.
@@ -218,6 +221,8 @@ class Console {
   void mark_changed() { ++change_count_; }
   // Epoch offset of the clock for clock_seconds: the wall-clock seconds since midnight at time 0.
   void set_clock_origin(double seconds_since_midnight) { clock_origin_s_ = seconds_since_midnight; }
+  // The calendar day (days since 1970-01-01) of the clock's time 0.
+  void set_calendar_origin(std::int64_t day) { calendar_origin_day_ = day; }
 
  private:
   void check_text_position(int row, int column) const;
@@ -257,6 +262,7 @@ class Console {
   std::unique_ptr<RandomGenerator> random_;
   std::optional<std::uint32_t> fixed_seed_;
   double clock_origin_s_ = 0;
+  std::int64_t calendar_origin_day_ = 0;
   std::uint64_t change_count_ = 0;
 };
 

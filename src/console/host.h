@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace tw {
 
@@ -54,6 +55,9 @@ class Host {
 
   // A beep (not a tune) has begun: a frontend without a speaker may ring its own bell.
   virtual void ring_bell() {}
+  // A one-line notice for the user outside the program's screen (the window's title, the
+  // terminal's corner), such as a record of answers that could not be written.
+  virtual void notify(const std::string& text) { (void)text; }
 };
 
 }  // namespace tw

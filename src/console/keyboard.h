@@ -10,7 +10,7 @@ namespace tw {
 namespace scan_code {
 inline constexpr char home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79, down = 80,
                       page_down = 81, insert = 82, del = 83, ctrl_left = 115, ctrl_right = 116,
-                      f1 = 59, f9 = 67, f10 = 68;
+                      f1 = 59, f2 = 60, f9 = 67, f10 = 68;
 }
 
 inline std::string extended_key(char scan) { return std::string{'\0', scan}; }

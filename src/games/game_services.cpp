@@ -1,6 +1,7 @@
 #include "games/game_services.h"
 
 #include "console/console.h"
+#include "console/files.h"
 #include "toolkit/frames.h"
 #include "toolkit/text_colours.h"
 
@@ -48,6 +49,21 @@ void show_loading_message(Session& session, const LoadingMessage& message) {
                              message.right,
                              {7, 17, message.first_line},
                              {8, 17, message.second_line}});
+}
+
+void report_answer(Session& session, const record::Answer& answer) {
+  if (session.services.record_answer) session.services.record_answer(session, answer);
+}
+
+record::ItemIndex read_item_index(Session& session, std::string_view game) {
+  try {
+    const std::string path = session.config.data_directory.file(record::item_index_file);
+    FileSystem& files = session.console.files();
+    if (!files.exists(path)) return {};
+    return record::ItemIndex::parse(files.read_file(path, record::largest_item_index_bytes), game);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace tw

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "games/record/answer_record.h"
+#include "games/record/item_index.h"
 #include "toolkit/game_menu.h"
 #include "toolkit/keys.h"
 #include "toolkit/random_whole.h"
@@ -68,5 +70,17 @@ struct LoadingMessage {
 };
 
 void show_loading_message(Session& session, const LoadingMessage& message);
+
+// ---- the record of answers
+
+// Hands one answer to the record (session.services.record_answer, which start-up fills); does
+// nothing without one. Never raises and takes no time on the console's clock: a write that fails
+// is told by the record itself, and the game goes on as it was.
+void report_answer(Session& session, const record::Answer& answer);
+
+// The stable ids of a game's items (games/record/item_index.h), read from the data directory; an
+// empty index where the file is missing or damaged, so that a game reports nothing rather than
+// stop.
+record::ItemIndex read_item_index(Session& session, std::string_view game);
 
 }  // namespace tw

@@ -35,6 +35,9 @@ class HeadlessHost : public Host {
   void wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) override;
   void collect_input(Console& console) override;
   SoundSink* sound() override { return sound_; }
+  // Notices are kept for the entry to write on stderr at the end, and for tests to read.
+  void notify(const std::string& text) override { notices_.push_back(text); }
+  const std::vector<std::string>& notices() const { return notices_; }
 
   void set_sound_sink(SoundSink* sink) { sound_ = sink; }
   // Adds keys to the end of the script (tests drive a screen step by step with it).
@@ -51,6 +54,7 @@ class HeadlessHost : public Host {
   TimeUs idle_us_ = 0;  // waited for a key since the script was used up
   bool looked_for_key_ = false;
   SoundSink* sound_ = nullptr;
+  std::vector<std::string> notices_;
 };
 
 }  // namespace tw

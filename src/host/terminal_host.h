@@ -54,7 +54,7 @@ class TerminalHost : public Host {
   void set_muted(bool muted);
   // Reading aloud mixes its voice into this audio output and tells in the corner when it cannot.
   SdlAudio& audio() { return audio_; }
-  void notify(const std::string& text) { show_notice(text); }
+  void notify(const std::string& text) override { show_notice(text); }
 
   // Draws the console now if anything changed (the frontend does this itself whenever the program
   // looks for a key or waits for shortest_shown_us or longer).

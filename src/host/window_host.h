@@ -52,7 +52,7 @@ class WindowHost : public Host {
   void set_muted(bool muted) { sound_switch_.set_muted(muted, now_us()); }
   // Reading aloud mixes its voice into this audio output and tells in the title when it cannot.
   SdlAudio& audio() { return *audio_; }
-  void notify(const std::string& text) { show_title_notice(text); }
+  void notify(const std::string& text) override { show_title_notice(text); }
 
  private:
   void handle_event(Console& console, const SDL_Event& event);

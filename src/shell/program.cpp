@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "games/record/student_record.h"
 #include "printing/print_notes.h"
 #include "shell/error_handler.h"
 #include "shell/main_menu.h"
@@ -31,6 +32,8 @@ void run_program(Console& console, const ProgramSettings& settings) {
   // The session holds the shared lists for the whole run.
   Session session(console);
   install_printing(session);  // the notes viewer and the topics menu print through it
+  // The games record their answers through it, and F2 shows what it holds.
+  record::install_record(session, settings.exam_day);
   if (settings.support_telephone) session.support_telephone = *settings.support_telephone;
 
   bool starting = true;

@@ -22,6 +22,7 @@ inline constexpr char scan_page_up = scan_code::page_up;
 inline constexpr char scan_page_down = scan_code::page_down;
 inline constexpr char scan_home = scan_code::home;
 inline constexpr char scan_end = scan_code::end;
+inline constexpr char scan_f2 = scan_code::f2;
 
 // a-z to A-Z; every other character, the bytes above 127 among them, unchanged.
 constexpr char upper_case(char ch) {

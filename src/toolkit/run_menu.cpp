@@ -156,6 +156,12 @@ int run_menu(Session& session) {
         current_row -= 2;
         if (current_row == first_item_row - 2) current_row = last_row;
       }
+    } else if (key == scan_f2 && session.key.extended && session.services.show_progress) {
+      // YOUR PROGRESS, then this menu again as it was, the bar where it stood.
+      session.services.show_progress(session);
+      draw_menu_screen(session, last_row);
+      prepare_help_page(session);
+      previous_row = current_row == first_item_row ? first_item_row + 2 : first_item_row;
     } else {
       console.beep();
     }

@@ -96,14 +96,23 @@ struct KeyState {
 
 struct Session;
 
+namespace record {
+struct Answer;
+}
+
 // The routines that a screen low in the layers hands work to above it, so that it needs no include
 // upward and no process-wide hook: the notes viewer's P key prints the notes file (path is the
 // data directory + name), the PRINT TOPICS MENU prints an essay topic file ("TOPIC1.NTS").
-// Start-up fills them (install_printing); a test puts its own stand-ins in. Empty until filled.
+// The games report each answer to the record of answers (report_answer in games/game_services.h),
+// and F2 in any menu opens YOUR PROGRESS (show_progress).
+// Start-up fills them (install_printing, install_record); a test puts its own stand-ins in. Empty
+// until filled.
 struct SessionServices {
   std::function<void(Session& session, const std::string& path, const std::string& title)>
       print_notes;
   std::function<void(Session& session, const std::string& file_name)> print_topic;
+  std::function<void(Session& session, const record::Answer& answer)> record_answer;
+  std::function<void(Session& session)> show_progress;
 };
 
 struct Session {

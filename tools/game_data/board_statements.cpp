@@ -57,8 +57,8 @@ std::vector<BoardStatement> read_board_statements(std::string_view source,
     if (bar == std::string::npos)
       throw BuildError(line.where +
                        ": the statement names no scene or [quotation] that shows it, after a bar");
-    read_story_reference(std::string_view(line.text).substr(bar + 1), timeline, quotations,
-                         line.where);
+    const StoryReference reference = read_story_reference(
+        std::string_view(line.text).substr(bar + 1), timeline, quotations, line.where);
     // The blanks before the bar line the references up; a blank at the start is the statement's.
     std::string text = line.text.substr(0, bar);
     text.erase(text.find_last_not_of(' ') + 1);
@@ -66,7 +66,8 @@ std::vector<BoardStatement> read_board_statements(std::string_view source,
     if (std::any_of(statements.begin(), statements.end(),
                     [&](const BoardStatement& s) { return s.text == text; }))
       throw BuildError(line.where + ": the statement is there twice");
-    statements.push_back({text, line.is_true ? 'T' : 'F'});
+    statements.push_back(
+        {text, line.is_true ? 'T' : 'F', reference.scene->chapter, reference.page()});
   }
   if (statements.size() != static_cast<std::size_t>(board::statement_count))
     throw BuildError(source_name + ": " + std::to_string(statements.size()) +

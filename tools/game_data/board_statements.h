@@ -16,6 +16,9 @@ namespace tw::build {
 struct BoardStatement {
   std::string text;
   char answer;  // 'T' or 'F'
+  // Where the scene or quotation it stands on lies in the book.
+  int chapter = 0;
+  int page = 0;
 };
 
 // Throws BuildError "file:line: reason" for a line that is not "T text | reference" or "F text |

@@ -23,6 +23,7 @@ BoardData read_board_data(Session& session) {
     Statement& slot = data.deck[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])];
     slot.text = items.read_string();
     slot.answer = items.read_string();
+    slot.number = i;
   }
   return data;
 }

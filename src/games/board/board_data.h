@@ -24,6 +24,7 @@ struct SquareCentre {
 struct Statement {
   std::string text;
   std::string answer;  // "T" or "F"; anything else is never matched by a key
+  int number = 0;      // its place among the file's statements, 1-24
 };
 
 struct BoardData {

@@ -19,6 +19,7 @@ void play(Session& session, BoardVisit& visit) {
     visit.needs_loading = false;
     show_loading_message(session, board_loading);
     visit.data = read_board_data(session);
+    visit.items = read_item_index(session, "board");
   }
   play_board_game(session, visit);
 }

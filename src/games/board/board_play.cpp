@@ -217,7 +217,12 @@ bool BoardPlay::ask_question() {
   }
   clear_message_box();
   previous = position;
-  if (statement.answer == std::string(1, answer)) {
+  const bool right = statement.answer == std::string(1, answer);
+  if (const record::IndexedItem* item =
+          visit_.items.at(record::item_place(board_data_file, statement.number)))
+    report_answer(session_, {"board", item->id, right ? record::Grade::good : record::Grade::again,
+                             item->chapter, std::nullopt});
+  if (right) {
     console_.put_text_at(14, 12, "CORRECT!!");
     console_.put_text_at(16, 9, "Move ahead 2 spaces.");
     position = on_board(position + 2);

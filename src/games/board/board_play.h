@@ -17,6 +17,7 @@ struct BoardVisit {
   bool needs_loading = true;
   int question_cursor = 0;  // the slot last asked, 0 before the first question
   BoardData data;
+  record::ItemIndex items;  // the statements' ids for the record of answers
 };
 
 enum class GameEnd { finished, abandoned };

@@ -80,6 +80,10 @@ void play_game(Session& session) {
   for (const WordEntry& entry : words) {
     const WordEnd end = hangman::play_word(session, entry.word);
     if (end == WordEnd::abandoned) return;
+    // The record knows a word by the word itself: found, or lost.
+    report_answer(session, {"hangman", record::item_slug(entry.word),
+                            end == WordEnd::won ? record::Grade::good : record::Grade::again, 0,
+                            std::nullopt});
     const Choice choice = choice_box(session, end);
     if (choice == Choice::menu) return;
     if (choice == Choice::definition && definition_screen(session, entry) == Next::menu) return;

@@ -57,6 +57,7 @@ struct MatchMakerGame {
   MatchDeal deal;
   std::vector<std::int16_t> saved_panel;
   std::int16_t matches_made = 0, turns_taken = 0, match_points = 0, penalty = 0;
+  std::array<bool, match_cards + 1> turned{};  // board positions shown in an earlier turn
 
   explicit MatchMakerGame(Session& s) : session(s), console(s.console) {}
 
@@ -64,6 +65,7 @@ struct MatchMakerGame {
     start_round(session, match_maker_record);
     matches_made = turns_taken = match_points = penalty = 0;
     deal.in_play.fill(true);
+    turned.fill(false);
   }
 
   static void add(std::int16_t& counter, int amount) {
@@ -162,6 +164,20 @@ struct MatchMakerGame {
     return false;
   }
 
+  // The record hears of each pair found, known by its first card's words: found with cards never
+  // turned before, or after one of them had been seen and put back.
+  void report_pair(int first_card, int second_card) {
+    const std::string& text = deal.cards[static_cast<std::size_t>(first_card)];
+    for (const MatchPair& pair : deal.pairs)
+      if (pair.first == text || pair.second == text) {
+        const bool seen = turned[static_cast<std::size_t>(first_card)] ||
+                          turned[static_cast<std::size_t>(second_card)];
+        report_answer(session, {"match_maker", record::item_slug(pair.first),
+                                seen ? record::Grade::hard : record::Grade::good, 0, std::nullopt});
+        return;
+      }
+  }
+
   // One turn; returns the end of the game when it ends here.
   std::optional<GameEnd> turn() {
     show_prompt({18, 46, "Card No."}, 15, {20, 40, "Type a card number and press <Enter>"},
@@ -205,6 +221,9 @@ struct MatchMakerGame {
       return std::nullopt;
     }
     const MatchResult result = match_cards_of(deal, first.number, second.number);
+    if (result != MatchResult::no_match) report_pair(first.number, second.number);
+    turned[static_cast<std::size_t>(first.number)] = true;
+    turned[static_cast<std::size_t>(second.number)] = true;
     if (result != MatchResult::no_match) {
       add(matches_made, 1);
       add(match_points, match_points_each);

@@ -77,11 +77,15 @@ class MissingWordsGame {
     label_ = passage.label;
     title_column_ = (80 - static_cast<int>(label_.size())) / 2;
     page_count_ = read_passage_file(session_, passage.file, gaps_);
+    const record::ItemIndex items = read_item_index(session_, "missing_words");
 
+    int gap_number = 0;
     for (int page = 1; page <= page_count_; ++page) {
       draw_page(page);
-      for (int gap = 1; gap <= gaps_.counts[static_cast<std::size_t>(page - 1)]; ++gap)
+      for (int gap = 1; gap <= gaps_.counts[static_cast<std::size_t>(page - 1)]; ++gap) {
+        gap_item_ = items.at(record::item_place(passage.file, ++gap_number));
         if (!ask_gap(gaps_.at(page, gap))) return show_score();
+      }
       console_.put_text_at(25, 23, "      ANY KEY TO CONTINUE        ");
       wait_for_any_key();
     }
@@ -138,10 +142,12 @@ class MissingWordsGame {
       ++asked_;
       // An extended key, two characters long, is never the letter.
       if (key.size() == 1 && !gap.word.empty() && upper_case(gap.word[0]) == key[0]) {
+        report(second_try_ ? record::Grade::hard : record::Grade::good);
         right_answer(gap);
         return true;
       }
       if (second_try_) {
+        report(record::Grade::again);  // the word is given
         wrong_second_try(gap);
         return true;
       }
@@ -189,6 +195,13 @@ class MissingWordsGame {
     console_.wait_seconds(static_cast<double>(polls) * Console::delay_step_us / 1e6);
     const auto steps = static_cast<int>((console_.now_us() - start_us) / Console::delay_step_us);
     poll_counter_ += steps < polls ? steps : polls;
+  }
+
+  // The record hears of each gap: right at once, after a try, or given.
+  void report(record::Grade grade) {
+    if (gap_item_)
+      report_answer(session_,
+                    {"missing_words", gap_item_->id, grade, gap_item_->chapter, std::nullopt});
   }
 
   void right_answer(const GapRecord& gap) {
@@ -276,6 +289,7 @@ class MissingWordsGame {
   Session& session_;
   Console& console_;
   PassageGaps gaps_;
+  const record::IndexedItem* gap_item_ = nullptr;  // the gap asked, as the record knows it
   std::string label_;
   int title_column_ = 1;
   int page_count_ = 0;

@@ -12,6 +12,8 @@
 namespace tw::plot_swap {
 
 inline constexpr int plot_swap_boxes = 12;
+// The three levels as the record of answers knows them, in menu order.
+inline constexpr const char* plot_swap_levels[] = {"beginners", "intermediate", "advanced"};
 // An event is wrapped to 18 columns; a box holds four lines, and a fifth lies on its lower border.
 // More would run into the next band (or, at the foot of the screen, scroll it): such an event is
 // refused with error 9.

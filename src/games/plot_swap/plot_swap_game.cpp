@@ -219,6 +219,10 @@ struct PlotSwapGame {
           read_plot_events(session, std::string(level_files[choice.item - 1]));
       PlotSwapPuzzle puzzle = draw_plot_puzzle(session, events);
       if (play(puzzle) == PuzzleEnd::abandoned) continue;
+      // The record keeps each level's puzzle won with its swaps, as a score where higher is
+      // better (the fewer swaps, the better): its best is the fewest swaps ever.
+      report_answer(session, {"plot_swap", std::string(plot_swap_levels[choice.item - 1]),
+                              record::Grade::good, 0, -static_cast<int>(swap_count)});
       congratulate();
       record_best();
       show_score();

@@ -41,10 +41,18 @@ enum class Next { question, score_screen };
 
 struct Question {
   const QuotationRecord& record;
-  int position;                      // 1-4, where the speaker stands
-  std::array<std::string, 4> names;  // the names shown as A-D
-  bool retried = false;              // one wrong try made
+  int position;                               // 1-4, where the speaker stands
+  std::array<std::string, 4> names;           // the names shown as A-D
+  bool retried = false;                       // one wrong try made
+  const record::IndexedItem* item = nullptr;  // its id for the record of answers, when known
 };
+
+// The record hears of each quotation answered: right at once, at the second try, or wrong.
+void report(Session& session, const Question& question, record::Grade grade) {
+  if (question.item)
+    report_answer(session, {"quotation_quiz", question.item->id, grade, question.item->chapter,
+                            std::nullopt});
+}
 
 void write_sound_word(Session& session) {
   session.console.put_text_at(status_row, sound_column, sound_word(session));
@@ -107,6 +115,7 @@ Next after_feedback(Session& session) {
 
 Next right_answer(Session& session, QuizCounts& counts, Question& question, int total) {
   Console& console = session.console;
+  report(session, question, question.retried ? record::Grade::hard : record::Grade::good);
   ++counts.correct;
   question.retried = false;
   ++counts.asked;
@@ -138,6 +147,7 @@ std::optional<Next> wrong_answer(Session& session, QuizCounts& counts, Question&
     return std::nullopt;
   }
   question.retried = false;
+  report(session, question, record::Grade::again);
   ++counts.asked;
   console.put_text_at(message_row, 20, "Oops... Still not correct...");
   console.put_text(" The answer was ");
@@ -198,11 +208,13 @@ void draw_question_screen(Session& session, const QuizCounts& counts, QuotationR
     console.put_text_at(k + 9, 15, session.lines[static_cast<std::size_t>(k)]);
 }
 
-Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record, int total) {
+Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record, int total,
+                  const record::IndexedItem* item) {
   Console& console = session.console;
   const std::string quotation = record.quotation;  // the screen takes it, to draw it once only
   draw_question_screen(session, counts, record);
   Question question{record, random_whole(session, 4), {}};
+  question.item = item;
   int other = 0;
   for (int position = 1; position <= 4; ++position)
     question.names[static_cast<std::size_t>(position - 1)] =
@@ -219,10 +231,12 @@ Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record,
 
 void run_quiz(Session& session, QuizCounts& counts, std::vector<QuotationRecord>& records) {
   const int total = static_cast<int>(records.size());
+  const record::ItemIndex items = read_item_index(session, "quotation_quiz");
   while (counts.asked < total) {
     const int index = choose_quotation(session, records, true);
     if (index < 0) break;
-    if (ask_question(session, counts, records[static_cast<std::size_t>(index)], total) ==
+    const record::IndexedItem* item = items.at(record::item_place(quotation_file_name, index + 1));
+    if (ask_question(session, counts, records[static_cast<std::size_t>(index)], total, item) ==
         Next::score_screen)
       break;
   }
