@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/program_settings.h"
+#include "app/progress_report.h"
 #include "app/wall_clock.h"
 #include "console/console.h"
 #include "console/errors.h"
@@ -47,7 +48,9 @@ struct Options {
   std::string sound_log;
   std::string speech_log;
   bool mute = false;
-  std::string today;  // headless: the calendar day the run starts on, YYYY-MM-DD
+  std::string today;         // headless: the calendar day the run starts on, YYYY-MM-DD
+  bool progress = false;     // print the summary of the record of answers, start no frontend
+  std::string progress_csv;  // write one line an item of the record into this file
 };
 
 // A usage mistake: reported in one line, exit status 2.
@@ -338,6 +341,24 @@ void check_home_option(const Options& options, bool home_given) {
 
 int run_frontend(const Options& options, const StartSettings& start, const std::string& frontend);
 
+// --progress, --progress-csv: the record of answers read out, no frontend started. A damaged
+// settings file or an exam_date that has passed is an error, as at start.
+int report_progress(const Options& options) {
+  tw::prepare_home(home_directory(options), tw::delivered_directory());
+  const StartSettings start = read_start_settings(options);
+  if (!start.fault.empty()) {
+    std::cerr << "tarnwick: " << start.fault << '\n';
+    return 1;
+  }
+  tw::ProgressRequest request;
+  request.summary = options.progress;
+  request.csv_file = options.progress_csv;
+  request.today = start_day(options);
+  request.exam_day = start.program.exam_day;
+  tw::report_progress(home_directory(options), request, std::cout, std::cerr);
+  return 0;
+}
+
 // Runs the chosen frontend; a damaged settings file is told on stderr too, once the frontend has
 // given the terminal back.
 int run(const Options& options) {
@@ -345,6 +366,7 @@ int run(const Options& options) {
   if (frontend == "headless") key_script(options);  // a bad script is a usage mistake: say so first
   if (!options.today.empty() && !tw::record::parse_calendar_date(options.today))
     throw UsageError("--today " + options.today + ": not a date YYYY-MM-DD");
+  if (options.progress || !options.progress_csv.empty()) return report_progress(options);
   // The first run fills the home; a newer version brings an older home up to its delivery.
   tw::prepare_home(home_directory(options), tw::delivered_directory());
   const StartSettings start = read_start_settings(options);
@@ -400,6 +422,11 @@ int main(int argc, char** argv) {
   app.add_option("--today", options.today,
                  "headless: the calendar day the run starts on, YYYY-MM-DD (default: today's "
                  "local date); {wait 86400} in a key script is a day");
+  app.add_flag("--progress", options.progress,
+               "print the summary of YOUR PROGRESS (the record of answers) and end");
+  app.add_option("--progress-csv", options.progress_csv,
+                 "write one line an item of the record of answers into FILE (id, game, chapter, "
+                 "state, due date, answers, right) and end");
   app.add_flag("--mute", options.mute,
                "start with the speaker silenced (F11 in the window or terminal turns it on); "
                "tunes keep their time");
