@@ -126,6 +126,16 @@ var Module = (function () {
   // the program does not take.
   // Hands the DOM key `key` to the program, as a keyboard event with these modifiers would; returns
   // whether the program (or the page for it) took it.
+  // "My progress" beside "Read aloud" is F2, which opens YOUR PROGRESS from any menu.
+  const progressButton = document.getElementById('my-progress');
+  if (progressButton) {
+    progressButton.addEventListener('pointerdown', (event) => event.preventDefault());
+    progressButton.addEventListener('click', () => {
+      pressKey('F2');
+      document.getElementById('monitor-picture').focus({ preventScroll: true });
+    });
+  }
+
   function pressKey(key, { ctrl = false, alt = false, shift = false, repeat = false } = {}) {
     startAudio();
     if (TarnwickPrint.isOpen()) {  // the printout panel has the keyboard until it closes

@@ -22,15 +22,14 @@ namespace {
 
 using record::IndexedItem;
 
-// A passage source's first line names its chapter and first page: "...: chapter 1 (pages 9 ...".
+// A passage source's first line names its chapter and first page: "...: chapter 1 (pages 9 ...";
+// one that names none stands nowhere in the book (0, 0).
 std::pair<int, int> passage_chapter_and_page(const std::filesystem::path& source) {
   static const std::regex named(R"(chapter ([1-6]) \(pages? ([0-9]+))");
   std::smatch match;
   const std::string text = read_source_text(source);
   const std::string first_line = text.substr(0, text.find('\n'));
-  if (!std::regex_search(first_line, match, named))
-    throw BuildError(source.string() +
-                     ":1: the first line names no \"chapter N (pages P\" for the record");
+  if (!std::regex_search(first_line, match, named)) return {0, 0};
   return {std::stoi(match[1]), std::stoi(match[2])};
 }
 

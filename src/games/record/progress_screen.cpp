@@ -201,9 +201,11 @@ std::string where_in_book(const IndexedItem& item) {
   return text + ".";
 }
 
-// Asks one question; false when the student stopped the round with Esc.
-bool ask_review(Session& session, StudentRecord& student, const IndexedItem& item,
-                const ReviewQuestion& q, int number, int count, int& right) {
+enum class Asked { answered, answered_then_stopped, stopped };
+
+// Asks one question; Esc stops the round, before the answer or after its mark.
+Asked ask_review(Session& session, StudentRecord& student, const IndexedItem& item,
+                 const ReviewQuestion& q, int number, int count, int& right) {
   Console& console = session.console;
   draw_screen(session, "REVIEW WHAT IS DUE", q.keys);
   console.put_text_at(
@@ -218,7 +220,7 @@ bool ask_review(Session& session, StudentRecord& student, const IndexedItem& ite
   char key = 0;
   for (;;) {
     key = upper_case(wait_key(session));
-    if (key == key_esc) return false;
+    if (key == key_esc) return Asked::stopped;
     if (session.key.extended) continue;
     const bool letter = key >= 'A' && key <= 'Z';
     if ((q.choices.empty() && q.answer_key != 'T' && q.answer_key != 'F' && letter) ||
@@ -253,7 +255,7 @@ bool ask_review(Session& session, StudentRecord& student, const IndexedItem& ite
   line.resize(80, ' ');
   console.put_text_at(status_row, 1, line);
   console.set_reading(join_spoken({mark, where}));
-  return upper_case(wait_key(session)) != key_esc;
+  return wait_key(session) == key_esc ? Asked::answered_then_stopped : Asked::answered;
 }
 
 void run_review(Session& session, StudentRecord& student, const std::vector<IndexedItem>& items) {
@@ -264,11 +266,9 @@ void run_review(Session& session, StudentRecord& student, const std::vector<Inde
   int right = 0, asked = 0;
   const int count = static_cast<int>(questions.size());
   for (const auto& [item, q] : questions) {
-    ++asked;
-    if (!ask_review(session, student, item, q, asked, count, right)) {
-      --asked;
-      break;
-    }
+    const Asked outcome = ask_review(session, student, item, q, asked + 1, count, right);
+    if (outcome != Asked::stopped) ++asked;
+    if (outcome != Asked::answered) break;
   }
   draw_screen(session, "REVIEW WHAT IS DUE", "ANY KEY TO RETURN");
   const std::string said =
