@@ -276,6 +276,8 @@ var Module = (function () {
     layOut: layOut,
     restoreFiles: store.restore,
     saveFiles: store.save,
+    // A one-line notice of the program's (the record of answers set aside, or not written).
+    notice: (text) => { statusLine.textContent = text; },
     printJob: printJob,
     ended(message) {
       this.endedWith = message || 'quit';

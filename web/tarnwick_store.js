@@ -6,6 +6,10 @@
 // (BroadcastChannel), and they take the files they have not changed themselves, so that what they
 // write next starts from the newest copy (the clue file, the names of printouts).
 //
+// The record of answers (ANSWERS.REC) is a file the program only adds lines to (and now and then
+// folds them into one line an item, which keeps what they said): when two tabs both added to it,
+// a save keeps the lines each added, so that no answer of either is lost.
+//
 // On loading every record is checked: what cannot be restored (not a file's bytes, not a name in
 // the home, a name taken by a folder) is moved under "set-aside:", which Reset leaves alone, and
 // the page says in one line what was set aside. The one record of the earlier version,
@@ -18,6 +22,7 @@ window.TarnwickStore = (function () {
   // The keys of the files' records lie between these two (';' follows ':').
   const fileKeys = () => IDBKeyRange.bound(fileKeyPrefix, 'file;', false, true);
   const longestNameShown = 60, mostNamesShown = 3;
+  const appendedFiles = new Set(['ANSWERS.REC']);
 
   function openDatabase() {
     return new Promise((resolve, reject) => {
@@ -52,6 +57,31 @@ window.TarnwickStore = (function () {
     if (a.length !== b.length) return false;
     for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
     return true;
+  }
+
+  function startsWith(bytes, prefix) {
+    if (prefix.length > bytes.length) return false;
+    for (let i = 0; i < prefix.length; i++) if (bytes[i] !== prefix[i]) return false;
+    return true;
+  }
+
+  function joined(a, b) {
+    const bytes = new Uint8Array(a.length + b.length);
+    bytes.set(a, 0);
+    bytes.set(b, a.length);
+    return bytes;
+  }
+
+  // A file of added lines as this tab saves it: `mine` is its copy, `base` the copy it started
+  // from (what it last knew), `stored` what the store holds now, which another tab may have saved
+  // since. The lines the other tab added after `base` follow this tab's copy; or, when this tab
+  // only added to `base`, its lines follow the stored copy. When neither copy starts from `base`
+  // (both tabs folded the record) the later save is kept whole, as for any other file.
+  function mergedLines(base, mine, stored) {
+    if (!(stored instanceof Uint8Array) || sameBytes(stored, base) || sameBytes(stored, mine)) return mine;
+    if (startsWith(mine, base)) return joined(stored, mine.subarray(base.length));
+    if (startsWith(stored, base)) return joined(mine, stored.subarray(base.length));
+    return mine;
   }
 
   function errorName(error) {
@@ -265,11 +295,37 @@ window.TarnwickStore = (function () {
       const removed = [...known.keys()].filter((path) => !seen.has(path));
       if (changed.length === 0 && removed.length === 0) return;
       state.saving = true;
+      const merged = new Map();  // path -> the bytes stored, where they are not this tab's copy
       transact('readwrite', (store) => {
-        for (const [path, entry] of changed) store.put(entry.bytes, fileKeyPrefix + path);
+        for (const [path, entry] of changed) {
+          const key = fileKeyPrefix + path;
+          if (!appendedFiles.has(path)) {
+            store.put(entry.bytes, key);
+            continue;
+          }
+          const base = known.has(path) ? known.get(path).bytes : new Uint8Array(0);
+          const request = store.get(key);
+          request.onsuccess = () => {
+            const bytes = mergedLines(base, entry.bytes, request.result);
+            if (bytes !== entry.bytes) merged.set(path, bytes);
+            store.put(bytes, key);
+          };
+        }
         for (const path of removed) store.delete(fileKeyPrefix + path);
       }).then(() => {
-        for (const [path, entry] of changed) known.set(path, entry);
+        for (const [path, entry] of changed) {
+          const bytes = merged.get(path);
+          if (!bytes) {
+            known.set(path, entry);
+            continue;
+          }
+          // This tab takes the merged copy, with what the program added since the save began.
+          const node = nodeAt(homeDir + '/' + path);
+          const now = node && FS.isFile(node.mode) ? FS.readFile(homeDir + '/' + path) : entry.bytes;
+          const added = startsWith(now, entry.bytes) ? now.subarray(entry.bytes.length) : new Uint8Array(0);
+          if (restoreFile(path, joined(bytes, added)) === null)
+            known.set(path, entryOf(path, FS.stat(homeDir + '/' + path), added.length ? bytes : undefined));
+        }
         for (const path of removed) known.delete(path);
         state.saves++;
         if (channel) channel.postMessage({ changed: changed.map(([path]) => path), removed });

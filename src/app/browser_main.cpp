@@ -46,10 +46,12 @@ int main() {
     tw::Console console(host, std::move(files));
     console.speech().set_sink(tw::make_browser_speech());
     const double seed = tw_page_fixed_seed();
-    if (seed >= 0)
+    if (seed >= 0) {
       console.set_fixed_seed(static_cast<std::uint32_t>(seed));  // the clock stays at midnight too
-    else
+      console.set_calendar_origin(tw::local_calendar_day());     // on today's date
+    } else {
       tw::set_wall_clock(console);
+    }
     console.printer().set_sink(std::make_shared<tw::FilePrinterSink>(
         console.files().home() / "prints",
         [](const std::filesystem::path& job_file) { tw_page_print_job(job_file.c_str()); }));

@@ -1,7 +1,8 @@
 // The user's files in the browser's storage: two tabs of one profile saving different files in
 // turn and at once keep them all, and of one file saved by both the later save whole; damaged
 // stored records are set aside with a line that says so while the program starts; the record of
-// the earlier version is carried over; storage refused (site data blocked, no quota) is told and
+// the earlier version is carried over; the record of answers keeps what two tabs added to it at
+// once; storage refused (site data blocked, no quota) is told and
 // the program runs.
 'use strict';
 
@@ -148,6 +149,37 @@ async function run(t) {
       await tabHolds(first, 'CONFIG.KTB', later, "the first tab to take the second tab's CONFIG.KTB");
     } finally {
       if (third) await third.close();
+      await second.close();
+      await first.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+    }
+  });
+
+  // The record of answers: two tabs answer the quotation quiz at once, and the store keeps the
+  // answers of both (the lines each added), each tab ends with that record, and a reload finds it.
+  await t.check('the record of answers keeps the answers of two tabs at once and is kept over a reload', async () => {
+    const quiz = '{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}{wait 5}a a a a a a {Esc} ';
+    const nativeHome = fs.mkdtempSync(path.join(t.opts.out, 'home-'));
+    t.nativeScreenshot(t.opts, 'record-quiz', quiz, nativeHome);
+    const answerLines = (bytes) => (bytes ? bytes.toString('latin1').match(/^A\t/gm) || [] : []).length;
+    const oneTab = answerLines(fs.readFileSync(path.join(nativeHome, 'ANSWERS.REC')));
+    if (oneTab === 0) throw new Error('the native run recorded no answer');
+    await t.clearStorage(t.page, t.origin);
+    const first = t.page, second = await t.browser.newPage();
+    try {
+      for (const tab of [first, second]) await tab.send('Emulation.setFocusEmulationEnabled', { enabled: true });
+      await Promise.all([t.openProgram(first, t.origin), t.openProgram(second, t.origin)]);
+      await Promise.all([first.typeScript(quiz), second.typeScript(quiz)]);
+      let stored = null;
+      await eventually('the answers of both tabs to be kept', async () => {
+        stored = (await storedFiles(first)).get('ANSWERS.REC') || null;
+        const lines = answerLines(stored);
+        return lines === 2 * oneTab || `${lines} answers kept, not ${2 * oneTab}`;
+      });
+      await tabHolds(first, 'ANSWERS.REC', stored, 'the first tab to hold the whole record');
+      await tabHolds(second, 'ANSWERS.REC', stored, 'the second tab to hold the whole record');
+      await t.openProgram(first, t.origin);
+      await tabHolds(first, 'ANSWERS.REC', stored, 'the record after a reload');
+    } finally {
       await second.close();
       await first.send('Emulation.setFocusEmulationEnabled', { enabled: false });
     }

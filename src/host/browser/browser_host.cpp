@@ -49,6 +49,7 @@ EM_JS(void, tw_page_stop_sound, (double at_us, double now_us),
       { Module.twPage.stopSound(at_us, now_us); });
 
 EM_JS(void, tw_page_save_files, (), { Module.twPage.saveFiles(); });
+EM_JS(void, tw_page_notice, (const char* text), { Module.twPage.notice(UTF8ToString(text)); });
 // clang-format on
 
 namespace tw {
@@ -210,3 +211,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tw_mouse_event(int action, double x, double
 extern "C" EMSCRIPTEN_KEEPALIVE int tw_toggle_sound() {
   return tw::the_host != nullptr && tw::the_host->toggle_sound() ? 1 : 0;
 }
+
+void tw::BrowserHost::notify(const std::string& text) { tw_page_notice(text.c_str()); }

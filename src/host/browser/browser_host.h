@@ -33,6 +33,8 @@ class BrowserHost : public Host {
   void collect_input(Console& console) override;
   bool paces_animations() const override { return true; }
   SoundSink* sound() override { return &sound_switch_; }
+  // Shown on the line below the screen.
+  void notify(const std::string& text) override;
   // F11 and the page's sound button: the speaker off and on, the program's pace unchanged.
   bool toggle_sound();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "games/game_services.h"
 #include "games/match_maker/match_maker_deal.h"
 #include "games/match_maker/match_maker_record.h"
 #include "support/game_harness.h"
@@ -585,6 +586,40 @@ TEST(MatchMakerGame, TheDeliveredPairsArePlayedToTheScoreScreen) {
   EXPECT_FALSE(h.run(match_maker_game, keys + "x"));
   EXPECT_EQ(text_at(h, 10, 20, 23), "Matches Made:       15 ");
   EXPECT_EQ(text_at(h, 16, 50, 5), " 175 ");
+}
+
+}  // namespace
+}  // namespace tw::match_maker
+
+namespace tw::match_maker {
+namespace {
+
+// Each pair found is one answer to the record, known by its first card's words: Good when neither
+// card had been turned before, Hard when one had been seen and put back (returned, or turned in a
+// wrong match).
+TEST(MatchMakerGame, EachPairFoundIsReportedGoodOrHardByTheCardsTurnedBefore) {
+  const std::vector<MatchPair> pairs = numbered_pairs(15);
+  const MatchDeal deal = predicted(pairs);
+  GameHarness h;
+  prepare(h, pairs);
+  std::vector<record::Answer> answers;
+  h.session.services.record_answer = [&](Session&, const record::Answer& answer) {
+    answers.push_back(answer);
+  };
+  const auto [a, b] = cards_of_pair(deal, 1);
+  const auto [wrong_with, unused] = cards_of_pair(deal, 2);
+  (void)unused;
+  std::string keys =
+      menu_keys(1) + turn_keys(a, b, "{Esc}") + turn_keys(a, wrong_with, "{Enter}") + "x";
+  for (int k = 1; k <= match_pairs_dealt; ++k) keys += match_keys(deal, k);
+  EXPECT_FALSE(h.run(match_maker_game, keys + "x"));
+  ASSERT_EQ(answers.size(), static_cast<std::size_t>(match_pairs_dealt));
+  for (int k = 1; k <= match_pairs_dealt; ++k) {
+    const record::Answer& answer = answers[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(answer.game, "match_maker");
+    EXPECT_EQ(answer.item, record::item_slug(deal.pairs[static_cast<std::size_t>(k - 1)].first));
+    EXPECT_EQ(answer.grade, k <= 2 ? record::Grade::hard : record::Grade::good) << k;
+  }
 }
 
 }  // namespace

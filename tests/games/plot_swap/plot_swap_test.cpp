@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "games/game_services.h"
 #include "games/plot_swap/plot_swap_board.h"
 #include "games/plot_swap/plot_swap_record.h"
 #include "support/game_harness.h"
@@ -463,6 +464,36 @@ TEST(PlotSwapGame, ADeliveredLevelIsPlayedToItsScoreScreen) {
               "It took you " + number_text(needed) + " Swaps.")
         << file;
   }
+}
+
+}  // namespace
+}  // namespace tw::plot_swap
+
+namespace tw::plot_swap {
+namespace {
+
+// Each puzzle won is one answer of its level to the record, its swaps as a score where more is
+// worse (their negative), so that the record's best is the fewest swaps ever; a puzzle left with
+// Esc is none.
+TEST(PlotSwapGame, EachPuzzleWonIsReportedWithItsLevelAndSwaps) {
+  const std::vector<std::string> events = events_with_repeats();
+  const PlotSwapPuzzle puzzle = predicted(events);
+  GameHarness h;
+  write_level(h, "BEGSWAP.DTA", events);
+  write_level(h, "INTSWAP.DTA", std::vector<std::string>(12, "The same event every time."));
+  std::vector<record::Answer> answers;
+  h.session.services.record_answer = [&](Session&, const record::Answer& answer) {
+    answers.push_back(answer);
+  };
+  EXPECT_FALSE(h.run(plot_swap_game, menu_keys(1) + solving_keys(puzzle, 9) + "xx" + menu_keys(1) +
+                                         "ab{Enter}{Esc}" + menu_keys(2) + "x"));
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].game, "plot_swap");
+  EXPECT_EQ(answers[0].item, "beginners");
+  EXPECT_EQ(answers[0].score, -9);
+  EXPECT_EQ(answers[0].grade, record::Grade::good);
+  EXPECT_EQ(answers[1].item, "intermediate");
+  EXPECT_EQ(answers[1].score, 0);
 }
 
 }  // namespace
