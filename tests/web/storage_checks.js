@@ -155,7 +155,8 @@ async function run(t) {
   });
 
   // The record of answers: two tabs answer the quotation quiz at once, and the store keeps the
-  // answers of both (the lines each added), each tab ends with that record, and a reload finds it.
+  // answers of both (the lines each added), each tab ends with that record, a reload finds it, and
+  // the "My progress" button shows it.
   await t.check('the record of answers keeps the answers of two tabs at once and is kept over a reload', async () => {
     const quiz = '{Esc}{Down}{Enter}{Down}{Down}{Enter}{Enter}{wait 5}a a a a a a {Esc} ';
     const nativeHome = fs.mkdtempSync(path.join(t.opts.out, 'home-'));
@@ -179,6 +180,18 @@ async function run(t) {
       await tabHolds(second, 'ANSWERS.REC', stored, 'the second tab to hold the whole record');
       await t.openProgram(first, t.origin);
       await tabHolds(first, 'ANSWERS.REC', stored, 'the record after a reload');
+
+      // "My progress" is F2: YOUR PROGRESS of that record, as the native program shows it.
+      fs.writeFileSync(path.join(nativeHome, 'ANSWERS.REC'), stored);
+      const progressPng = t.nativeScreenshot(t.opts, 'record-progress', '{Esc}{F2}', nativeHome);
+      await first.typeScript('{Esc}');
+      const box = await first.evaluate(`(() => {
+        const box = document.getElementById('my-progress').getBoundingClientRect();
+        return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+      })()`);
+      for (const type of ['mousePressed', 'mouseReleased'])
+        await first.send('Input.dispatchMouseEvent', { type, x: box.x, y: box.y, button: 'left', buttons: 1, clickCount: 1 });
+      await t.expectSamePixels(first, t.opts, 'record-progress', progressPng);
     } finally {
       await second.close();
       await first.send('Emulation.setFocusEmulationEnabled', { enabled: false });

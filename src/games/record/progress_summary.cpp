@@ -88,7 +88,9 @@ std::vector<IndexedItem> known_items(Session& session) {
 ItemState item_state(const AnswerRecord& record, const ItemRecord* item, std::int64_t today) {
   if (!item) return ItemState::not_met;
   if (item->due_day <= today) return ItemState::due;
-  if (record.retrievability(*item, today) > 0.9) return ItemState::secure;
+  // Secure: recalled with a chance above 0.9 still tomorrow, so that an item missed today (whose
+  // chance is whole on the day of the answer, and falls below 0.9 within hours) is learning.
+  if (record.retrievability(*item, today + 1) > 0.9) return ItemState::secure;
   return ItemState::learning;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What YOUR PROGRESS and `tarnwick --progress` tell of the record of answers: for each game and
-// each chapter the items secure (a chance of recall above 0.9 today), learning, due today and not
-// yet met; the quotations most often missed; PLOT SWAP's best at each level, ever; when the next
-// item is due.
+// each chapter the items secure (a chance of recall above 0.9, still so tomorrow), learning
+// (answered, not yet due, less sure than that), due today and not yet met; the quotations most
+// often missed; PLOT SWAP's best at each level, ever; when the next item is due.
 
 #include <array>
 #include <cstdint>
