@@ -155,24 +155,46 @@ TEST(ProgressRun, ProgressPrintsTheSummaryAndBadSettingsAreClearErrors) {
   }
 }
 
-// A week: the quiz on the first day, then each day F2 and the review round of what is due. The
-// dump of the last screen (YOUR PROGRESS on the eighth day) is left in the test directory.
+// A week in virtual time: each day the quotation quiz (ten quotations, each answered A and then B,
+// so right at the first try, at the second, or wrong), and from the second day on F2 and the
+// review round of what is due before it. The dump of the eighth day's YOUR PROGRESS is printed.
+// With a fixed seed the quiz asks the same ten quotations in the same order each day: those
+// answered right go out to weeks ahead, those missed come round every day.
 TEST(ProgressRun, AWeekInVirtualTime) {
   const fs::path dir = tw::testing::fresh_test_directory();
   const fs::path home = dir / "home";
-  std::string keys = quiz_keys;
+  std::string quiz = "{Enter}{wait 5}";
+  for (int k = 0; k < 10; ++k) quiz += "ab ";
+  quiz += "{Esc}   ";
+  std::string keys = "{Esc}{Down}{Enter}{Down}{Down}{Enter}" + quiz;
   for (int day = 2; day <= 7; ++day) {
     keys += "{wait 86400}{F2}r";
-    for (int k = 0; k < 20; ++k) keys += "a ";
-    keys += "{Esc} {Esc}";
+    for (int k = 0; k < 20; ++k) keys += "ab ";
+    keys += "{Esc}{Esc}{Esc}" + quiz;
   }
   keys += "{wait 86400}{F2}";
-  ASSERT_EQ(run(headless(home, "2027-01-04", keys, dir / "week.txt"), dir).status, 0);
+  tw::testing::write_file(dir / "week.keys", keys);
+  ASSERT_EQ(
+      run("--headless --home '" + home.string() + "' --seed 5 --today 2027-01-04 --keys-file '" +
+              (dir / "week.keys").string() + "' --dump '" + (dir / "week.txt").string() + "'",
+          dir)
+          .status,
+      0);
   const std::string screen = read_file(dir / "week.txt");
   EXPECT_NE(screen.find("YOUR PROGRESS"), std::string::npos) << screen;
   const std::string record = read_file(home / "ANSWERS.REC");
-  for (const char* day : {"A\t20822\t", "A\t20823\t", "A\t20828\t"})
-    EXPECT_NE(record.find(day), std::string::npos) << day;
+  for (int day = 20822; day <= 20828; ++day)
+    EXPECT_NE(record.find("A\t" + std::to_string(day) + "\t"), std::string::npos) << day;
+
+  ASSERT_EQ(run("--home '" + home.string() + "' --today 2027-01-11 --progress-csv '" +
+                    (dir / "week.csv").string() + "'",
+                dir)
+                .status,
+            0);
+  const std::string items = read_file(dir / "week.csv");
+  // Right all week: secure, and not due for weeks; missed all week: due again today.
+  EXPECT_NE(items.find(",quotation_quiz,2,secure,2027-02-"), std::string::npos) << items;
+  EXPECT_NE(items.find(",due,2027-01-11,13,0\n"), std::string::npos) << items;
   std::cout << screen;
 }
 
