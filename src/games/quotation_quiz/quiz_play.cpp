@@ -44,10 +44,12 @@ struct Question {
   int position;                               // 1-4, where the speaker stands
   std::array<std::string, 4> names;           // the names shown as A-D
   bool retried = false;                       // one wrong try made
+  bool hinted = false;                        // the context (H) read before the answer
   const record::IndexedItem* item = nullptr;  // its id for the record of answers, when known
 };
 
-// The record hears of each quotation answered: right at once, at the second try, or wrong.
+// The record hears of each quotation answered: right at once (Good), at the second try or after
+// reading the context (Hard), or wrong (Again).
 void report(Session& session, const Question& question, record::Grade grade) {
   if (question.item)
     report_answer(session, {"quotation_quiz", question.item->id, grade, question.item->chapter,
@@ -115,7 +117,8 @@ Next after_feedback(Session& session) {
 
 Next right_answer(Session& session, QuizCounts& counts, Question& question, int total) {
   Console& console = session.console;
-  report(session, question, question.retried ? record::Grade::hard : record::Grade::good);
+  report(session, question,
+         question.retried || question.hinted ? record::Grade::hard : record::Grade::good);
   ++counts.correct;
   question.retried = false;
   ++counts.asked;
@@ -172,6 +175,7 @@ Next answer_keys(Session& session, QuizCounts& counts, Question& question, int t
     key = upper_case(key);
     if (key == key_esc) return Next::score_screen;
     if (key == 'H') {
+      question.hinted = true;
       show_help_page(session);
       continue;
     }

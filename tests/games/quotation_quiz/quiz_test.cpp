@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "games/game_services.h"
 #include "games/quotation_quiz/clue_file.h"
 #include "games/quotation_quiz/quotation_quiz_record.h"
 #include "quiz_fixture.h"
@@ -248,6 +249,55 @@ TEST(QuotationQuiz, EscDuringASecondTryThenANewQuizStartsClear) {
   EXPECT_EQ(first_tries, 2);
   EXPECT_EQ(second_tries, 0);
   EXPECT_EQ(scores, 2);
+}
+
+}  // namespace
+}  // namespace tw::quotation_quiz
+
+namespace tw::quotation_quiz {
+namespace {
+
+// Each quotation finally answered is one answer to the record, by its id in the delivered index:
+// right at once Good, at the second try or after reading the context Hard, wrong Again; one left
+// with Esc is none; a quotation the index does not name is not recorded.
+TEST(QuotationQuiz, EachAnswerIsReportedByItsIdWithItsGrade) {
+  QuizHarness quiz;
+  quiz.write_quotations(testing::fixture_records(5));
+  std::string index = "# Tarnwick items 1\n";
+  for (int k = 1; k <= 4; ++k)  // the fifth has no id
+    index += "quotation_quiz\tquotquiz.dta:" + std::to_string(k) + "\tquotation-" +
+             std::to_string(k) + "\t" + std::to_string(1 + k % 6) + "\t" + std::to_string(k + 1) +
+             "\t\n";
+  QuizHarness::write_bytes(quiz.data / "ITEMS.IDX", index);
+  std::vector<record::Answer> answers;
+  quiz.session.services.record_answer = [&](Session&, const record::Answer& answer) {
+    answers.push_back(answer);
+  };
+  quiz.host.plans = {"R", "WR", "WW", "HR", "R", "WE"};
+  quiz.host.menu_items = {1};
+  quiz.run(quotation_quiz_game);
+  std::vector<record::Grade> grades;
+  std::set<std::string> ids;
+  for (const record::Answer& answer : answers) {
+    EXPECT_EQ(answer.game, "quotation_quiz");
+    grades.push_back(answer.grade);
+    ids.insert(answer.item);
+  }
+  // Five answered, one of them the quotation without an id, which leaves its grade out.
+  const std::vector<record::Grade> all = {record::Grade::good, record::Grade::hard,
+                                          record::Grade::again, record::Grade::hard,
+                                          record::Grade::good};
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(ids.size(), 4u);
+  EXPECT_EQ(ids.count("quotation-5"), 0u);
+  // The grades are those of the plan, in order, less the one whose quotation has no id.
+  bool matched = false;
+  for (std::size_t skipped = 0; skipped < all.size(); ++skipped) {
+    std::vector<record::Grade> expected = all;
+    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(skipped));
+    matched = matched || expected == grades;
+  }
+  EXPECT_TRUE(matched);
 }
 
 }  // namespace
