@@ -410,3 +410,39 @@ TEST(BoardPlay, ASquareWhoseTokenBlockLeavesTheScreenIsARunTimeError) {
 
 }  // namespace
 }  // namespace tw::board
+
+namespace tw::board {
+namespace {
+
+// Each statement answered is one answer to the record, by its id in the delivered index (its
+// place in BORDATA.DTA, whatever slot of the shuffled deck it lies in): right Good, wrong Again.
+TEST(BoardPlay, EachStatementAnsweredIsReportedByItsIdRightOrWrong) {
+  for (const char key : {'t', 'f'}) {
+    testing::BoardHarness harness;
+    harness.deliver({"ITEMS.IDX"});
+    harness.load();
+    harness.visit.items = read_item_index(harness.session, "board");
+    std::vector<record::Answer> answers;
+    harness.session.services.record_answer = [&](Session&, const record::Answer& answer) {
+      answers.push_back(answer);
+    };
+    // From 2 a throw of 2 (a blank rolls, any key stops) lands on the question on 4; Esc at the
+    // next throw ends the game.
+    ASSERT_TRUE(harness.play_from(2, {2}, std::string(" x") + key + "{Esc}").returned);
+    const Statement& asked = harness.visit.data.deck[1];
+    const record::IndexedItem* item =
+        harness.visit.items.at(record::item_place(board_data_file, asked.number));
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(answers.size(), 1u) << key;
+    EXPECT_EQ(answers[0].game, "board");
+    EXPECT_EQ(answers[0].item, record::item_slug(asked.text));
+    EXPECT_EQ(answers[0].item, item->id);
+    EXPECT_EQ(answers[0].chapter, item->chapter);
+    EXPECT_NE(answers[0].chapter, 0);
+    const bool right = asked.answer == std::string(1, static_cast<char>(key - 'a' + 'A'));
+    EXPECT_EQ(answers[0].grade, right ? record::Grade::good : record::Grade::again) << key;
+  }
+}
+
+}  // namespace
+}  // namespace tw::board

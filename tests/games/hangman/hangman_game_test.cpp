@@ -14,6 +14,7 @@
 #include "console/cp437.h"
 #include "console/files.h"
 #include "console/psf_font.h"
+#include "games/game_services.h"
 #include "games/hangman/hangman_layout.h"
 #include "games/hangman/hangman_record.h"
 #include "host/headless_host.h"
@@ -509,6 +510,42 @@ TEST(HangmanGame, AWholeGameOfTheDeliveredWordsEndsOnTheEndScreen) {
   }
   EXPECT_TRUE(ended);
   EXPECT_EQ(words, count);
+}
+
+}  // namespace
+}  // namespace tw::hangman
+
+namespace tw::hangman {
+namespace {
+
+// Each word played to its end is one answer to the record, known by the word: found Good, lost
+// Again; a word left with Esc is none.
+TEST(HangmanGame, EachWordFoundOrLostIsReported) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::vector<record::Grade> grades;
+  };
+  const Case cases[] = {
+      {"found", "A{Esc}", {record::Grade::good}},
+      {"lost", lose_a + "{Esc}", {record::Grade::again}},
+      {"left", "B{Esc}x", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HangmanRun run(one_letter);
+    std::vector<record::Answer> answers;
+    run.h.session.services.record_answer = [&](Session&, const record::Answer& answer) {
+      answers.push_back(answer);
+    };
+    run.play(c.keys);
+    ASSERT_EQ(answers.size(), c.grades.size());
+    for (std::size_t k = 0; k < answers.size(); ++k) {
+      EXPECT_EQ(answers[k].game, "hangman");
+      EXPECT_EQ(answers[k].item, "a");
+      EXPECT_EQ(answers[k].grade, c.grades[k]);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "console/files.h"
 #include "console/video_memory.h"
+#include "games/game_services.h"
 #include "games/missing_words/missing_words_record.h"
 #include "games/missing_words/passage_fixture.h"
 #include "host/headless_host.h"
@@ -497,6 +498,37 @@ TEST(MissingWordsGame, BadPassageFilesRaiseTheirErrorBeforeAPageIsDrawn) {
       row2.push_back(static_cast<char>(h.console.video_memory()[text_cell_offset(0, 2, column)]));
     EXPECT_NE(row2.find("MISSING WORDS MENU"), std::string::npos);
     EXPECT_EQ(h.console.visual_page(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tw::missing_words
+
+namespace tw::missing_words {
+namespace {
+
+// Each gap answered is one answer to the record, by its passage and number in the delivered
+// index: right at once Good, after a wrong try Hard, given after two Again; a gap left with Esc is
+// none.
+TEST(MissingWordsGame, EachGapAnsweredIsReportedByItsIdWithItsGrade) {
+  Game game;
+  std::string index = "# Tarnwick items 1\n";
+  for (int gap = 1; gap <= 3; ++gap)
+    index += "missing_words\tPAGE1.MWD:" + std::to_string(gap) +
+             "\tPAGE1.MWD:" + std::to_string(gap) + "\t1\t2\tA sentence.\n";
+  tw::testing::write_file(game.h.data / "ITEMS.IDX", index);
+  std::vector<record::Answer> answers;
+  game.h.session.services.record_answer = [&](Session&, const record::Answer& answer) {
+    answers.push_back(answer);
+  };
+  game.play("vxdxy ");
+  ASSERT_EQ(answers.size(), 3u);
+  const record::Grade grades[] = {record::Grade::good, record::Grade::hard, record::Grade::again};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(answers[k].game, "missing_words");
+    EXPECT_EQ(answers[k].item, "PAGE1.MWD:" + std::to_string(k + 1));
+    EXPECT_EQ(answers[k].grade, grades[k]) << k;
+    EXPECT_EQ(answers[k].chapter, 1);
   }
 }
 
