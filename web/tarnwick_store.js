@@ -78,7 +78,9 @@ window.TarnwickStore = (function () {
   // only added to `base`, its lines follow the stored copy. When neither copy starts from `base`
   // (both tabs folded the record) the later save is kept whole, as for any other file.
   function mergedLines(base, mine, stored) {
-    if (!(stored instanceof Uint8Array) || sameBytes(stored, base) || sameBytes(stored, mine)) return mine;
+    // A stored copy equal to this tab's is no copy of it: the other tab added the same lines (the
+    // same answers on the same day), and both are kept.
+    if (!(stored instanceof Uint8Array) || sameBytes(stored, base)) return mine;
     if (startsWith(mine, base)) return joined(stored, mine.subarray(base.length));
     if (startsWith(stored, base)) return joined(mine, stored.subarray(base.length));
     return mine;

@@ -174,7 +174,10 @@ async function run(t) {
       await eventually('the answers of both tabs to be kept', async () => {
         stored = (await storedFiles(first)).get('ANSWERS.REC') || null;
         const lines = answerLines(stored);
-        return lines === 2 * oneTab || `${lines} answers kept, not ${2 * oneTab}`;
+        if (lines === 2 * oneTab) return true;
+        const [a, b] = [await fileIn(first, 'ANSWERS.REC'), await fileIn(second, 'ANSWERS.REC')];
+        return `${lines} answers kept, not ${2 * oneTab} (kept: ${JSON.stringify(stored && stored.toString('latin1'))}; ` +
+               `first tab: ${JSON.stringify(a && a.toString('latin1'))}; second tab: ${JSON.stringify(b && b.toString('latin1'))})`;
       });
       await tabHolds(first, 'ANSWERS.REC', stored, 'the first tab to hold the whole record');
       await tabHolds(second, 'ANSWERS.REC', stored, 'the second tab to hold the whole record');
