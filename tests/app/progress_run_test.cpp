@@ -116,6 +116,17 @@ TEST(ProgressRun, TheReviewRoundAsksWhatIsDueMarksItAndRecordsIt) {
   EXPECT_NE(marked.find("Chapter "), std::string::npos);
   EXPECT_EQ(answer_lines(read_file(home / "ANSWERS.REC")), before + 1);
 
+  // F9 reads the question aloud: what it asks and the four names.
+  ASSERT_EQ(run(headless(home, "2027-01-05", "{Esc}{F2}r{F9}{wait 30}", dir / "read.txt") +
+                    " --speech-log '" + (dir / "speech.txt").string() + "'",
+                dir)
+                .status,
+            0);
+  const std::string spoken = read_file(dir / "speech.txt");
+  EXPECT_NE(spoken.find("Who said these words?"), std::string::npos) << spoken;
+  EXPECT_NE(spoken.find("D. "), std::string::npos) << spoken;
+  EXPECT_EQ(answer_lines(read_file(home / "ANSWERS.REC")), before + 1);
+
   // Two more answered, then Esc stops the round: its end says how it went, both are recorded.
   ASSERT_EQ(run(headless(home, "2027-01-06", "{Esc}{F2}ra a {Esc}", dir / "round.txt"), dir).status,
             0);
