@@ -147,6 +147,14 @@ TEST(ProgressRun, ProgressPrintsTheSummaryAndBadSettingsAreClearErrors) {
         "The quotations most often missed", "PLOT SWAP's best", "Clues earned so far"})
     EXPECT_NE(summary.output.find(part), std::string::npos) << part;
 
+  // A damaged record is set aside whole, told in one line, and the summary starts afresh.
+  tw::testing::write_file(home / "ANSWERS.REC", "# Tarnwick record of answers 1\nnot a line\n");
+  const RunResult damaged = run("--home '" + home.string() + "' --progress", dir);
+  EXPECT_EQ(damaged.status, 0);
+  EXPECT_NE(damaged.errors.find("it is kept as ANSWERS.BAD"), std::string::npos) << damaged.errors;
+  EXPECT_NE(damaged.output.find("(0 answers recorded)"), std::string::npos);
+  EXPECT_EQ(read_file(home / "ANSWERS.BAD"), "# Tarnwick record of answers 1\nnot a line\n");
+
   struct Bad {
     std::string ini_line, arguments, message;
     int status;
