@@ -13,19 +13,11 @@ namespace tw::record {
 
 namespace {
 
-struct GameName {
-  const char* name;
-  const char* label;
-};
-#define TARNWICK_GAME_NAME(name, label, ...) {#name, label},
-constexpr GameName game_names[] = {TARNWICK_GAMES(TARNWICK_GAME_NAME)};
-#undef TARNWICK_GAME_NAME
-
 // The games that record answers, in menu order (the printed quiz records none).
 std::vector<std::string> recording_games() {
   std::vector<std::string> games;
-  for (const GameName& game : game_names)
-    if (std::string_view(game.name) != "print_quiz") games.emplace_back(game.name);
+  for (const GameRecord* game : game_list)
+    if (!game->recorded_items.empty()) games.emplace_back(game->name);
   return games;
 }
 
@@ -65,8 +57,8 @@ void StateCounts::add(ItemState state) {
 }
 
 std::string game_label(const std::string& game) {
-  for (const GameName& name : game_names)
-    if (game == name.name) return name.label;
+  for (const GameRecord* record : game_list)
+    if (game == record->name) return std::string(record->label);
   return game;
 }
 

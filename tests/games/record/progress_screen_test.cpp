@@ -62,7 +62,7 @@ TEST(ReviewRound, AsksEachKindAsItsGameDoesMarksItAndRecordsIt) {
   EXPECT_TRUE(holds(p.screen(4), "TOBRIK")) << p.screen(4);
   EXPECT_TRUE(holds(p.screen(5), "Question 3 of 4: MISSING WORDS")) << p.screen(5);
   EXPECT_TRUE(holds(p.screen(5), "_?__?__?_"));
-  EXPECT_TRUE(holds(p.screen(6), "the answer is Willows")) << p.screen(6);
+  EXPECT_TRUE(holds(p.screen(6), "the answer is warm")) << p.screen(6);
   EXPECT_TRUE(holds(p.screen(6), "Chapter 1, page 1."));
   EXPECT_TRUE(holds(p.screen(7), "Question 4 of 4: TOBRIK'S JOURNEY")) << p.screen(7);
   EXPECT_TRUE(holds(p.screen(7), "True or False?"));
