@@ -141,6 +141,8 @@ void show_settings_fault(tw::Console& console, const std::string& fault) {
 int run_session(const Options& options, tw::Console& console, const StartSettings& start,
                 bool real_time) {
   if (options.seed) console.set_fixed_seed(*options.seed);
+  if (start.program.read_aloud)
+    console.start_reading("Reading aloud is on. F9 turns it off, and F9 turns it on again.");
   const std::filesystem::path home = console.files().home();
   if (!start.fault.empty()) {
     try {

@@ -32,6 +32,16 @@ bool is_voice_name(const std::string& name) {
   });
 }
 
+// A setting that is on or off: yes/no, on/off, true/false, 1/0 (any case), empty for no.
+std::optional<bool> yes_or_no(const std::string& value) {
+  std::string word;
+  for (char c : value)
+    word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  if (word == "yes" || word == "on" || word == "true" || word == "1") return true;
+  if (word == "no" || word == "off" || word == "false" || word == "0" || word.empty()) return false;
+  return std::nullopt;
+}
+
 std::optional<int> speech_rate_of(const std::string& value) {
   int rate = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), rate);
@@ -83,16 +93,10 @@ void read_program_settings(const std::filesystem::path& file, ProgramFileSetting
       settings.printer_command = value.empty() ? std::nullopt : std::optional<std::string>(value);
     else if (key == "prints_folder")
       settings.prints_folder = value.empty() ? std::nullopt : std::optional<std::string>(value);
-    else if (key == "mute") {
-      std::string word;
-      for (char c : value)
-        word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-      if (word == "yes" || word == "on" || word == "true" || word == "1")
-        settings.mute = true;
-      else if (word == "no" || word == "off" || word == "false" || word == "0" || word.empty())
-        settings.mute = false;
-      else
-        throw std::runtime_error(place + "mute is yes or no, " + refused);
+    else if (key == "mute" || key == "read_aloud") {
+      const std::optional<bool> on = yes_or_no(value);
+      if (!on) throw std::runtime_error(place + key + " is yes or no, " + refused);
+      (key == "mute" ? settings.mute : settings.read_aloud) = *on;
     } else if (key == "printer_time_limit") {
       std::size_t used = 0;
       long seconds = 0;

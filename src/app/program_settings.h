@@ -41,15 +41,17 @@ struct ProgramFileSettings {
   // the intervals of the record of answers; its line, for the message when it has passed.
   std::optional<std::int64_t> exam_day;
   int exam_date_line = 0;
+  // "read_aloud = yes": the program starts with reading aloud on, as after F9.
+  bool read_aloud = false;
 };
 
 // Reads `key = value` lines ('#' and ';' start comments) over `settings`: a key the file sets
 // replaces its value there, the others stay. A missing file sets nothing; a file that exists but
-// cannot be read, an unknown key, a key set twice, a line without '=', a mute value other than
-// yes/no/on/off/true/false/1/0, a time limit that is no whole number of seconds from 1 to 3600, a
-// voice name of other than letters, digits and "-_+/" (at most 40), a speech rate outside 80 to
-// 450 or an exam_date that is no date YYYY-MM-DD throws std::runtime_error naming the file and the
-// line (a value longer than 60 characters shown cut, with "…").
+// cannot be read, an unknown key, a key set twice, a line without '=', a mute or read_aloud value
+// other than yes/no/on/off/true/false/1/0, a time limit that is no whole number of seconds from 1
+// to 3600, a voice name of other than letters, digits and "-_+/" (at most 40), a speech rate
+// outside 80 to 450 or an exam_date that is no date YYYY-MM-DD throws std::runtime_error naming
+// the file and the line (a value longer than 60 characters shown cut, with "…").
 void read_program_settings(const std::filesystem::path& file, ProgramFileSettings& settings);
 ProgramFileSettings read_program_settings(const std::filesystem::path& file);
 

@@ -57,6 +57,7 @@ void Console::set_mode(ScreenMode mode) {
     display_.graphics_background = 0;
     display_.graphics_palette = 1;
   }
+  reading_.screen_cleared();
   mark_changed();
 }
 
@@ -93,6 +94,7 @@ void Console::clear_screen() {
   display_.cursor.row = 1;
   display_.cursor.column = 1;
   wrap_pending_ = false;
+  reading_.screen_cleared();
   mark_changed();
 }
 
@@ -273,12 +275,12 @@ void Console::wait_seconds(double seconds) {
 }
 
 void Console::host_wait_until(TimeUs deadline_us, bool wake_on_key) {
-  reading_.check(*this);
+  reading_.check(*this, wake_on_key);
   host_.wait_until(*this, deadline_us, wake_on_key);
 }
 
 void Console::host_collect_input() {
-  reading_.check(*this);
+  reading_.check(*this, true);
   host_.collect_input(*this);
 }
 
@@ -339,6 +341,13 @@ void Console::beep() {
   sound_tone(800, 18.2 / 4);
   host_.ring_bell();
   pause_until(speaker_.busy_until());
+}
+
+void Console::alert_tone() {
+  // Over a tone still sounding the bell alone: the speaker's schedule stays the program's own.
+  if (speaker_.busy_until() <= host_.now_us())
+    speaker_.sound_tone(800, 18.2 / 4, host_.now_us(), host_.sound());
+  host_.ring_bell();
 }
 
 // ---------------------------------------------------------------- clock and random

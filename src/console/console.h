@@ -196,7 +196,16 @@ class Console {
   // The same screen told again after it redrew itself unchanged (a menu after a key it refuses):
   // what F9 reads stays what it told, and a reading started on it keeps following it.
   void renew_reading(std::string text) { reading_.renew(std::move(text)); }
+  // A framed box just drawn on the active page over the screen (rows and columns of its frame):
+  // while it stays, it is read alone and first, and F9 again reads the screen under it.
+  void set_reading_box(int top, int left, int bottom, int right) {
+    reading_.note_box({active_page_, top, left, bottom, right});
+  }
+  // Reading aloud on from the start, `notice` said before the first screen.
+  void start_reading(std::string notice) { reading_.start(std::move(notice)); }
   bool reading_on() const { return reading_.on(); }
+  // The one short tone of F9 where there is no voice; it waits for nothing.
+  void alert_tone();
 
   // ---- clock and random numbers
   double clock_seconds();  // seconds since midnight

@@ -1,12 +1,36 @@
 #include "console/reading_aloud.h"
 
+#include <algorithm>
+
 #include "console/console.h"
-#include "console/spoken_text.h"
 
 namespace tw {
 
+namespace {
+
+bool blank_row(const std::string& row) { return row.find_first_not_of(' ') == std::string::npos; }
+
+// What changed between two looks at the screen: the whole screen when most of its rows are new,
+// else the changed rows alone. Nothing when no row changed.
+std::string changed_rows(const std::vector<std::string>& before,
+                         const std::vector<std::string>& now, bool& whole_screen) {
+  whole_screen = before.size() != now.size();
+  if (whole_screen) return join_rows(now);
+  std::vector<std::string> changed;
+  std::size_t written = 0;
+  for (std::size_t row = 0; row < now.size(); ++row) {
+    if (!blank_row(now[row])) ++written;
+    if (now[row] != before[row] && !blank_row(now[row])) changed.push_back(now[row]);
+  }
+  whole_screen = changed.size() * 2 > written;
+  return join_rows(whole_screen ? now : changed);
+}
+
+}  // namespace
+
 void ReadingAloud::publish(std::string text) {
   published_ = std::move(text);
+  published_void_ = false;
   ++published_serial_;
   published_stamp_.reset();
 }
@@ -22,32 +46,103 @@ void ReadingAloud::move_focus(Console& console, std::string text, std::string_vi
   const std::uint64_t serial = published_serial_;
   renew(std::move(text));
   SpeechSink* sink = console.speech().sink();
-  if (on_ && sink != nullptr && serial != 0 && started_on_serial_ == serial)
+  if (on_ && sink != nullptr && serial != 0 && said_publication_ == serial) {
     say(console, *sink, focus);
+    said_rows_ = visible_text_rows(console);
+  }
+}
+
+void ReadingAloud::screen_cleared() { published_void_ = true; }
+
+void ReadingAloud::note_box(const ScreenBox& box) {
+  box_ = box;
+  ++box_serial_;
+}
+
+void ReadingAloud::start(std::string notice) {
+  on_ = true;
+  notice_ = std::move(notice);
+}
+
+bool ReadingAloud::published_current(const Console& console) const {
+  return published_serial_ != 0 && !published_stamp_.changed(console.change_count());
+}
+
+std::optional<ScreenBox> ReadingAloud::box_on_top(const Console& console) const {
+  if (box_serial_ == 0 || !box_shown(console, box_)) return std::nullopt;
+  return box_;
 }
 
 void ReadingAloud::toggle(Console& console) {
   SpeechSink* sink = console.speech().sink();
   if (sink == nullptr) return;
-  const TimeUs now = console.now_us();
-  if (on_ && sink->speaking(now)) {
-    sink->stop(now);
+  if (on_) {
+    // A second F9 over a box reads the screen under it; otherwise F9 ends the reading.
+    if (const std::optional<ScreenBox> box = box_on_top(console);
+        box && said_box_ == box_serial_ && !under_box_said_) {
+      under_box_said_ = true;
+      say(console, *sink,
+          published_serial_ != 0 && !published_void_
+              ? published_
+              : join_rows(rows_around_box(console, *box).under));
+      return;
+    }
+    sink->stop(console.now_us());
     on_ = false;
     return;
   }
-  const bool published_current =
-      published_serial_ != 0 && !published_stamp_.changed(console.change_count());
-  started_on_serial_ = published_current ? published_serial_ : 0;
+  if (!sink->has_voice()) console.alert_tone();
   on_ = true;
-  say(console, *sink, published_current ? published_ : join_rows(visible_text_rows(console)));
+  said_publication_ = 0;
+  said_box_ = 0;
+  said_rows_.clear();
+  const std::optional<std::string> text = news(console);
+  say(console, *sink, text.value_or(""));
+}
+
+std::optional<std::string> ReadingAloud::news(Console& console) {
+  std::vector<std::string> rows = visible_text_rows(console);
+  const std::optional<ScreenBox> box = box_on_top(console);
+  const bool box_put_away = box_read_shown_ && !box;
+  box_read_shown_ = box.has_value();
+  if (box && said_box_ != box_serial_) {
+    said_box_ = box_serial_;
+    under_box_said_ = false;
+    said_rows_ = std::move(rows);
+    said_publication_ = published_serial_;
+    return join_rows(rows_around_box(console, *box).inside);
+  }
+  const bool current = published_current(console);
+  if (current && said_publication_ != published_serial_) {
+    said_publication_ = published_serial_;
+    said_rows_ = std::move(rows);
+    return published_;
+  }
+  if (rows == said_rows_) return std::nullopt;
+  if (box_put_away && current) {  // back on the screen under the box
+    said_rows_ = std::move(rows);
+    return published_;
+  }
+  bool whole_screen = false;
+  std::string changed =
+      said_rows_.empty() ? join_rows(rows) : changed_rows(said_rows_, rows, whole_screen);
+  said_rows_ = std::move(rows);
+  // A screen drawn anew that still tells its own reading (a menu back from its help page).
+  if (whole_screen && current) return published_;
+  return changed;
 }
 
 void ReadingAloud::say(Console& console, SpeechSink& sink, std::string_view text) {
   reading_stamp_.reset();
-  if (text.empty())
+  std::string spoken = spoken_keys(text);
+  if (!notice_.empty()) {
+    spoken = join_spoken({notice_, spoken});
+    notice_.clear();
+  }
+  if (spoken.empty())
     sink.stop(console.now_us());
   else
-    sink.speak(console.now_us(), text);
+    sink.speak(console.now_us(), spoken);
 }
 
 void ReadingAloud::input_taken(std::uint64_t change_count) {
@@ -55,10 +150,17 @@ void ReadingAloud::input_taken(std::uint64_t change_count) {
   reading_stamp_.input_taken(change_count);
 }
 
-void ReadingAloud::check(Console& console) {
-  if (!on_ || !reading_stamp_.changed(console.change_count())) return;
-  on_ = false;
-  if (SpeechSink* sink = console.speech().sink()) sink->stop(console.now_us());
+void ReadingAloud::check(Console& console, bool looking_for_input) {
+  if (!on_) return;
+  SpeechSink* sink = console.speech().sink();
+  if (sink == nullptr) return;
+  if (reading_stamp_.changed(console.change_count())) {
+    reading_stamp_.reset();
+    sink->stop(console.now_us());
+  }
+  if (!looking_for_input) return;
+  if (const std::optional<std::string> text = news(console); text && !text->empty())
+    say(console, *sink, *text);
 }
 
 }  // namespace tw

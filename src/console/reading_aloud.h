@@ -1,13 +1,18 @@
 #pragma once
-// Reading the screen aloud, the console's side: F9 says what the student is reading, F9 during the
-// saying (or a key or click that changes the screen) stops it. Screens tell what is to be read of
-// them (a notes page, a menu's title and bar, a game's question); on a screen that tells nothing,
-// or once it has changed since it told, its text rows are read.
+// Reading the screen aloud, the console's side. F9 turns the reading on and it follows the
+// student: each time the program looks for a key it says what is new since it last spoke (a box
+// drawn on top, alone; a screen's own reading; the rows that changed, or the whole of a new
+// screen). F9 again reads the screen under a box on top, else turns the reading off. Screens tell
+// what is to be read of them (a notes page, a menu's title and bar, a game's question); on a
+// screen that tells nothing, or once it has changed since it told, its text rows are read.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/spoken_text.h"
 
 namespace tw {
 
@@ -36,20 +41,41 @@ class ReadingAloud {
   void move_focus(Console& console, std::string text, std::string_view focus);
   // Publishes again as the same publication (its serial kept), saying nothing.
   void renew(std::string text);
+  // A box drawn on top of the screen (a help box, a message, a game's end box): read alone and
+  // first while its frame stays on the screen.
+  void note_box(const ScreenBox& box);
+  // The screen cleared: what was published no longer stands under a box drawn later.
+  void screen_cleared();
   void toggle(Console& console);
+  // Reading on from the start (the program's setting): `notice` is said before the first screen.
+  void start(std::string notice);
   void input_taken(std::uint64_t change_count);
-  // Before the program waits: a key or click that changed the screen ends the reading.
-  void check(Console& console);
+  // Before the program waits: a key or click that changed the screen stops what is being said;
+  // when the program is looking for input, what the change brought is read.
+  void check(Console& console, bool looking_for_input);
   bool on() const { return on_; }
 
  private:
   void say(Console& console, SpeechSink& sink, std::string_view text);
+  // What is new on the screen since the last saying, or nothing.
+  std::optional<std::string> news(Console& console);
+  // The box on top, when its frame is still shown.
+  std::optional<ScreenBox> box_on_top(const Console& console) const;
+  bool published_current(const Console& console) const;
 
   std::string published_;
   std::uint64_t published_serial_ = 0;  // 0: nothing published
   InputChangeStamp published_stamp_;
+  bool published_void_ = false;
+  ScreenBox box_;
+  std::uint64_t box_serial_ = 0;  // 0: no box noted
   bool on_ = false;
-  std::uint64_t started_on_serial_ = 0;  // the publication reading was started on, or 0
+  std::string notice_;                  // said before the next reading
+  std::uint64_t said_publication_ = 0;  // the publication last read, whose focus is followed
+  std::uint64_t said_box_ = 0;          // the box last read
+  bool under_box_said_ = true;          // F9 has read the screen under that box
+  bool box_read_shown_ = false;         // the box on top was shown at the last look
+  std::vector<std::string> said_rows_;  // the screen's rows when last read
   InputChangeStamp reading_stamp_;
 };
 

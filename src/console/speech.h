@@ -20,6 +20,8 @@ class SpeechSink {
   virtual void stop(TimeUs at_us) = 0;
   // Whether something is still being said at `now_us`.
   virtual bool speaking(TimeUs now_us) = 0;
+  // Whether anything can be heard: false where the voice is missing, so F9 beeps instead.
+  virtual bool has_voice() { return true; }
 };
 
 class SpeechPort {

@@ -1,7 +1,9 @@
 #include "console/spoken_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <regex>
 #include <string_view>
 
 #include "console/console.h"
@@ -56,6 +58,41 @@ std::string words_only(const std::string& row) {
   return words;
 }
 
+// A word written down a picture, one letter a row ("ROAD" beside a track): three or more letters
+// one under the other, each alone in its row, are read as the word at the place of its first.
+void join_letters_down(std::vector<std::string>& rows) {
+  const auto lone_letter = [&](std::size_t row, std::size_t column) {
+    const std::string& text = rows[row];
+    const auto blank_at = [&](std::size_t at) { return at >= text.size() || text[at] == ' '; };
+    return column < text.size() && std::isalpha(static_cast<unsigned char>(text[column])) &&
+           (column == 0 || blank_at(column - 1)) && blank_at(column + 1);
+  };
+  struct Found {
+    std::size_t row, column;
+    std::string word;
+  };
+  std::vector<Found> found;
+  const std::size_t columns = rows.empty() ? 0 : rows.front().size();
+  for (std::size_t column = 0; column < columns; ++column) {
+    for (std::size_t top = 0; top < rows.size();) {
+      std::size_t end = top;
+      while (end < rows.size() && lone_letter(end, column)) ++end;
+      if (end - top >= 3) {
+        std::string word;
+        for (std::size_t row = top; row < end; ++row) {
+          word.push_back(rows[row][column]);
+          rows[row][column] = ' ';
+        }
+        found.push_back({top, column, word});
+      }
+      top = end > top ? end : top + 1;
+    }
+  }
+  // From the right, so that each insertion leaves the places of those before it.
+  for (auto at = found.rbegin(); at != found.rend(); ++at)
+    rows[at->row].insert(at->column, " " + at->word + " ");
+}
+
 }  // namespace
 
 namespace {
@@ -83,11 +120,16 @@ std::string join_rows(const std::vector<std::string>& rows) { return joined(rows
 
 bool is_drawing_character(unsigned char ch) { return (ch >= 176 && ch <= 223) || ch == 254; }
 
+namespace {
+
+char readable(unsigned char ch) {
+  return ch < 32 || ch == 255 || is_drawing_character(ch) ? ' ' : static_cast<char>(ch);
+}
+
+}  // namespace
+
 std::vector<std::string> visible_text_rows(const Console& console) {
   std::vector<std::string> rows;
-  const auto readable = [](unsigned char ch) {
-    return ch < 32 || ch == 255 || is_drawing_character(ch) ? ' ' : static_cast<char>(ch);
-  };
   if (console.mode() == ScreenMode::text80) {
     const VideoMemory& video = console.video_memory();
     for (int row = 1; row <= text_rows; ++row) {
@@ -99,14 +141,68 @@ std::vector<std::string> visible_text_rows(const Console& console) {
     return rows;
   }
   const auto grid = console.graphics_text();
+  std::vector<std::string> texts;
   for (int row = 0; row < graphics_text_rows; ++row) {
     std::string text;
     for (int column = 0; column < graphics_text_columns; ++column)
       text.push_back(
           readable(static_cast<unsigned char>(grid[row * graphics_text_columns + column])));
-    rows.push_back(words_only(text));
+    texts.push_back(std::move(text));
+  }
+  join_letters_down(texts);
+  for (const std::string& text : texts) rows.push_back(words_only(text));
+  return rows;
+}
+
+bool box_shown(const Console& console, const ScreenBox& box) {
+  if (console.mode() != ScreenMode::text80 || console.visual_page() != box.page) return false;
+  if (box.top < 1 || box.left < 1 || box.bottom > text_rows || box.right > text_columns ||
+      box.bottom <= box.top || box.right <= box.left)
+    return false;
+  const VideoMemory& video = console.video_memory();
+  const auto at = [&](int row, int column) {
+    return video[text_cell_offset(box.page, row, column)];
+  };
+  // Single-line and double-line corners.
+  const auto either = [](std::uint8_t ch, std::uint8_t single, std::uint8_t twice) {
+    return ch == single || ch == twice;
+  };
+  return either(at(box.top, box.left), 0xDA, 0xC9) && either(at(box.top, box.right), 0xBF, 0xBB) &&
+         either(at(box.bottom, box.left), 0xC0, 0xC8) &&
+         either(at(box.bottom, box.right), 0xD9, 0xBC);
+}
+
+RowsAroundBox rows_around_box(const Console& console, const ScreenBox& box) {
+  RowsAroundBox rows;
+  rows.under = visible_text_rows(console);
+  for (int row = box.top; row <= box.bottom; ++row) {
+    std::string& under = rows.under[static_cast<std::size_t>(row - 1)];
+    const auto first = static_cast<std::size_t>(box.left - 1);
+    const auto width = static_cast<std::size_t>(box.right - box.left + 1);
+    rows.inside.push_back(under.substr(first, width));
+    under.replace(first, width, width, ' ');
   }
   return rows;
+}
+
+std::string spoken_keys(std::string_view text) {
+  struct Spoken {
+    std::regex written;
+    const char* said;
+  };
+  static const std::array<Spoken, 8> keys = {{
+      {std::regex("<<+|>>+"), " "},
+      {std::regex("<([A-Za-z0-9][A-Za-z0-9 +-]{0,11})>"), "$1"},
+      {std::regex("\\b(?:Ctrl|CTRL)[-+ ]?([A-Za-z0-9])\\b"), "Control $1"},
+      {std::regex("\\^([A-Z])\\b"), "Control $1"},
+      {std::regex("\\b(?:PgDn|PgDown|PGDN)\\b"), "Page Down"},
+      {std::regex("\\b(?:PgUp|PGUP)\\b"), "Page Up"},
+      {std::regex("\\b(?:Esc|ESC)\\b"), "Escape"},
+      {std::regex("\\bAlt[-+]([A-Za-z0-9])\\b"), "Alt $1"},
+  }};
+  std::string spoken(text);
+  for (const Spoken& key : keys) spoken = std::regex_replace(spoken, key.written, key.said);
+  return collapsed(spoken);
 }
 
 }  // namespace tw

@@ -26,4 +26,29 @@ bool is_drawing_character(unsigned char ch);
 // screen its characters, on the graphics screen the text read back from its pixels.
 std::vector<std::string> visible_text_rows(const Console& console);
 
+// A framed box of the text screen (rows and columns from 1, its frame included) on a page.
+struct ScreenBox {
+  int page = 0;
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
+// Whether the box is on the visible text page with its four frame corners still there: a box put
+// away (its rectangle restored, the screen cleared) is no longer on top.
+bool box_shown(const Console& console, const ScreenBox& box);
+
+// The visible rows split at the box: the rows inside its frame, and the screen's rows with the box
+// blanked out of them.
+struct RowsAroundBox {
+  std::vector<std::string> inside;
+  std::vector<std::string> under;
+};
+RowsAroundBox rows_around_box(const Console& console, const ScreenBox& box);
+
+// A text as a student hears it read: the names of keys spoken ("<Enter>" as "Enter", "Ctrl-S" as
+// "Control S", "PgDn" as "Page Down") and the marks drawn around words ("<< SCORE >>") left out.
+std::string spoken_keys(std::string_view text);
+
 }  // namespace tw

@@ -29,7 +29,7 @@ SpokenAudio::~SpokenAudio() {
   if (speaking_thread_.joinable()) speaking_thread_.join();
 }
 
-void SpokenAudio::speak(TimeUs, std::string_view text) {
+bool SpokenAudio::has_voice() {
   if (!engine_tried_) {
     engine_tried_ = true;
     if (open_engine_) engine_ = open_engine_();
@@ -38,7 +38,11 @@ void SpokenAudio::speak(TimeUs, std::string_view text) {
       speaking_thread_ = std::thread([this] { say_aloud(); });
     }
   }
-  if (!engine_ || engine_rate_ <= 0 || (can_play_ && !can_play_())) {
+  return engine_ && engine_rate_ > 0 && (!can_play_ || can_play_());
+}
+
+void SpokenAudio::speak(TimeUs, std::string_view text) {
+  if (!has_voice()) {
     if (notice_) notice_(unavailable_);
     return;
   }

@@ -35,6 +35,8 @@ class SpokenAudio : public SpeechSink, public AudioMixInput {
   void speak(TimeUs at_us, std::string_view text) override;
   void stop(TimeUs at_us) override;
   bool speaking(TimeUs now_us) override;
+  // Opens the engine on first use.
+  bool has_voice() override;
   void mix_into(float* samples, int count, int sample_rate) override;
   // Whether the engine is still at work on an utterance, a stopped one too (its pieces are dropped
   // as they come).

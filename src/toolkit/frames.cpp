@@ -139,6 +139,7 @@ void draw_window(Session& session, const WindowDescription& window) {
     console.locate(top, left + 1);
     console.put_text(title_open + window.title + title_close);
   }
+  console.set_reading_box(top, left, bottom, right);
 }
 
 void draw_box(Session& session, int top, int left, int bottom, int right) {

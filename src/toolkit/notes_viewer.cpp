@@ -64,16 +64,31 @@ void draw_items(Session& session, const ViewerState& state, int page) {
                     item_column, item_width);
 }
 
-// What F9 reads of a notes page: its items in order, without the white mark of a "*" item.
-std::string page_reading(const Session& session, int page) {
-  std::vector<std::string> items;
+// What F9 reads of a notes page: which page of how many, then its items in order, a sentence
+// wrapped over lines read as one, without the white mark of a "*" item.
+std::string page_reading(const Session& session, int page, int page_count) {
   if (page < 1 || page > PageStore::max_pages) return {};
+  std::vector<std::string> parts = {"Page " + std::to_string(page) + " of " +
+                                    std::to_string(page_count)};
+  std::vector<std::string> lines;  // the lines of a paragraph
+  const auto end_paragraph = [&] {
+    parts.push_back(join_rows(lines));
+    lines.clear();
+  };
   const auto index = static_cast<std::size_t>(page - 1);
   for (int item = 0; item < session.pages.counts[index]; ++item) {
     const std::string& text = session.pages.items[index][static_cast<std::size_t>(item)];
-    items.push_back(!text.empty() && text.front() == '*' ? text.substr(1) : text);
+    if (!text.empty() && text.front() == '*') {  // a heading, heard apart
+      end_paragraph();
+      parts.push_back(text.substr(1));
+    } else if (text.find_first_not_of(' ') == std::string::npos) {
+      end_paragraph();
+    } else {
+      lines.push_back(text);
+    }
   }
-  return join_spoken(items);
+  end_paragraph();
+  return join_spoken(parts);
 }
 
 // Prepares notes page `page` on the active ring page `ring_page`.
@@ -158,7 +173,7 @@ void view_notes(Session& session, const std::string& file_name, const std::strin
   MouseListening listening(console.mouse());
 
   for (;;) {
-    console.set_reading(page_reading(session, state.page));
+    console.set_reading(page_reading(session, state.page, state.page_count));
     console.wait_for_input();
     if (const std::optional<MouseEvent> event = console.mouse().pop()) {
       if (event->action == MouseAction::wheel_down) next_page(session, state, title);

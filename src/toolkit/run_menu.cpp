@@ -81,6 +81,7 @@ void prepare_help_page(Session& session) {
   console.set_pages(1, 0);
   set_colours(console, notice_colours);
   draw_box(session, 2, 14, 11, 68);
+  console.set_reading_box(2, 14, 11, 68);
   const auto write_at = [&](int row, int column, const std::string& text) {
     console.locate(row, column, false);
     console.put_text(text);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 #include "app/program_settings.h"
 #include "host/printer_sinks.h"
@@ -46,6 +49,26 @@ TEST(ProgramSettings, MuteIsYesOrNo) {
       continue;
     }
     EXPECT_EQ(read_program_settings(dir / "tarnwick.ini").mute, c.mute) << c.line;
+  }
+}
+
+TEST(ProgramSettings, ReadAloudIsYesOrNo) {
+  const auto dir = testing::fresh_test_directory();
+  const std::pair<const char*, std::optional<bool>> cases[] = {{"", false},
+                                                               {"read_aloud = yes\n", true},
+                                                               {"read_aloud = TRUE\n", true},
+                                                               {"read_aloud = off\n", false},
+                                                               {"read_aloud = always\n", {}}};
+  for (const auto& [line, read_aloud] : cases) {
+    {
+      std::ofstream out(dir / "tarnwick.ini");
+      out << line;
+    }
+    if (!read_aloud) {
+      EXPECT_THROW(read_program_settings(dir / "tarnwick.ini"), std::runtime_error) << line;
+      continue;
+    }
+    EXPECT_EQ(read_program_settings(dir / "tarnwick.ini").read_aloud, *read_aloud) << line;
   }
 }
 

@@ -66,18 +66,29 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
        "{Esc}x{Esc}{F9}{Down}",
        {"MAIN MENU\\. INTRODUCTION", "QUIZZES AND GAMES"}},
       {"F9 again: the bar moves unread", "{Esc}{F9}{F9}{Down}", {"MAIN MENU\\. INTRODUCTION"}},
-      {"a menu chosen: its submenu is not followed",
+      {"a menu chosen: the new menu read, then its bar as it moves",
        "{Esc}{Down}{F9}{Enter}{Down}",
-       {"MAIN MENU\\. QUIZZES AND GAMES"}},
+       {"MAIN MENU\\. QUIZZES AND GAMES", "QUIZZES AND GAMES MENU\\. PLOT SWAP", "MATCH MAKER"}},
       {"the sound muted: still read", "{Esc}{F9}", {"MAIN MENU\\. INTRODUCTION"}, "--mute"},
-      {"the menu's help box: the screen's rows",
+      {"the menu's help box: the box alone",
        "{Esc}H{F9}",
        {"MENU HELP\\. You are at the MAIN MENU\\. Select the option you want by using the arrow "
-        "keys to move .*"}},
+        "keys to move .* Any Key to continue\\."}},
       {"a notes page: its text, not its frame",
        "{Esc}{Enter}{F9}",
-       {"(?!.*(Study Notes|Page|PgDn|Esc Exit|Tarnwick - Introduction))[A-Z].{200,}"}},
-      {"the next notes page", "{Esc}{Enter}{F9}{PgDn}{F9}", {"[A-Z].{200,}", "[A-Z].{200,}"}},
+       {"Page 1 of 8\\. (?!.*(Study Notes|PgDn|Esc Exit|Tarnwick - Introduction))[A-Z].{200,}"}},
+      {"PgDn and PgUp read the new page",
+       "{Esc}{Enter}{F9}{PgDn}{PgUp}",
+       {"Page 1 of 8\\. .{200,}", "Page 2 of 8\\. .{200,}", "Page 1 of 8\\. .{200,}"}},
+      {"a wrapped notes line joined, a heading heard apart",
+       "{Esc}{Enter}{F9}",
+       {"Page 1 of 8\\. Welcome to Tarnwick\\. This program .* each of its six chapters.*"}},
+      {"the menu's help box alone, then on F9 the menu under it",
+       "{Esc}{F9}H{F9}",
+       {"MAIN MENU\\. INTRODUCTION",
+        "MENU HELP\\. You are at the MAIN MENU\\. (?!.*(COMPETITION|<Enter>)).* press Enter to go "
+        "to that option\\. Any Key to continue\\.",
+        "MAIN MENU\\. INTRODUCTION"}},
       {"a graphics screen: its words from the pixels",
        "{Esc}{Down}{Down}{Down}{Enter}{Down}{Enter}{F9}",
        {"THE VALLEY OF THE VELLING.* Press any key.*"}},
@@ -136,6 +147,21 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
       EXPECT_EQ(read_file(run / "read.cells"), read_file(run / "unread.cells")) << c.screen;
     }
   }
+}
+
+TEST(SpeechLog, TheSettingStartsTheProgramReadingAndTheTitleSaysHowToTurnItOff) {
+  const fs::path dir = tw::testing::fresh_test_directory();
+  fs::create_directories(dir / "home");
+  tw::testing::write_file(dir / "home" / "tarnwick.ini", "read_aloud = yes\n");
+  ASSERT_EQ(run_program("--headless --seed 3 --home " + (dir / "home").string() +
+                        " --keys '{Esc}{Down}' --speech-log " + (dir / "s.txt").string()),
+            0);
+  const std::vector<std::string> said = logged_texts(read_file(dir / "s.txt"));
+  ASSERT_EQ(said.size(), 3u) << read_file(dir / "s.txt");
+  EXPECT_TRUE(std::regex_match(said[0], std::regex("Reading aloud is on\\. F9 turns it off.*")))
+      << said[0];
+  EXPECT_EQ(said[1], "MAIN MENU. INTRODUCTION");
+  EXPECT_EQ(said[2], "QUIZZES AND GAMES");
 }
 
 TEST(SpeechLog, IsForHeadlessRunsAndAnUnwritableLogIsAFault) {

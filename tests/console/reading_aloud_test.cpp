@@ -97,17 +97,18 @@ TEST(ReadingAloud, F9NeverReachesAScreenWhetherOrNotSpeechIsThere) {
   }
 }
 
-TEST(ReadingAloud, F9WhileSayingStopsAndOnceSaidReadsAgain) {
+TEST(ReadingAloud, F9TurnsTheReadingOnAndF9AgainOff) {
   struct Case {
     TimeUs saying_us;
     const char* keys;
     std::size_t said, stops;
+    bool on;
   };
   const Case cases[] = {
-      {forever_us, "{F9}{F9}", 1, 1},
-      {forever_us, "{F9}{F9}{F9}", 2, 1},
-      {1'000'000, "{F9}{wait 2}{F9}", 2, 0},
-      {1'000'000, "{F9}{wait 0.5}{F9}", 1, 1},
+      {forever_us, "{F9}", 1, 0, true},
+      {forever_us, "{F9}{F9}", 1, 1, false},
+      {forever_us, "{F9}{F9}{F9}", 2, 1, true},
+      {1'000'000, "{F9}{wait 2}{F9}", 1, 1, false},
   };
   for (const Case& c : cases) {
     KeyedConsole run(c.keys);
@@ -117,16 +118,19 @@ TEST(ReadingAloud, F9WhileSayingStopsAndOnceSaidReadsAgain) {
     run.take_keys();
     EXPECT_EQ(speech->said.size(), c.said) << c.keys;
     EXPECT_EQ(speech->stops.size(), c.stops) << c.keys;
+    EXPECT_EQ(run.console.reading_on(), c.on) << c.keys;
   }
 }
 
-TEST(ReadingAloud, AKeyThatChangesTheScreenStopsTheReadingAndOneThatDoesNotLetsItGoOn) {
+TEST(ReadingAloud, AKeyThatChangesTheScreenStopsTheSayingOnlyToReadWhatItBrought) {
   struct Case {
     const char* name;
     bool key_changes_screen;
     std::size_t stops;
+    Texts said;
   };
-  for (const Case& c : {Case{"changes", true, 1}, Case{"changes nothing", false, 0}}) {
+  for (const Case& c :
+       {Case{"changes", true, 1, {"TEXT", "NEXT"}}, Case{"changes nothing", false, 0, {"TEXT"}}}) {
     KeyedConsole run("{F9}x{wait 1}");
     auto speech = record_speech(run.console);
     run.console.put_text_at(1, 1, "TEXT");
@@ -134,21 +138,107 @@ TEST(ReadingAloud, AKeyThatChangesTheScreenStopsTheReadingAndOneThatDoesNotLetsI
       if (c.key_changes_screen) run.console.put_text_at(2, 1, "NEXT");
     });
     EXPECT_EQ(speech->stops.size(), c.stops) << c.name;
-    EXPECT_EQ(run.console.reading_on(), !c.key_changes_screen) << c.name;
+    EXPECT_EQ(speech->texts(), c.said) << c.name;
+    EXPECT_TRUE(run.console.reading_on()) << c.name;
   }
 }
 
-TEST(ReadingAloud, AScreensOwnReadingHoldsUntilAKeyChangesTheScreen) {
-  KeyedConsole run("{F9}{F9}y{F9}{F9}x{F9}");
+TEST(ReadingAloud, WhileOnEachLookForAKeySaysWhatIsNew) {
+  struct Case {
+    const char* name;
+    // What each key draws: rows written from row 1 down (an empty row left as it is), or a told
+    // reading.
+    std::vector<Texts> screens;
+    std::vector<std::string> told;
+    Texts said;
+    bool key_clears_screen = true;
+  };
+  const Case cases[] = {
+      {"a new screen: the whole of it",
+       {{"TITLE", "first line", "second line"}, {"OTHER", "new words", "more words"}},
+       {"", ""},
+       {"TITLE first line second line", "OTHER new words more words"}},
+      {"one row of many changed: that row alone",
+       {{"QUESTION 1", "SCORE 0", "WHO SAID IT?", "A. Quarle"}, {"", "SCORE 1", "", "", "CORRECT"}},
+       {"", ""},
+       {"QUESTION 1. SCORE 0. WHO SAID IT? A. Quarle", "SCORE 1. CORRECT"},
+       false},
+      {"a screen that tells its reading: that reading",
+       {{"MENU", "ONE"}, {"GAMES", "TWO"}},
+       {"MENU. ONE", "GAMES MENU. TWO"},
+       {"MENU. ONE", "GAMES MENU. TWO"}},
+      {"nothing changed: nothing said", {{"SAME"}, {"SAME"}}, {"", ""}, {"SAME"}},
+  };
+  for (const Case& c : cases) {
+    KeyedConsole run("{F9}x");
+    auto speech = record_speech(run.console);
+    std::size_t shown = 0;
+    const auto draw = [&] {
+      const Texts& rows = c.screens[shown];
+      for (std::size_t row = 0; row < rows.size(); ++row)
+        if (!rows[row].empty()) run.console.put_text_at(static_cast<int>(row) + 1, 1, rows[row]);
+      if (!c.told[shown].empty()) run.console.set_reading(c.told[shown]);
+      ++shown;
+    };
+    draw();
+    run.take_keys([&](const std::string& key) {
+      if (key != "x") return;
+      if (c.key_clears_screen) run.console.clear_screen();
+      draw();
+    });
+    EXPECT_EQ(speech->texts(), c.said) << c.name;
+  }
+}
+
+TEST(ReadingAloud, TheBoxOnTopIsReadAloneAndFirstAndF9AgainReadsTheScreenUnderIt) {
+  KeyedConsole run("{F9}h{F9}x{F9}");
   auto speech = record_speech(run.console);
-  speech->saying_us = 0;  // each is said at once, so every F9 reads
-  run.console.put_text_at(1, 1, "DRAWN");
-  run.console.set_reading("TOLD");
-  run.console.put_text_at(2, 1, "AFTER");  // drawn before any key: the reading still holds
+  speech->saying_us = 0;
+  run.console.put_text_at(1, 1, "THE QUESTION SCREEN");
+  run.console.put_text_at(12, 1, "Press H for help, Esc to leave");
+  run.console.set_reading("WHO SAID IT? A. Quarle. B. Ebbet");
   run.take_keys([&](const std::string& key) {
-    if (key == "x") run.console.put_text_at(3, 1, "ANSWER");
+    if (key == "h") {  // a help box over the middle of the screen
+      run.console.put_text_at(10, 20, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+      run.console.put_text_at(11, 20, "\xB3   HELP   \xB3");
+      run.console.put_text_at(12, 20, "\xB3 Press a  \xB3");
+      run.console.put_text_at(13, 20, "\xB3 key.     \xB3");
+      run.console.put_text_at(14, 20, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+      run.console.set_reading_box(10, 20, 14, 31);
+    }
+    if (key == "x") {  // the box put away, the screen under it restored
+      for (int row = 10; row <= 14; ++row) run.console.put_text_at(row, 20, "            ");
+      run.console.put_text_at(12, 1, "Press H for help, Esc to leave");
+    }
   });
-  EXPECT_EQ(speech->texts(), (Texts{"TOLD", "TOLD", "TOLD", "TOLD", "DRAWN. AFTER. ANSWER"}));
+  EXPECT_EQ(speech->texts(),
+            (Texts{"WHO SAID IT? A. Quarle. B. Ebbet", "HELP. Press a key.",
+                   "WHO SAID IT? A. Quarle. B. Ebbet", "Press H for help, Escape to leave"}));
+  EXPECT_FALSE(run.console.reading_on());
+}
+
+TEST(ReadingAloud, StartedOnByTheSettingItSaysHowToTurnItOffBeforeTheFirstScreen) {
+  KeyedConsole run("x");
+  auto speech = record_speech(run.console);
+  run.console.start_reading("Reading aloud is on. F9 turns it off.");
+  run.console.put_text_at(1, 1, "MAIN MENU");
+  run.take_keys();
+  EXPECT_EQ(speech->texts(), Texts{"Reading aloud is on. F9 turns it off. MAIN MENU"});
+}
+
+TEST(ReadingAloud, WithoutAVoiceF9BeepsOnce) {
+  struct Mute : testing::SpeechRecorder {
+    bool has_voice() override { return false; }
+  };
+  for (const bool voice : {true, false}) {
+    KeyedConsole run("{F9}");
+    auto sink = voice ? std::make_shared<testing::SpeechRecorder>() : std::make_shared<Mute>();
+    run.console.speech().set_sink(sink);
+    run.console.put_text_at(1, 1, "TEXT");
+    run.take_keys();
+    EXPECT_EQ(run.console.speaker().busy_until() > 0, !voice) << voice;
+    EXPECT_EQ(sink->texts(), Texts{"TEXT"}) << voice;  // the message of the host still comes
+  }
 }
 
 TEST(ReadingAloud, AMovingFocusIsSaidOnlyWhenReadingWasStartedOnThatScreen) {
@@ -182,7 +272,7 @@ TEST(ReadingAloud, AMovingFocusIsSaidOnlyWhenReadingWasStartedOnThatScreen) {
   }
 }
 
-TEST(ReadingAloud, ReadingStartedOnTheScreensRowsDoesNotFollowAFocus) {
+TEST(ReadingAloud, ReadingStartedOnTheScreensRowsReadsTheScreensOwnReadingOnceItTells) {
   KeyedConsole run("x{F9}{Down}");
   auto speech = record_speech(run.console);
   run.console.set_reading("MENU. ONE");
@@ -190,7 +280,8 @@ TEST(ReadingAloud, ReadingStartedOnTheScreensRowsDoesNotFollowAFocus) {
     run.console.put_text_at(1, 1, "MENU TWO");  // the key changed the screen: "MENU. ONE" is old
     if (key != "x") run.console.move_reading("MENU. TWO", "TWO");
   });
-  EXPECT_EQ(speech->texts(), Texts{"MENU TWO"});
+  // The focus moved on a reading it was not started on: the menu's whole reading, not "TWO".
+  EXPECT_EQ(speech->texts(), (Texts{"MENU TWO", "MENU. TWO"}));
 }
 
 }  // namespace

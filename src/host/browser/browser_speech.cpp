@@ -43,6 +43,7 @@ class BrowserSpeech : public SpeechSink {
   }
   void stop(TimeUs) override { tw_page_stop_speaking(); }
   bool speaking(TimeUs) override { return tw_page_speaking() != 0; }
+  bool has_voice() override { return tw_page_speech_available() != 0; }
 };
 
 }  // namespace

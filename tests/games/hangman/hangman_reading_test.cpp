@@ -24,9 +24,13 @@ TEST(HangmanReading, TheWordSoFarWhileGuessingAndTheDefinitionAfter) {
   // again. After the last letter the choice box takes D for the definition.
   harness.run(hangman_game,
               "{Enter}{wait 2}{F9}A{wait 4}{F9}R{wait 4}N{wait 4}C{wait 4}H{wait 10}D{F9}{Esc}");
-  EXPECT_EQ(speech->texts(), (std::vector<std::string>{"blank, blank, blank, blank, blank",
-                                                       "blank, A, blank, blank, blank",
-                                                       "RANCH. Where the men work the harvest."}));
+  // Reading on, the guess's message and the word asked again; F9 off, and on again on the
+  // definition, which Esc leaves for the game's menu.
+  EXPECT_EQ(speech->texts(),
+            (std::vector<std::string>{
+                "blank, blank, blank, blank, blank", "A. Saved from danger again!",
+                "blank, A, blank, blank, blank", "RANCH. Where the men work the harvest.",
+                "LOOKOUT TOBRIK MENU. PLAY THE GAME"}));
 }
 
 }  // namespace
