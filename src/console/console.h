@@ -187,7 +187,7 @@ class Console {
   SpeechPort& speech() { return speech_; }
   // What F9 reads of the screen as drawn now (code page 437, one line). Once a key or click has
   // changed the screen it no longer holds, and F9 reads the screen's text rows instead.
-  void set_reading(std::string text) { reading_.publish(std::move(text)); }
+  void set_reading(std::string text) { reading_.publish(*this, std::move(text)); }
   // The screen moved its focus (a menu's bar): `text` is what F9 now reads, and when the reading
   // was started on this screen, `focus` is said at once.
   void move_reading(std::string text, std::string_view focus) {
@@ -195,7 +195,7 @@ class Console {
   }
   // The same screen told again after it redrew itself unchanged (a menu after a key it refuses):
   // what F9 reads stays what it told, and a reading started on it keeps following it.
-  void renew_reading(std::string text) { reading_.renew(std::move(text)); }
+  void renew_reading(std::string text) { reading_.renew(*this, std::move(text)); }
   // A framed box just drawn on the active page over the screen (rows and columns of its frame):
   // while it stays, it is read alone and first, and F9 again reads the screen under it.
   void set_reading_box(int top, int left, int bottom, int right) {

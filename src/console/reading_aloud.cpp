@@ -28,23 +28,24 @@ std::string changed_rows(const std::vector<std::string>& before,
 
 }  // namespace
 
-void ReadingAloud::publish(std::string text) {
+void ReadingAloud::publish(const Console& console, std::string text) {
+  published_rows_ = visible_text_rows(console);
   published_ = std::move(text);
   published_void_ = false;
   ++published_serial_;
   published_stamp_.reset();
 }
 
-void ReadingAloud::renew(std::string text) {
+void ReadingAloud::renew(const Console& console, std::string text) {
   // Still the same screen: the publication keeps its serial, so a reading started on it follows.
   const std::uint64_t serial = published_serial_;
-  publish(std::move(text));
+  publish(console, std::move(text));
   published_serial_ = serial;
 }
 
 void ReadingAloud::move_focus(Console& console, std::string text, std::string_view focus) {
   const std::uint64_t serial = published_serial_;
-  renew(std::move(text));
+  renew(console, std::move(text));
   SpeechSink* sink = console.speech().sink();
   if (on_ && sink != nullptr && serial != 0 && said_publication_ == serial) {
     say(console, *sink, focus);
@@ -64,8 +65,12 @@ void ReadingAloud::start(std::string notice) {
   notice_ = std::move(notice);
 }
 
-bool ReadingAloud::published_current(const Console& console) const {
-  return published_serial_ != 0 && !published_stamp_.changed(console.change_count());
+bool ReadingAloud::published_current(const Console& console,
+                                     const std::vector<std::string>& rows) const {
+  if (published_serial_ == 0) return false;
+  // Unchanged since it told, or back to the words it told them on (a help page put away).
+  return !published_stamp_.changed(console.change_count()) ||
+         (!published_void_ && rows == published_rows_);
 }
 
 std::optional<ScreenBox> ReadingAloud::box_on_top(const Console& console) const {
@@ -112,13 +117,20 @@ std::optional<std::string> ReadingAloud::news(Console& console) {
     said_publication_ = published_serial_;
     return join_rows(rows_around_box(console, *box).inside);
   }
-  const bool current = published_current(console);
+  const bool current = published_current(console, rows);
   if (current && said_publication_ != published_serial_) {
     said_publication_ = published_serial_;
     said_rows_ = std::move(rows);
     return published_;
   }
+  // Rows that change with no key taken since the last look (a blinking mark, a clock) are not news.
+  const bool input_came = input_since_look_;
+  input_since_look_ = false;
   if (rows == said_rows_) return std::nullopt;
+  if (!input_came && !said_rows_.empty()) {
+    said_rows_ = std::move(rows);
+    return std::nullopt;
+  }
   if (box_put_away && current) {  // back on the screen under the box
     said_rows_ = std::move(rows);
     return published_;
@@ -146,6 +158,7 @@ void ReadingAloud::say(Console& console, SpeechSink& sink, std::string_view text
 }
 
 void ReadingAloud::input_taken(std::uint64_t change_count) {
+  input_since_look_ = true;
   published_stamp_.input_taken(change_count);
   reading_stamp_.input_taken(change_count);
 }

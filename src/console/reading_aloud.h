@@ -37,10 +37,10 @@ class InputChangeStamp {
 
 class ReadingAloud {
  public:
-  void publish(std::string text);
+  void publish(const Console& console, std::string text);
   void move_focus(Console& console, std::string text, std::string_view focus);
   // Publishes again as the same publication (its serial kept), saying nothing.
-  void renew(std::string text);
+  void renew(const Console& console, std::string text);
   // A box drawn on top of the screen (a help box, a message, a game's end box): read alone and
   // first while its frame stays on the screen.
   void note_box(const ScreenBox& box);
@@ -61,12 +61,13 @@ class ReadingAloud {
   std::optional<std::string> news(Console& console);
   // The box on top, when its frame is still shown.
   std::optional<ScreenBox> box_on_top(const Console& console) const;
-  bool published_current(const Console& console) const;
+  bool published_current(const Console& console, const std::vector<std::string>& rows) const;
 
   std::string published_;
   std::uint64_t published_serial_ = 0;  // 0: nothing published
   InputChangeStamp published_stamp_;
   bool published_void_ = false;
+  std::vector<std::string> published_rows_;  // the screen's rows when it told
   ScreenBox box_;
   std::uint64_t box_serial_ = 0;  // 0: no box noted
   bool on_ = false;
@@ -77,6 +78,7 @@ class ReadingAloud {
   bool box_read_shown_ = false;         // the box on top was shown at the last look
   std::vector<std::string> said_rows_;  // the screen's rows when last read
   InputChangeStamp reading_stamp_;
+  bool input_since_look_ = false;  // a key or click taken since the rows were last compared
 };
 
 }  // namespace tw

@@ -202,7 +202,9 @@ std::string spoken_keys(std::string_view text) {
   }};
   std::string spoken(text);
   for (const Spoken& key : keys) spoken = std::regex_replace(spoken, key.written, key.said);
-  return collapsed(spoken);
+  // A mark taken away before a full stop leaves no blank in front of it.
+  static const std::regex blank_before_stop(" +([.,;:!?])");
+  return collapsed(std::regex_replace(collapsed(spoken), blank_before_stop, "$1"));
 }
 
 }  // namespace tw

@@ -33,6 +33,7 @@ void draw_message_box(Session& session, const MessageBox& message) {
   Console& console = session.console;
   set_text_colours(session);
   draw_box(session, message.top, message.left, message.bottom, message.right);
+  console.set_reading_box(message.top, message.left, message.bottom, message.right);
   for (const MessageLine& line : {message.first, message.second})
     if (!line.text.empty()) console.put_text_at(line.row, line.column, line.text);
 }

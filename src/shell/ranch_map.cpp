@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/spoken_text.h"
 #include "shell/ranch_regions.h"
 #include "toolkit/items.h"
 #include "toolkit/keys.h"
@@ -73,6 +74,23 @@ struct RanchMap {
     xor_cursor();
   }
 
+  // The place under the cursor as its description names it ("THE BARN"), and where the cursor
+  // stands in steps from the map's top left corner.
+  std::string spoken_place() const {
+    const std::string& description = descriptions[static_cast<std::size_t>(ranch_region(x, y))];
+    const std::string place = description.substr(0, description.find('.'));
+    const std::string part = ranch_region_part(x, y);
+    return place + (part.empty() ? "" : ", " + part) + ", " +
+           std::to_string((x - ranch_cursor_min_x) / ranch_cursor_step_x + 1) + " across, " +
+           std::to_string((y - ranch_cursor_min_y) / ranch_cursor_step_y + 1) + " down";
+  }
+
+  std::string spoken_map() const {
+    return join_spoken({"RANCH MAP", spoken_place(),
+                        "The arrow keys move the cursor, Enter describes the place, S searches "
+                        "for the treasure, Esc leaves"});
+  }
+
   void step(int dx, int dy) {
     int new_x = x + dx;
     int new_y = y + dy;
@@ -81,6 +99,7 @@ struct RanchMap {
     if (new_y < ranch_cursor_min_y) new_y = ranch_cursor_max_y;
     if (new_y > ranch_cursor_max_y) new_y = ranch_cursor_min_y;
     move_to(new_x, new_y);
+    console.move_reading(spoken_map(), spoken_place());
     console.delay_steps(pause_steps(move_pause_per_speed));
   }
 
@@ -134,6 +153,7 @@ struct RanchMap {
 RanchMapEnd ranch_map(Session& session) {
   RanchMap map(session);
   map.open();
+  session.console.set_reading(map.spoken_map());
   for (;;) {
     switch (upper_case(wait_key(session))) {
       case key_esc: return RanchMapEnd::maps_menu;

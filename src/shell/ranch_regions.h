@@ -3,6 +3,8 @@
 // the map screen that the ranch picture must fit around. Shared by the ranch map screen and the
 // data builder, which checks the ranch picture against the same table.
 
+#include <string>
+
 namespace tw {
 
 inline constexpr int ranch_region_count = 7;   // descriptions 1-7 of RANCH.NTS
@@ -10,6 +12,10 @@ inline constexpr int ranch_fields_region = 7;  // everything outside the six pla
 
 // The description region under the map cursor whose top-left corner is at pixel (x, y).
 int ranch_region(int x, int y);
+
+// Where in its place that position lies, for reading aloud: "top middle", "centre", "bottom
+// left"; empty in the fields, which have no bounds.
+std::string ranch_region_part(int x, int y);
 
 // The map cursor: a block of 11 x 13 pixels captured from the picture at its start position, moved
 // in steps of 4 pixels across and 2 down over x 2..202 and y 1..187.

@@ -94,16 +94,18 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
        {"THE VALLEY OF THE VELLING.* Press any key.*"}},
       {"plot swap: the twelve events with their letters",
        games + start_game + "{F9}",
-       {"A\\. .+\\. B\\. .+\\. C\\. .+ K\\. .+\\. L\\. .+"}},
+       {"Correct so far: [0-9]+ of 12\\. Swaps: 0\\. .* A\\. .+\\. B\\. .+\\. C\\. .+ K\\. .+\\. "
+        "L\\. .+"}},
       {"match maker: the first card",
        games + "{Down}" + start_game + "1{Enter}{F9}",
-       {not_a_fallback + "[^0-9]+"}},
+       {"First card, 1: [^0-9]+\\. Second Card No\\. Now choose a second card"}},
       {"match maker: the two cards",
        games + "{Down}" + start_game + "1{Enter}2{Enter}{F9}",
        {not_a_fallback + ".+[.!?] .+"}},
       {"quotation quiz: the quotation and its four names",
        games + "{Down}{Down}" + start_game + "{F9}",
-       {".+[.!?'\"] A\\. [^.]+\\. B\\. [^.]+\\. C\\. [^.]+\\. D\\. [^.]+"}},
+       {"Question 1 of [0-9]+\\. Score 0 of 0\\. .+[.!?'\"] A\\. [^.]+\\. B\\. [^.]+\\. C\\. "
+        "[^.]+\\. D\\. [^.]+"}},
       {"missing words: the page, its gaps read as blank",
        games + "{Down}{Down}{Down}" + start_game + "{F9}",
        {not_a_fallback + ".* blank[ .,;:].*"},
@@ -114,10 +116,13 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
        {"(?!.*_).*Press Space to roll the dice.*"}},
       {"hangman: the word so far",
        games + "{Down}{Down}{Down}{Down}{Down}" + start_game + "{F9}",
-       {"(blank, )+blank"}},
+       {"Word so far: (blank, )+blank\\. Wrong letters: none\\. Guesses left: 5\\. Guess a "
+        "letter\\."}},
       {"hangman: a letter found",
        games + "{Down}{Down}{Down}{Down}{Down}" + start_game + "E{wait 5}{F9}",
-       {"(blank|[A-Z])(, (blank|[A-Z]))*, E(, (blank|[A-Z]))*|E(, (blank|[A-Z]))+"}},
+       {"Word so far: ((blank|[A-Z])(, (blank|[A-Z]))*, E(, (blank|[A-Z]))*|E(, "
+        "(blank|[A-Z]))+)\\. "
+        "Wrong letters: none\\. Guesses left: 5\\. Guess a letter\\."}},
   };
   const fs::path dir = tw::testing::fresh_test_directory();
   int n = 0;

@@ -213,7 +213,9 @@ TEST(ReadingAloud, TheBoxOnTopIsReadAloneAndFirstAndF9AgainReadsTheScreenUnderIt
   });
   EXPECT_EQ(speech->texts(),
             (Texts{"WHO SAID IT? A. Quarle. B. Ebbet", "HELP. Press a key.",
-                   "WHO SAID IT? A. Quarle. B. Ebbet", "Press H for help, Escape to leave"}));
+                   "WHO SAID IT? A. Quarle. B. Ebbet",  // back on the words it told its reading on:
+                                                        // that reading
+                   "WHO SAID IT? A. Quarle. B. Ebbet"}));
   EXPECT_FALSE(run.console.reading_on());
 }
 

@@ -59,6 +59,7 @@ TEST(SpokenText, KeyNamesAreSpokenAndTheMarksAroundWordsLeftOut) {
   const Case cases[] = {
       {"press <Enter> to go on", "press Enter to go on"},
       {"<< SCORE >> 4", "SCORE 4"},
+      {"<< SCORE >>. Questions", "SCORE. Questions"},
       {"Ctrl-S saves, CTRL+P prints", "Control S saves, Control P prints"},
       {"^S to stop", "Control S to stop"},
       {"PgDn Next  PgUp Back  Esc Exit", "Page Down Next Page Up Back Escape Exit"},

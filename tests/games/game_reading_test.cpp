@@ -48,7 +48,9 @@ TEST(GameReading, TheBoardGameReadsTheStatementAsked) {
   ASSERT_TRUE(harness.play_from(2, {2}, " x{F9}{Esc}").returned);
   const std::string& statement =
       harness.visit.data.deck[static_cast<std::size_t>(harness.visit.question_cursor)].text;
-  EXPECT_EQ(speech->texts(), std::vector<std::string>{join_spoken({statement})});
+  EXPECT_EQ(speech->texts(),
+            std::vector<std::string>{join_spoken({"You threw 2", "On square 4 of 47", "A question",
+                                                  statement, "True or False, T or F"})});
 }
 
 }  // namespace

@@ -80,11 +80,27 @@ GameEnd BoardPlay::play_turns() {
   }
 }
 
+std::string BoardPlay::spoken_square(int square) {
+  if (square == start_square) return "On the start";
+  return "On square " + std::to_string(square) + " of " + std::to_string(finish_square);
+}
+
+std::string BoardPlay::spoken_news_and(std::vector<std::string> asked) {
+  std::vector<std::string> parts = std::move(heard_);
+  heard_.clear();
+  parts.insert(parts.end(), asked.begin(), asked.end());
+  return join_spoken(parts);
+}
+
 BoardPlay::TurnEnd BoardPlay::turn() {
   for (;;) {
     draw_prompt_frame();
     console_.put_text_at(15, 15, "Press Space");
     console_.put_text_at(16, 12, "to roll the dice.");
+    // Where the token stands, unless what happened since the last throw ended by saying it.
+    console_.set_reading(spoken_news_and({heard_.empty() ? spoken_square(position) : "",
+                                          "Throws so far: " + std::to_string(throws),
+                                          "Press Space to roll the dice"}));
     const char key = blink_token_until_key(token_shown_pause, token_hidden_pause);
     if (key == key_esc) return TurnEnd::abandoned;
     if (key != key_ctrl_s) break;
@@ -93,7 +109,9 @@ BoardPlay::TurnEnd BoardPlay::turn() {
   throw_die();
   clear_prompt_area();
   ++throws;
+  heard_.push_back("You threw " + std::to_string(die));
   if (position + die > finish_square) {
+    heard_.push_back("You must throw the exact number. Try again!");
     console_.beep();
     open_message_box();
     console_.put_text_at(14, 5, "You must throw the exact number.");
@@ -105,6 +123,7 @@ BoardPlay::TurnEnd BoardPlay::turn() {
   previous = position;
   position += die;
   move_token();
+  heard_.push_back(spoken_square(position));
   return resolve_square();
 }
 
@@ -183,10 +202,15 @@ void BoardPlay::good_event(const BoardEvent& event) {
   console_.put_text_at(16, 5,
                        event.count == 1 ? std::string("Go to the Finish!")
                                         : "Go forward " + number_text(event.count) + " spaces.");
+  heard_.push_back(
+      join_spoken({std::string(event.text),
+                   event.count == 1 ? std::string("Go to the Finish!")
+                                    : "Go forward " + std::to_string(event.count) + " spaces."}));
   previous = position;
   position = on_board(position + event.count);
   close_message_box_before_move();
   move_token();
+  heard_.push_back(spoken_square(position));
 }
 
 void BoardPlay::bad_event(const BoardEvent& event) {
@@ -195,10 +219,13 @@ void BoardPlay::bad_event(const BoardEvent& event) {
   open_message_box();
   write_event_text(event);
   console_.put_text_at(16, 5, "Go back " + number_text(event.count) + " spaces.");
+  heard_.push_back(join_spoken(
+      {std::string(event.text), "Go back " + std::to_string(event.count) + " spaces."}));
   previous = position;
   position = on_board(position - event.count);
   close_message_box_before_move();
   move_token();
+  heard_.push_back(spoken_square(position));
 }
 
 bool BoardPlay::ask_question() {
@@ -207,7 +234,7 @@ bool BoardPlay::ask_question() {
   open_message_box();
   write_event_text({statement.text, 0});
   console_.put_text_at(16, 5, "True or False (T/F)?");
-  console_.set_reading(join_spoken({statement.text}));
+  console_.set_reading(spoken_news_and({"A question", statement.text, "True or False, T or F"}));
   char answer = 0;
   for (;;) {
     const char key = blink_token_until_key(question_blink_pause, question_blink_pause);
@@ -225,14 +252,17 @@ bool BoardPlay::ask_question() {
   if (right) {
     console_.put_text_at(14, 12, "CORRECT!!");
     console_.put_text_at(16, 9, "Move ahead 2 spaces.");
+    heard_.push_back(std::string(1, answer) + ": correct! Move ahead 2 spaces.");
     position = on_board(position + 2);
   } else {
     console_.put_text_at(14, 12, "WRONG!");
     console_.put_text_at(16, 9, "Go back 2 spaces.");
+    heard_.push_back(std::string(1, answer) + ": wrong! Go back 2 spaces.");
     position = on_board(position - 2);
   }
   close_message_box_before_move();
   move_token();
+  heard_.push_back(spoken_square(position));
   return true;
 }
 
@@ -284,6 +314,9 @@ void BoardPlay::finish_screen() {
   console_.put_text_at(14, 25, "RATING: ");
   console_.put_text_at(14, 34, rating_word(rating_for(throws)));
   console_.put_text_at(25, 26, " PRESS ANY KEY TO CONTINUE ");
+  console_.set_reading(spoken_news_and(
+      {"You reached the Finish", "Moves taken: " + std::to_string(throws),
+       "Rating: " + std::string(rating_word(rating_for(throws))), "Press any key to continue"}));
   wait_key(session_);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "games/board/board_data.h"
@@ -52,6 +53,10 @@ class BoardPlay {
   int die = 0;
 
  private:
+  // What happened since the game last asked, said with what it asks next.
+  std::vector<std::string> heard_;
+  std::string spoken_news_and(std::vector<std::string> asked);
+  static std::string spoken_square(int square);
   enum class TurnEnd { next_turn, finished, abandoned };
 
   TurnEnd turn();

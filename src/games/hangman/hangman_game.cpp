@@ -27,13 +27,16 @@ enum class Next { next_word, menu };
 // After a word: its definition, the next word, or the menu.
 enum class Choice { definition, next_word, menu };
 
-Choice choice_box(Session& session, WordEnd end) {
+Choice choice_box(Session& session, WordEnd end, const std::string& word) {
   Console& console = session.console;
   draw_box(session, 2, 9, 10, 33);
   console.put_text_at(4, 10,
                       end == WordEnd::won ? "  <D> FOR DEFINITION" : "   <D> FOR DEFINITION");
   console.put_text_at(6, 10, "    <Esc> FOR MENU");
   console.put_text_at(8, 10, " ANY KEY FOR NEXT WORD");
+  console.set_reading(join_spoken(
+      {end == WordEnd::won ? "Well done! You have saved Tobrik!" : "You have failed. Tobrik dies!",
+       "The word was " + word, "D for definition", "Escape for menu", "Any key for next word"}));
   const char key = upper_case(wait_key(session));
   if (key == 'D') return Choice::definition;
   if (key == key_esc) return Choice::menu;
@@ -84,7 +87,7 @@ void play_game(Session& session) {
     report_answer(session, {"hangman", record::item_slug(entry.word),
                             end == WordEnd::won ? record::Grade::good : record::Grade::again, 0,
                             std::nullopt});
-    const Choice choice = choice_box(session, end);
+    const Choice choice = choice_box(session, end, entry.word);
     if (choice == Choice::menu) return;
     if (choice == Choice::definition && definition_screen(session, entry) == Next::menu) return;
   }

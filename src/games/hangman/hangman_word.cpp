@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/errors.h"
+#include "console/spoken_text.h"
 #include "games/game_reading.h"
 #include "games/game_services.h"
 #include "games/hangman/hangman_layout.h"
@@ -92,7 +93,10 @@ class WordRound {
   char get_guess() {
     for (;;) {
       write_message(10, "Guess a letter.");
-      console_.set_reading(spoken_word_so_far(word_, guessed_));
+      console_.set_reading(join_spoken(
+          {"Word so far: " + spoken_word_so_far(word_, guessed_),
+           "Wrong letters: " + spoken_wrong_letters(),
+           "Guesses left: " + std::to_string(wrong_guess_limit - wrong_), "Guess a letter."}));
       const char key = wait_key(session_);
       if (key == key_ctrl_s) {
         toggle_sound(session_, sound_row, sound_column);
@@ -123,7 +127,11 @@ class WordRound {
 
   void right_guess() {
     play_tune_if_sound(session_, right_tune);
-    write_message(10, right_messages[static_cast<std::size_t>(random_whole(session_, 4) - 1)]);
+    const std::string_view message =
+        right_messages[static_cast<std::size_t>(random_whole(session_, 4) - 1)];
+    write_message(10, message);
+    console_.set_reading(
+        join_spoken({std::string(1, guessed_.back()) + " is in the word", std::string(message)}));
     console_.wait_seconds(3);
   }
 
@@ -133,6 +141,8 @@ class WordRound {
         wrong_messages[static_cast<std::size_t>(random_whole(session_, 4) - 1)];
     write_message((40 - static_cast<int>(message.size())) / 2, message);
     move_figure();
+    console_.set_reading(
+        join_spoken({std::string(1, guess) + " is not in the word", std::string(message)}));
     console_.wait_seconds(2);
   }
 
@@ -196,6 +206,17 @@ class WordRound {
     }
     console_.put_text_at(word_row, column, std::string(spelled.size(), ' '));
     console_.put_text_at(word_row, column, spelled);
+  }
+
+  // The letters guessed that the word does not hold, in the order guessed: "X, Q", or "none".
+  std::string spoken_wrong_letters() const {
+    std::string wrong;
+    for (const char letter : guessed_) {
+      if (word_.find(letter) != std::string::npos) continue;
+      if (!wrong.empty()) wrong += ", ";
+      wrong += letter;
+    }
+    return wrong.empty() ? "none" : wrong;
   }
 
   Session& session_;

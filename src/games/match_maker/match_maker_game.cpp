@@ -58,6 +58,7 @@ struct MatchMakerGame {
   std::vector<std::int16_t> saved_panel;
   std::int16_t matches_made = 0, turns_taken = 0, match_points = 0, penalty = 0;
   std::array<bool, match_cards + 1> turned{};  // board positions shown in an earlier turn
+  std::string last_result;  // the last pair's result, said with the next turn's prompt
 
   explicit MatchMakerGame(Session& s) : session(s), console(s.console) {}
 
@@ -178,10 +179,25 @@ struct MatchMakerGame {
       }
   }
 
+  // The numbers of the cards still on the board: "1, 2, 5".
+  std::string spoken_cards_in_play() const {
+    std::string cards;
+    for (int card = 1; card <= match_cards; ++card) {
+      if (!deal.in_play[card]) continue;
+      if (!cards.empty()) cards += ", ";
+      cards += std::to_string(card);
+    }
+    return cards;
+  }
+
   // One turn; returns the end of the game when it ends here.
   std::optional<GameEnd> turn() {
     show_prompt({18, 46, "Card No."}, 15, {20, 40, "Type a card number and press <Enter>"},
                 {21, 49, "or press <Esc> to quit."});
+    console.set_reading(
+        join_spoken({last_result, "Cards on the board: " + spoken_cards_in_play(), "Card No.",
+                     "Type a card number and press <Enter> or press <Esc> to quit."}));
+    last_result.clear();
     const std::optional<ChosenCard> first_choice = ask_card(true, 0);
     if (!first_choice) {
       if (confirm_quit()) return GameEnd::quit;
@@ -194,7 +210,9 @@ struct MatchMakerGame {
 
     show_prompt({18, 40, "Second Card No."}, 0, {20, 40, "Now choose a second card in"},
                 {21, 46, "the same way."});
-    console.set_reading(join_spoken({deal.cards[first.number]}));
+    console.set_reading(join_spoken(
+        {"First card, " + std::to_string(first.number) + ": " + deal.cards[first.number],
+         "Second Card No.", "Now choose a second card"}));
     const ChosenCard second = *ask_card(false, first.number);  // the second field has no way out
     second_card_tones();
     show_chosen(second, second_panel);
@@ -204,7 +222,10 @@ struct MatchMakerGame {
     console.put_text_at(19, 40, "Press <Enter> to confirm these two");
     console.put_text_at(20, 40, "cards as a match, or press <Esc>");
     console.put_text_at(21, 40, "to return them to the pile.");
-    console.set_reading(join_spoken({deal.cards[first.number], deal.cards[second.number]}));
+    console.set_reading(join_spoken(
+        {"Second card, " + std::to_string(second.number) + ": " + deal.cards[second.number],
+         "Press <Enter> to confirm these two cards as a match, or press "
+         "<Esc> to return them to the pile."}));
     char key;
     do {
       key = wait_key(session);
@@ -235,6 +256,8 @@ struct MatchMakerGame {
                   board_background);
       }
       restore_panels();
+      last_result = "A match! Matches made: " + std::to_string(matches_made) + " of " +
+                    std::to_string(match_pairs_dealt);
     } else {
       console.beep();
       clear_prompt();
@@ -242,6 +265,8 @@ struct MatchMakerGame {
       console.put_text_at(19, 42, "Sorry! That is not a valid match.");
       console.put_text_at(20, 40, "Press any key to return cards to the");
       console.put_text_at(21, 53, "pile.");
+      console.set_reading(
+          "Sorry! That is not a valid match. Press any key to return cards to the pile.");
       add(penalty, -match_points_each);
       wait_key(session);
       return_cards();

@@ -82,11 +82,24 @@ class MissingWordsGame {
     int gap_number = 0;
     for (int page = 1; page <= page_count_; ++page) {
       draw_page(page);
-      for (int gap = 1; gap <= gaps_.counts[static_cast<std::size_t>(page - 1)]; ++gap) {
+      const int gap_count = gaps_.counts[static_cast<std::size_t>(page - 1)];
+      for (int gap = 1; gap <= gap_count; ++gap) {
         gap_item_ = items.at(record::item_place(passage.file, ++gap_number));
+        // The whole page before its first gap; each gap's sentence after the last answer.
+        console_.set_reading(join_spoken(
+            {result_,
+             gap == 1 ? "Page " + std::to_string(page) + " of " + std::to_string(page_count_) +
+                            ". " + spoken_passage(console_, gaps_, page)
+                      : "",
+             "Gap " + std::to_string(gap) + " of " + std::to_string(gap_count),
+             spoken_gap_sentence(console_, gaps_, page, gap),
+             "Give the first letter of the missing word"}));
+        result_.clear();
         if (!ask_gap(gaps_.at(page, gap))) return show_score();
       }
       console_.put_text_at(25, 23, "      ANY KEY TO CONTINUE        ");
+      console_.set_reading(join_spoken({result_, "Any key to continue"}));
+      result_.clear();
       wait_for_any_key();
     }
     show_score();
@@ -130,7 +143,6 @@ class MissingWordsGame {
     set_reversed_text_colours(session_);
     console_.put_text_at(25, 23, "GIVE FIRST LETTER OF MISSING WORD");
     for (;;) {
-      console_.set_reading(spoken_passage(console_, gaps_, shown_page_));
       std::string key = blink_until_key(gap);
       if (key.size() == 1 && key[0] == key_ctrl_s) {
         console_.set_colour(page_number_colour, 0);
@@ -155,6 +167,7 @@ class MissingWordsGame {
       set_reversed_text_colours(session_);
       console_.put_text_at(23, 22, blanks(38));
       console_.put_text_at(23, 35, "TRY AGAIN");
+      console_.set_reading(join_spoken({key + " is not right", "Try again"}));
     }
   }
 
@@ -213,13 +226,15 @@ class MissingWordsGame {
     second_try_ = false;
     set_reversed_text_colours(session_);
     console_.put_text_at(23, 21, blanks(36));
-    console_.put_text_at(23, 25,
-                         praise.at(static_cast<std::size_t>(random_whole(session_, 4) - 1)));
+    const std::string_view praised =
+        praise.at(static_cast<std::size_t>(random_whole(session_, 4) - 1));
+    console_.put_text_at(23, 25, praised);
     set_text_colours(session_);
     console_.put_text_at(gap.row, gap.column, blanks(passage_layout::slot_width));
     set_reversed_text_colours(session_);
     console_.locate(gap.row, word_column(gap.column, gap.word));
     console_.put_line(gap.word);
+    result_ = join_spoken({"Right: " + gap.word, std::string(trimmed_praise(praised))});
     pause_speed(session_, 300);
   }
 
@@ -239,6 +254,7 @@ class MissingWordsGame {
     tone_if_sound(session_, 75, 6);
     set_reversed_text_colours(session_);
     console_.put_text_at(23, 23, "     OOPS! STILL NOT CORRECT!    ");
+    result_ = join_spoken({"Oops! Still not correct! The word was " + gap.word});
     for (int time = 1; time <= 2; ++time) {
       silence(2);
       console_.put_text_at(gap.row, gap.column, blanks(passage_layout::slot_width));
@@ -256,6 +272,10 @@ class MissingWordsGame {
   void silence(int k) {
     const int ticks = k * session_.config.speed_setting();
     console_.sound_tone(silent_hz, ticks > 0 ? ticks : 0);
+  }
+
+  static std::string_view trimmed_praise(std::string_view text) {
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
   }
 
   void show_score() {
@@ -298,6 +318,7 @@ class MissingWordsGame {
   int right_ = 0;
   bool second_try_ = false;
   int poll_counter_ = 0;
+  std::string result_;  // the last answer's result, said with what the game asks next
 };
 
 }  // namespace

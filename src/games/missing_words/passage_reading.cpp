@@ -1,5 +1,6 @@
 #include "games/missing_words/passage_reading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -13,7 +14,13 @@ constexpr std::string_view placeholder = "_?__?__?_";
 constexpr std::string_view gap_word = "blank";
 }  // namespace
 
-std::string spoken_passage(const Console& console, const PassageGaps& gaps, int page) {
+namespace {
+
+// Stands for the gap being asked until the sentence around it is found.
+constexpr char asked_mark = '\x01';
+
+// The page's text with its gaps read as "blank", the gap `asked` (0 for none) as the mark.
+std::string passage_text(const Console& console, const PassageGaps& gaps, int page, int asked) {
   const std::vector<std::string> screen = visible_text_rows(console);
   std::vector<std::string> rows(screen.begin() + passage_layout::first_row - 1,
                                 screen.begin() + passage_layout::last_row);
@@ -34,14 +41,39 @@ std::string spoken_passage(const Console& console, const PassageGaps& gaps, int 
       const std::size_t after = start + passage_layout::slot_width;
       const bool word_follows =
           after < row.size() && std::isalnum(static_cast<unsigned char>(row[after]));
-      row.replace(start, passage_layout::slot_width,
-                  " " + std::string(gap_word) + (word_follows ? " " : ""));
+      const std::string word = gap == asked ? std::string(1, asked_mark) : std::string(gap_word);
+      row.replace(start, passage_layout::slot_width, " " + word + (word_follows ? " " : ""));
     }
   }
   // The rows of the text area run on as the passage does.
   std::string passage;
   for (const std::string& row : rows) passage += row + " ";
   return join_spoken({passage});
+}
+
+}  // namespace
+
+std::string spoken_passage(const Console& console, const PassageGaps& gaps, int page) {
+  return passage_text(console, gaps, page, 0);
+}
+
+std::string spoken_gap_sentence(const Console& console, const PassageGaps& gaps, int page,
+                                int gap) {
+  std::string passage = passage_text(console, gaps, page, gap);
+  const std::size_t mark = passage.find(asked_mark);
+  if (mark == std::string::npos) return {};
+  // From after the full stop before the gap to the one after it.
+  const auto ends_sentence = [&](std::size_t at) {
+    return (passage[at] == '.' || passage[at] == '!' || passage[at] == '?') &&
+           (at + 1 == passage.size() || passage[at + 1] == ' ');
+  };
+  std::size_t start = mark;
+  while (start > 0 && !ends_sentence(start - 1)) --start;
+  std::size_t end = mark;
+  while (end < passage.size() && !ends_sentence(end)) ++end;
+  std::string sentence = passage.substr(start, std::min(end + 1, passage.size()) - start);
+  sentence.replace(sentence.find(asked_mark), 1, gap_word);
+  return join_spoken({sentence});
 }
 
 }  // namespace tw::missing_words

@@ -14,4 +14,8 @@ namespace tw::missing_words {
 
 std::string spoken_passage(const Console& console, const PassageGaps& gaps, int page);
 
+// The sentence of the page that holds gap `gap`, that gap read as "blank" like any other still to
+// be filled; empty when the gap is not on the screen.
+std::string spoken_gap_sentence(const Console& console, const PassageGaps& gaps, int page, int gap);
+
 }  // namespace tw::missing_words

@@ -112,17 +112,36 @@ struct PlotSwapGame {
     ++swap_count;
   }
 
+  // A box as the player hears it: its letter and its text.
+  static std::string spoken_box(const PlotSwapPuzzle& puzzle, int position) {
+    return std::string(1, plot_swap_box(position).letter) + ". " + puzzle.board[position - 1];
+  }
+
   // Keys until the board is in story order or the player leaves with Esc.
   PuzzleEnd play(PlotSwapPuzzle& puzzle) {
     int first = 0, second = 0;  // positions 1-12, 0 until chosen
     bool redraw = true;
+    std::string swapped;  // what the last swap did, said with the board that follows
+    int read_box = 0;     // the box Down and Right last read, 0 before any
     for (;;) {
       if (redraw) {
-        if (draw_board(puzzle) == plot_swap_boxes) return PuzzleEnd::won;
+        const int correct = draw_board(puzzle);
+        if (correct == plot_swap_boxes) return PuzzleEnd::won;
         redraw = false;
+        console.set_reading(join_spoken({swapped,
+                                         "Correct so far: " + std::to_string(correct) + " of " +
+                                             std::to_string(plot_swap_boxes),
+                                         "Swaps: " + std::to_string(swap_count), first_prompt,
+                                         spoken_lettered(puzzle.board)}));
+        swapped.clear();
       }
-      console.set_reading(spoken_lettered(puzzle.board));
       char key = wait_key(session);
+      // Down and Right choose nothing (their codes are no letter from A to L): with reading on
+      // they say the boxes one by one.
+      if (session.key.extended && (key == scan_down || key == scan_right)) {
+        read_box = read_box % plot_swap_boxes + 1;
+        console.move_reading(spoken_lettered(puzzle.board), spoken_box(puzzle, read_box));
+      }
       if (key == key_ctrl_s) {
         // The status colours stay in force for the messages that follow.
         set_colours(console, status_line_colours);
@@ -145,6 +164,8 @@ struct PlotSwapGame {
         } else {
           swap_tones();
           count_swap();
+          swapped = std::string("Swapped ") + plot_swap_box(first).letter + " and " +
+                    plot_swap_box(second).letter;
           std::swap(puzzle.board[first - 1], puzzle.board[second - 1]);
           first = 0;
           second = 0;
@@ -162,11 +183,15 @@ struct PlotSwapGame {
           first = position;
           message(second_prompt);
           highlight(puzzle, position);
+          console.set_reading(
+              join_spoken({"First, " + spoken_box(puzzle, position), second_prompt}));
         } else {
           second = position;
           second_tones();
           message(swap_prompt);
           highlight(puzzle, position);
+          console.set_reading(
+              join_spoken({"Second, " + spoken_box(puzzle, position), swap_prompt}));
         }
       }
     }
@@ -175,6 +200,7 @@ struct PlotSwapGame {
   void congratulate() {
     set_colours(console, notice_colours);
     draw_box(session, 22, 1, 25, 80);
+    console.set_reading_box(22, 1, 25, 80);
     console.put_text_at(23, 30, "Congratulations!");
     console.put_text_at(25, 25, "Press any key to see your score.");
     wait_key(session);

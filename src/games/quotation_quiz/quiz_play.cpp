@@ -79,6 +79,17 @@ void write_choice(Session& session, const Question& question, int position) {
                                   question.names[static_cast<std::size_t>(position - 1)]);
 }
 
+// What the player hears of the score: the status line's words.
+std::string spoken_score(const QuizCounts& counts) {
+  return "Score " + std::to_string(counts.correct) + " of " + std::to_string(counts.asked);
+}
+
+// The choice by its letter and name: "D, Quarle".
+std::string spoken_choice(const Question& question, int position) {
+  return std::string(1, choice_letter(position)) + ", " +
+         question.names[static_cast<std::size_t>(position - 1)];
+}
+
 void clear_message_row(Session& session) {
   session.console.set_colour(4, 0);
   session.console.put_text_at(message_row, 2, std::string(78, ' '));
@@ -94,6 +105,7 @@ void prepare_help_page(Session& session, const QuotationRecord& record) {
   console.set_pages(1, 0);
   set_colours(console, notice_colours);
   draw_box(session, 2, 14, m + 3, 68);
+  console.set_reading_box(2, 14, m + 3, 68);
   console.put_text_at(2, 35, "CONTEXT");
   console.put_text_at(m + 3, 30, "Any Key to continue.  ");
   for (int k = 1; k <= m; ++k)
@@ -131,6 +143,9 @@ Next right_answer(Session& session, QuizCounts& counts, Question& question, int 
   set_colours(console, plain_colours);
   console.put_text_at(prompt_row, prompt_column, "Any Key to continue.  ");
   write_status_line(session, counts);
+  console.set_reading(join_spoken({spoken_choice(question, question.position) + ": right",
+                                   std::string(praise[question.position - 1]), spoken_score(counts),
+                                   "Any key to continue, H for the context"}));
   return after_feedback(session);
 }
 
@@ -146,6 +161,8 @@ std::optional<Next> wrong_answer(Session& session, QuizCounts& counts, Question&
     console.put_text_at(message_row, 20, "Sorry. That's not correct.");
     set_colours(console, plain_colours);
     console.put_text_at(prompt_row, prompt_column, "Try again.");
+    console.set_reading(
+        join_spoken({spoken_choice(question, chosen) + ": not correct", "Try again"}));
     question.retried = true;
     return std::nullopt;
   }
@@ -159,6 +176,10 @@ std::optional<Next> wrong_answer(Session& session, QuizCounts& counts, Question&
   set_colours(console, plain_colours);
   console.put_text_at(prompt_row, prompt_column, "Any key to continue.  ");
   write_status_line(session, counts);
+  console.set_reading(
+      join_spoken({spoken_choice(question, chosen) + ": still not correct",
+                   "The answer was " + spoken_choice(question, question.position),
+                   spoken_score(counts), "Any key to continue, H for the context"}));
   return after_feedback(session);
 }
 
@@ -227,7 +248,9 @@ Next ask_question(Session& session, QuizCounts& counts, QuotationRecord& record,
   set_colours(console, plain_colours);
   for (int position = 1; position <= 4; ++position) write_choice(session, question, position);
   prepare_help_page(session, record);
-  console.set_reading(join_spoken({quotation, spoken_lettered(question.names)}));
+  console.set_reading(
+      join_spoken({"Question " + std::to_string(counts.asked + 1) + " of " + std::to_string(total),
+                   spoken_score(counts), quotation, spoken_lettered(question.names)}));
   return answer_keys(session, counts, question, total);
 }
 

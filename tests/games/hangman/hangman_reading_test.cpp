@@ -28,9 +28,12 @@ TEST(HangmanReading, TheWordSoFarWhileGuessingAndTheDefinitionAfter) {
   // definition, which Esc leaves for the game's menu.
   EXPECT_EQ(speech->texts(),
             (std::vector<std::string>{
-                "blank, blank, blank, blank, blank", "A. Saved from danger again!",
-                "blank, A, blank, blank, blank", "RANCH. Where the men work the harvest.",
-                "LOOKOUT TOBRIK MENU. PLAY THE GAME"}));
+                "Word so far: blank, blank, blank, blank, blank. Wrong letters: none. Guesses "
+                "left: 5. Guess a letter.",
+                "A is in the word. Saved from danger again!",
+                "Word so far: blank, A, blank, blank, blank. Wrong letters: none. Guesses left: "
+                "5. Guess a letter.",
+                "RANCH. Where the men work the harvest.", "LOOKOUT TOBRIK MENU. PLAY THE GAME"}));
 }
 
 }  // namespace
