@@ -58,6 +58,7 @@ void Console::set_mode(ScreenMode mode) {
     display_.graphics_palette = 1;
   }
   reading_.screen_cleared();
+  focus_.reset();
   mark_changed();
 }
 
@@ -95,6 +96,7 @@ void Console::clear_screen() {
   display_.cursor.column = 1;
   wrap_pending_ = false;
   reading_.screen_cleared();
+  focus_.reset();
   mark_changed();
 }
 

@@ -207,6 +207,18 @@ class Console {
   // The one short tone of F9 where there is no voice; it waits for nothing.
   void alert_tone();
 
+  // ---- the focus: where the student's attention is (a menu's bar, a chosen box) while the cursor
+  // is hidden, for the hosts that put their cursor there for screen readers and braille displays.
+  // Rows and columns of the text screen, or of the graphics screen's 40 x 25 grid; the screen's
+  // own cursor, when shown, is the focus instead. Forgotten with the screen (a mode, a clear).
+  struct FocusCell {
+    int row = 1;
+    int column = 1;
+    friend bool operator==(const FocusCell&, const FocusCell&) = default;
+  };
+  void set_focus(int row, int column) { focus_ = FocusCell{row, column}; }
+  const std::optional<FocusCell>& focus() const { return focus_; }
+
   // ---- clock and random numbers
   double clock_seconds();  // seconds since midnight
   // The day on the student's calendar, in whole days since 1970-01-01: the origin day, plus the
@@ -270,6 +282,7 @@ class Console {
   ReadingAloud reading_;
   std::unique_ptr<RandomGenerator> random_;
   std::optional<std::uint32_t> fixed_seed_;
+  std::optional<FocusCell> focus_;
   double clock_origin_s_ = 0;
   std::int64_t calendar_origin_day_ = 0;
   std::uint64_t change_count_ = 0;

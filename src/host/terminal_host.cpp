@@ -427,11 +427,14 @@ void TerminalHost::present(Console& console) {
   if (too_small()) return;
   const CursorState& cursor = console.display().cursor;
   const bool text = console.mode() == ScreenMode::text80;
+  // Where the hidden cursor goes so that screen readers and braille displays follow the focus.
+  const std::pair<int, int> focus = text && cursor.visible ? no_focus : focus_place(console);
   const int cursor_key =
       text && cursor.visible
           ? ((cursor.row * 100 + cursor.column) * 8 + (cursor.first_scan_line & 7)) * 8 +
                 (cursor.last_scan_line & 7)
-          : 0;
+      : focus != no_focus ? -1 - (focus.first * 1000 + focus.second)
+                          : 0;
   if (!notice_.empty() && now_us() >= notice_until_us_) {
     notice_.clear();
     presented_ = false;  // repaint what the notice covered
@@ -461,6 +464,8 @@ void TerminalHost::present(Console& console) {
     wanted_mode = lines >= 3 || lines < 0 ? 2 : 1;
     move_to((LINES - page_rows) / 2 + cursor.row - 1,
             (COLS - page_columns) / 2 + cursor.column - 1);
+  } else if (focus != no_focus) {
+    move_to(focus.first, focus.second);
   }
   // A hidden cursor stays wherever the last cell left it. It is hidden before the cells are
   // drawn, and shown after, at its place.
@@ -473,6 +478,20 @@ void TerminalHost::present(Console& console) {
     curs_set(wanted_mode);
     cursor_mode_ = wanted_mode;
   }
+}
+
+std::pair<int, int> TerminalHost::focus_place(const Console& console) const {
+  if (console.mode() == ScreenMode::text80) {
+    if (!console.focus()) return no_focus;
+    return std::pair{(LINES - page_rows) / 2 + console.focus()->row - 1,
+                     (COLS - page_columns) / 2 + console.focus()->column - 1};
+  }
+  // On a graphics screen the focus is a cell of the 40 x 25 grid, two columns wide a scale step.
+  const int scale = std::max(1, std::min(COLS / page_columns, LINES / page_rows));
+  const int top = (LINES - page_rows * scale) / 2, left = (COLS - page_columns * scale) / 2;
+  if (!console.focus()) return no_focus;
+  return std::pair{top + (console.focus()->row - 1) * scale,
+                   left + (console.focus()->column - 1) * 2 * scale};
 }
 
 void TerminalHost::blank_around(int top, int left, int rows, int columns) {

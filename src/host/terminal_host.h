@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/host.h"
@@ -96,6 +97,9 @@ class TerminalHost : public Host {
   void show_too_small();
   void wait_for_size(Console& console);
   // Blanks every cell outside the rectangle that the page or picture covers now.
+  // The terminal cell (line, column) of the console's focus, or no_focus.
+  static constexpr std::pair<int, int> no_focus{-1, -1};
+  std::pair<int, int> focus_place(const Console& console) const;
   void blank_around(int top, int left, int rows, int columns);
   void draw_text(const Console& console);
   void draw_graphics(const Console& console);

@@ -91,9 +91,8 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
   }
 
   // The text of the grid as characters, over the blocks. A line of text (words with single blank
-  // cells between them) is written two terminal columns a character from where it starts, on the
-  // middle row of its grid row: at scale 1 each character sits exactly in its own cell, and at
-  // larger scales the letters stay close enough together to read as words.
+  // cells between them) is written as plain words from where it starts, on the middle row of its
+  // grid row, over the paper of the two terminal columns that each of its characters covers.
   const auto uniform_value = [&](int row, int column) {
     const int first = pixel((column - 1) * 8, (row - 1) * 8);
     for (int y = 0; y < 8; ++y)
@@ -130,15 +129,15 @@ std::vector<TerminalCell> graphics_cells(const Console& console, int scale) {
         for (int x = left_column; x < last * 2 * scale; ++x)
           cells[static_cast<std::size_t>(((r - 1) * scale + dy) * columns + x)] = {U' ', paper,
                                                                                    paper};
+      // The words as written, a character a terminal column from where the line starts ("Press
+      // Space", not "P r e s s"), the rest of its two columns a character left on its paper.
       const int text_row = (r - 1) * scale + (scale - 1) / 2;
       for (std::size_t i = 0; i < line.size(); ++i) {
         const GraphicsTextCell& text = line[i];
-        const int x = left_column + 2 * static_cast<int>(i);
+        const int x = left_column + static_cast<int>(i);
         const auto at = static_cast<std::size_t>(text_row * columns + x);
         cells[at] = {cp437_to_unicode(text.character), vga(text.ink), vga(text.paper)};
         holds_character[at] = text.character != ' ';
-        cells[static_cast<std::size_t>(text_row * columns + x + 1)] = {U' ', vga(text.ink),
-                                                                       vga(text.paper)};
       }
       c = last + 1;
     }

@@ -53,6 +53,7 @@ struct RanchMap {
     }
     x = ranch_cursor_start_x;
     y = ranch_cursor_start_y;
+    focus_on_cursor();
     read_descriptions();
   }
 
@@ -66,12 +67,18 @@ struct RanchMap {
       descriptions[static_cast<std::size_t>(k)] = items.read_string();
   }
 
+  // The focus on the grid cell under the middle of the cursor.
+  void focus_on_cursor() {
+    console.set_focus((y + ranch_cursor_height / 2) / 8 + 1, (x + ranch_cursor_width / 2) / 8 + 1);
+  }
+
   // Moves the cursor to (new_x, new_y): off at the old place, on at the new one.
   void move_to(int new_x, int new_y) {
     xor_cursor();
     x = new_x;
     y = new_y;
     xor_cursor();
+    focus_on_cursor();
   }
 
   // The place under the cursor as its description names it ("THE BARN"), and where the cursor

@@ -72,6 +72,7 @@ void draw_menu_screen(Session& session, int last_row) {
 
   for (int row = first_item_row; row <= last_row; row += 2) write_label(session, row, 7, 0);
   write_label(session, first_item_row, 0, 7);
+  session.console.set_focus(first_item_row, label_column);
 }
 
 // Page 1: the menu as first drawn, under the help box.
@@ -171,6 +172,7 @@ int run_menu(Session& session) {
     write_label(session, current_row, 0, 7);
     // In a one-item menu this writes label 2 (blank) at row 7 and a move leaves no highlight.
     write_label(session, previous_row, 7, 0);
+    console.set_focus(current_row, label_column);
     const std::string& bar = menu.label(menu.chosen_item);
     if (menu.chosen_item != item_before)
       console.move_reading(join_spoken({menu.title(), bar}), bar);

@@ -58,15 +58,14 @@ inline std::vector<std::u32string> dump_words(const std::string& dump) {
 inline bool is_block(char32_t ch) { return ch >= U'\u2580' && ch <= U'\u259F'; }
 
 // The words on a pane of `columns` x `lines` showing a graphics screen: the page is centred at a
-// whole scale, and its text sits two columns a character from the page's left edge, so every other
-// column from there holds the text; blocks are pixels.
+// whole scale, and its text is written there as plain words; blocks are pixels.
 inline std::vector<std::u32string> pane_words(const std::string& capture, int columns, int lines) {
   const int scale = std::max(1, std::min(columns / 80, lines / 25));
   const int left = (columns - 80 * scale) / 2;
   std::vector<std::u32string> words;
   for (const std::u32string& line : lines_of(capture)) {
     std::u32string text;
-    for (std::size_t x = static_cast<std::size_t>(left); x < line.size(); x += 2)
+    for (std::size_t x = static_cast<std::size_t>(left); x < line.size(); ++x)
       text.push_back(is_block(line[x]) ? U' ' : line[x]);
     add_words(text, words);
   }

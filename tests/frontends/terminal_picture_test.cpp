@@ -31,13 +31,15 @@ TEST_F(TerminalPictureTest, LetteringOnTheGridBecomesCharactersInItsColours) {
     const auto cells = graphics_cells(console, scale);
     ASSERT_EQ(cells.size(), static_cast<std::size_t>(80 * 25 * scale * scale));
     const int row = scale + (scale - 1) / 2;  // the middle row of grid row 2
-    // "OLD" from grid column 3, two terminal columns a letter (exactly its cells at scale 1).
+    // "OLD" as a plain word from where grid column 3 starts, the rest of its cells its paper.
     const int start = 2 * 2 * scale;
-    const char32_t expected[] = {U'O', U' ', U'L', U' ', U'D', U' '};
+    const char32_t expected[] = {U'O', U'L', U'D', U' ', U' ', U' '};
     for (int i = 0; i < 6; ++i) {
       const TerminalCell cell = at(cells, scale, row, start + i);
       EXPECT_EQ(cell.ch, expected[i]) << "scale " << scale << " column " << i;
-      EXPECT_EQ(cell.foreground, 15) << i;  // white
+      if (i < 3) {
+        EXPECT_EQ(cell.foreground, 15) << i;  // white
+      }
       EXPECT_EQ(cell.background, 0) << i;
     }
     // The covered G is a magenta block; the band beside the word stays pixels.
@@ -47,14 +49,14 @@ TEST_F(TerminalPictureTest, LetteringOnTheGridBecomesCharactersInItsColours) {
   }
 }
 
-TEST_F(TerminalPictureTest, WordsOfALineStayTogetherAtLargerScales) {
+TEST_F(TerminalPictureTest, WordsOfALineAreWrittenAsPlainWordsAtEveryScale) {
   console.put_text_at(3, 5, "AB CD");
   console.put_text_at(3, 12, "E");  // two blank cells before it: a line of its own
   const auto cells = graphics_cells(console, 2);
   const int row = 2 * 2;  // grid row 3, its first terminal row at scale 2
   std::u32string line;
   for (int column = 4 * 4; column < 4 * 4 + 10; ++column) line += at(cells, 2, row, column).ch;
-  EXPECT_EQ(line, U"A B   C D ");
+  EXPECT_EQ(line, U"AB CD     ");
   EXPECT_EQ(at(cells, 2, row, 4 * 11).ch, U'E');
 }
 
@@ -141,10 +143,9 @@ TEST_F(TerminalPictureTest, WordsUnderACursorKeepTheirCharactersOnItsColour) {
       char32_t ch;
       bool marked;
     };
-    // At scale 2 a line of text keeps two columns a letter from its start, so the P moves under
-    // the cursor's cells too.
+    // Written as a plain word from its start, the whole word stands within the cursor's cells.
     for (const Expected& e :
-         std::vector<Expected>{{0, U'M', true}, {2, U'A', true}, {4, U'P', scale > 1}}) {
+         std::vector<Expected>{{0, U'M', true}, {1, U'A', true}, {2, U'P', true}}) {
       const TerminalCell cell = at(cells, scale, row, start + e.offset);
       EXPECT_EQ(cell.ch, e.ch) << "scale " << scale << " offset " << e.offset;
       EXPECT_EQ(cell.background == marked_cursor_colour, e.marked)

@@ -184,10 +184,10 @@ TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
   ASSERT_TRUE(reach_first_screen()) << "last screen:\n" << screen();
   keys("Down Down Down Enter");  // MAPS
   keys("Enter");                 // THE RANCH
-  // The key legend of the map, drawn into the picture, reads as text (a character a grid cell).
-  ASSERT_TRUE(eventually([&] { return screen().find("A R R O W S") != std::string::npos; }, 10s))
+  // The key legend of the map, drawn into the picture, reads as plain words.
+  ASSERT_TRUE(eventually([&] { return screen().find("ARROWS") != std::string::npos; }, 10s))
       << screen();
-  EXPECT_NE(screen().find("s e a r c h"), std::string::npos) << screen();
+  EXPECT_NE(screen().find("search"), std::string::npos) << screen();
   // A move shows the cursor: cells in bright yellow, a colour neither palette has.
   keys("Right");
   EXPECT_TRUE(eventually(
@@ -201,8 +201,7 @@ TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
   // A description, then a search: the panel holds the search's words only.
   keys("Enter");
   keys("s");
-  ASSERT_TRUE(
-      eventually([&] { return screen().find("h e r e   t o d a y .") != std::string::npos; }, 20s))
+  ASSERT_TRUE(eventually([&] { return screen().find("here today.") != std::string::npos; }, 20s))
       << screen();
   std::istringstream rows(screen());
   std::string row;
@@ -215,7 +214,7 @@ TEST_F(TerminalFrontend, ShowsPictureLetteringAsTextAndTheMapCursorInYellow) {
       if (++column >= 55 && column <= 78 && static_cast<unsigned char>(row[i]) < 0x80)
         panel += row[i];
     }
-    for (const char* stale : {"Y A R D", "f i e l d s", "h o r s e"})
+    for (const char* stale : {"YARD", "fields", "horse"})
       EXPECT_EQ(panel.find(stale), std::string::npos) << "row " << number << ": " << row;
   }
 }

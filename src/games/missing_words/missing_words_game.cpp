@@ -142,6 +142,7 @@ class MissingWordsGame {
     console_.flush_keys();
     set_reversed_text_colours(session_);
     console_.put_text_at(25, 23, "GIVE FIRST LETTER OF MISSING WORD");
+    console_.set_focus(gap.row, gap.column);  // the gap being asked
     for (;;) {
       std::string key = blink_until_key(gap);
       if (key.size() == 1 && key[0] == key_ctrl_s) {

@@ -93,6 +93,7 @@ struct PlotSwapGame {
     write_label(box);
     set_reversed_text_colours(session);
     write_box_text(box, puzzle.board[position - 1], false);
+    console.set_focus(box.label_row(), box.label_column() + 1);  // on the box's letter
   }
 
   void first_tones() { tone_if_sound(session, 50, 3); }
