@@ -60,7 +60,19 @@ tarnwick_install_web_test_deps() {
   for p in $TARNWICK_WEB_TEST_PACKAGES; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  [ "$(id -u)" -eq 0 ] || return 0
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null 2>&1 || true
+  [ ${#missing[@]} -eq 0 ] || [ "$(id -u)" -ne 0 ] ||
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null 2>&1 || true
+  tarnwick_install_axe_core
+}
+
+# axe-core for the page's accessibility check, from npm into build-web/node (not the sources);
+# offline, the check says it is skipped and the other web tests run.
+TARNWICK_AXE_CORE_VERSION=4.14.1
+tarnwick_install_axe_core() {
+  local dir=build-web/node
+  [ -f "$dir/node_modules/axe-core/axe.min.js" ] && return 0
+  command -v npm >/dev/null || return 0
+  mkdir -p "$dir"
+  npm install --no-save --no-audit --no-fund --prefix "$dir" "axe-core@$TARNWICK_AXE_CORE_VERSION" \
+    >/dev/null 2>&1 || true
 }

@@ -157,9 +157,39 @@ var Module = (function () {
   }
   function onKey(event) {
     if (event.isComposing) return;
+    // Ctrl+F6, which the program never takes, moves the keyboard from the program to the page's
+    // buttons and back; on the buttons every key is the page's, so Tab goes on through them.
+    if (event.key === 'F6' && event.ctrlKey) {
+      event.preventDefault();
+      if (document.activeElement === picture) document.querySelector('#controls button').focus();
+      else picture.focus();
+      return;
+    }
+    if (event.target && event.target.closest && event.target.closest('#controls')) return;
     const taken = pressKey(event.key, { ctrl: event.ctrlKey, alt: event.altKey, shift: event.shiftKey,
                                         repeat: event.repeat });
     if (taken) event.preventDefault();
+  }
+  // The screen as text for screen readers: a paragraph a row, and the rows that changed (or all of
+  // a new screen) told through the polite live region.
+  const screenText = document.getElementById('screen-text');
+  const screenNews = document.getElementById('screen-news');
+  let shownRows = [];
+  let rowsInPlace = [];
+  function showScreenText(text, inPlace) {
+    rowsInPlace = inPlace.split('\n');
+    document.dispatchEvent(new CustomEvent('tarnwick-screen', { detail: text }));
+    const rows = text.split('\n').map((row) => row.replace(/\s+/g, ' ').trim());
+    const written = rows.filter((row) => row !== '');
+    const changed = rows.filter((row, at) => row !== '' && row !== shownRows[at]);
+    shownRows = rows;
+    screenText.replaceChildren(...written.map((row) => {
+      const line = document.createElement('p');
+      line.textContent = row;
+      return line;
+    }));
+    const news = changed.length * 2 > written.length ? written : changed;
+    if (news.length > 0) screenNews.textContent = news.join(' ');
   }
   function toggleSound() {
     const muted = Module.ccall('tw_toggle_sound', 'number', [], []) !== 0;
@@ -236,6 +266,21 @@ var Module = (function () {
         picture.focus();
       }
     },
+    screenText: showScreenText,
+    // The key an answer line under a tap shows: "D" on "D. Quarle", "T" on TRUE, "F" on FALSE;
+    // `row` and `column` count from 1 on the screen's grid (80 or 40 columns).
+    answerKeyAt(row, column) {
+      const line = rowsInPlace[row - 1] || '';
+      if (column < 1 || column > line.length || line[column - 1] === ' ') return null;
+      const lettered = /^\s*([A-D])\. \S/.exec(line);
+      if (lettered) return lettered[1].toLowerCase();
+      let start = column - 1, end = column - 1;
+      while (start > 0 && /[A-Za-z]/.test(line[start - 1])) start--;
+      while (end < line.length && /[A-Za-z]/.test(line[end])) end++;
+      const word = line.substring(start, end).toUpperCase();
+      return word === 'TRUE' ? 't' : word === 'FALSE' ? 'f' : null;
+    },
+    columns() { return rowsInPlace.length && rowsInPlace[0].length === 40 ? 40 : 80; },
     waitingForKey(waiting, keysTaken) { this.waiting = waiting; this.keysTaken = keysTaken; },
     toneLog: [],      // every tone the program scheduled: [start s, Hz, duration s], or [at s, 'stop']
     tonesPlayed: 0,   // of them, how many went to the audio clock

@@ -44,7 +44,7 @@
       if (event.button !== 0 || repeatTimer !== null) return;
       button.setPointerCapture(event.pointerId);
       button.classList.add('held');
-      page().pressKey(key);
+      page().pressKey(key, { ctrl: button.hasAttribute('data-ctrl') });
       if (button.hasAttribute('data-repeat')) {
         repeatTimer = setTimeout(() => {
           repeatTimer = setInterval(() => page().pressKey(key, { repeat: true }), repeatIntervalMs);
@@ -57,7 +57,9 @@
     button.addEventListener('pointercancel', release);
     button.addEventListener('lostpointercapture', release);
     // A press from the keyboard or an assistive tool, which brings no pointer.
-    button.addEventListener('click', (event) => { if (event.detail === 0) page().pressKey(key); });
+    button.addEventListener('click', (event) => {
+      if (event.detail === 0) page().pressKey(key, { ctrl: button.hasAttribute('data-ctrl') });
+    });
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 
@@ -95,6 +97,22 @@
   });
   letters.addEventListener('compositionend', () => sendTyped(false));
 
+  // ---- The keys a screen asks for (H for help, P to print, Y and N, Ctrl+S for the sound) show
+  // while its words ask for them.
+  const askedKeys = strip.querySelectorAll('button[data-asked-by]');
+  document.addEventListener('tarnwick-screen', (event) => {
+    for (const button of askedKeys) button.hidden = !new RegExp(button.dataset.askedBy).test(event.detail);
+  });
+
+  // A tap on an answer line gives the key the line shows ("D. Quarle", TRUE, FALSE).
+  function answerKeyUnder(at) {
+    const box = picture.getBoundingClientRect();
+    const columns = page().columns();
+    const column = Math.floor((at.clientX - box.left) / box.width * columns) + 1;
+    const row = Math.floor((at.clientY - box.top) / box.height * 25) + 1;
+    return page().answerKeyAt(row, column);
+  }
+
   // ---- Taps and swipes on the picture, told apart when the finger lifts.
   let touchStart = null;
   picture.addEventListener('pointerdown', (event) => {
@@ -110,7 +128,9 @@
     const at = { clientX: start.x, clientY: start.y };
     if (Math.abs(dx) <= tapSlopPx && Math.abs(dy) <= tapSlopPx) {
       if (document.activeElement !== letters) picture.focus({ preventScroll: true });
-      page().pointerAt(0, at);
+      const answer = answerKeyUnder(at);
+      if (answer) page().pressKey(answer);
+      else page().pointerAt(0, at);
     } else if (Math.abs(dx) >= swipeMinPx && Math.abs(dx) > 2 * Math.abs(dy)) {
       // Leftwards brings the next page, as the wheel turned down (PgDn) does.
       page().pointerAt(dx < 0 ? 2 : 1, at);

@@ -204,6 +204,8 @@ class Console {
   // Reading aloud on from the start, `notice` said before the first screen.
   void start_reading(std::string notice) { reading_.start(std::move(notice)); }
   bool reading_on() const { return reading_.on(); }
+  // The screen's text rows, the box on top first (for a page's copy of the screen in text).
+  std::vector<std::string> reading_rows() const { return reading_.rows_box_first(*this); }
   // The one short tone of F9 where there is no voice; it waits for nothing.
   void alert_tone();
 

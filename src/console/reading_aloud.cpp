@@ -78,6 +78,14 @@ std::optional<ScreenBox> ReadingAloud::box_on_top(const Console& console) const 
   return box_;
 }
 
+std::vector<std::string> ReadingAloud::rows_box_first(const Console& console) const {
+  const std::optional<ScreenBox> box = box_on_top(console);
+  if (!box) return visible_text_rows(console);
+  RowsAroundBox rows = rows_around_box(console, *box);
+  rows.inside.insert(rows.inside.end(), rows.under.begin(), rows.under.end());
+  return rows.inside;
+}
+
 void ReadingAloud::toggle(Console& console) {
   SpeechSink* sink = console.speech().sink();
   if (sink == nullptr) return;

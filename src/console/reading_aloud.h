@@ -54,6 +54,9 @@ class ReadingAloud {
   // when the program is looking for input, what the change brought is read.
   void check(Console& console, bool looking_for_input);
   bool on() const { return on_; }
+  // The screen's rows as a reader takes them: those of the box on top first, then the screen's
+  // around it; each without its box-drawing characters.
+  std::vector<std::string> rows_box_first(const Console& console) const;
 
  private:
   void say(Console& console, SpeechSink& sink, std::string_view text);

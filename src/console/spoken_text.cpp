@@ -129,6 +129,17 @@ char readable(unsigned char ch) {
 }  // namespace
 
 std::vector<std::string> visible_text_rows(const Console& console) {
+  if (console.mode() != ScreenMode::text80) {
+    std::vector<std::string> texts = text_rows_in_place(console);
+    join_letters_down(texts);
+    std::vector<std::string> rows;
+    for (const std::string& text : texts) rows.push_back(words_only(text));
+    return rows;
+  }
+  return text_rows_in_place(console);
+}
+
+std::vector<std::string> text_rows_in_place(const Console& console) {
   std::vector<std::string> rows;
   if (console.mode() == ScreenMode::text80) {
     const VideoMemory& video = console.video_memory();
@@ -141,16 +152,13 @@ std::vector<std::string> visible_text_rows(const Console& console) {
     return rows;
   }
   const auto grid = console.graphics_text();
-  std::vector<std::string> texts;
   for (int row = 0; row < graphics_text_rows; ++row) {
     std::string text;
     for (int column = 0; column < graphics_text_columns; ++column)
       text.push_back(
           readable(static_cast<unsigned char>(grid[row * graphics_text_columns + column])));
-    texts.push_back(std::move(text));
+    rows.push_back(std::move(text));
   }
-  join_letters_down(texts);
-  for (const std::string& text : texts) rows.push_back(words_only(text));
   return rows;
 }
 

@@ -26,6 +26,10 @@ bool is_drawing_character(unsigned char ch);
 // screen its characters, on the graphics screen the text read back from its pixels.
 std::vector<std::string> visible_text_rows(const Console& console);
 
+// The same rows with every character in its column (80 on the text screen, 40 on the graphics
+// screen's grid), box drawing and what is no character as blanks: where a tap or a click lands.
+std::vector<std::string> text_rows_in_place(const Console& console);
+
 // A framed box of the text screen (rows and columns from 1, its frame included) on a page.
 struct ScreenBox {
   int page = 0;

@@ -1,10 +1,10 @@
 // The browser build's tests: the same key script and seed, typed into the site in headless
 // chromium and run natively with --screenshot, must give the same pixels; settings kept in the
 // browser's storage must survive a reload; a print job must become a printable page; and the
-// page's reading aloud (speech_checks.js), touch (touch_checks.js), offline use
+// page's reading aloud (speech_checks.js), screen readers and the keyboard (access_checks.js), touch (touch_checks.js), offline use
 // (offline_checks.js) and storage (storage_checks.js: two tabs, damaged records, storage refused).
 //   node tests/web/run_web_tests.js --site build-web/site --native build/tarnwick --out DIR
-//     [--only SCREEN|picture|touch|offline|speech|sound|print|reload|storage]
+//     [--only SCREEN|picture|touch|offline|speech|access|sound|print|reload|storage]
 'use strict';
 
 const childProcess = require('child_process');
@@ -15,6 +15,7 @@ const touchChecks = require('./touch_checks.js');
 const offlineChecks = require('./offline_checks.js');
 const storageChecks = require('./storage_checks.js');
 const speechChecks = require('./speech_checks.js');
+const accessChecks = require('./access_checks.js');
 const { keysToGame } = require('./menu_keys.js');
 
 const seed = 1;
@@ -311,6 +312,7 @@ async function main() {
     const shared = { check, browser, page, origin, opts, setMenuColour, nativeScreenshot, openProgram,
                      clearStorage, expectSamePixels };
     await speechChecks.run(shared);
+    await accessChecks.run(shared);
     await touchChecks.run(shared);
     await offlineChecks.run(shared);
     await storageChecks.run(shared);

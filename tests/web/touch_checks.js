@@ -171,6 +171,36 @@ async function run(t) {
     }
   });
 
+  await t.check('a tap on an answer line gives its key; the strip shows the keys a screen asks for', async () => {
+    const page = await openPhonePage(t);
+    try {
+      const quiz = keysToGame('QUOTATION QUIZ') + '{Enter}';
+      await tapScript(page, quiz);
+      await page.waitFor(`document.getElementById('screen-text').textContent.includes('Press A, B, C, or D')`,
+                         20000, 'the quiz question');
+      const shown = await page.evaluate(`[...document.querySelectorAll('#keystrip button[data-asked-by]')]
+        .filter((b) => !b.hidden).map((b) => b.getAttribute('aria-label'))`);
+      for (const label of ['H, help', 'Control S, sound on or off'])
+        if (!shown.includes(label)) throw new Error(`no ${label} key on the quiz: ${shown.join(', ')}`);
+      if (shown.includes('Y, yes')) throw new Error('a Y key the quiz does not ask for');
+      // The line "C. ..." as the page's copy places it, tapped in its middle.
+      const [row, column] = await page.evaluate(`(() => {
+        const rows = document.getElementById('screen-text');
+        for (let row = 1; row <= 25; row++) {
+          for (let column = 1; column <= 80; column++)
+            if (Module.twPage.answerKeyAt(row, column) === 'c') return [row, column + 3];
+        }
+        return [0, 0];
+      })()`);
+      if (row === 0) throw new Error('no answer line C on the screen');
+      await tapAt(page, ...(await cellPoint(page, row, column)));
+      await page.waitForProgramIdle();
+      await t.expectSamePixels(page, t.opts, 'touch-answer-c', t.nativeScreenshot(t.opts, 'touch-answer-c', quiz + 'c'));
+    } finally {
+      await page.close();
+    }
+  });
+
   await t.check('the page fits a phone standing and lying, with keys a finger can press', async () => {
     const page = await openPhonePage(t);
     try {
@@ -192,7 +222,7 @@ async function run(t) {
           });
           return {
             picture: rect(document.getElementById('monitor-picture')),
-            keys: Array.from(document.querySelectorAll('#keystrip button')).map(rect),
+            keys: Array.from(document.querySelectorAll('#keystrip button:not([hidden])')).map(rect),
             controls: ['sound', 'read-aloud', 'fullscreen', 'reset'].map((id) => rect(document.getElementById(id))),
             keyStyles,
             scrollWidth: scroller.scrollWidth, scrollHeight: scroller.scrollHeight,
@@ -208,7 +238,8 @@ async function run(t) {
                                              : layout.picture.height < viewport.height * 0.75)
           problems.push(`a small picture ${layout.picture.width} x ${layout.picture.height}`);
         const names = layout.keys.map((key) => key.name).sort().join(', ');
-        if (names !== 'Down, Enter, Esc, Left, Letters, Page Down, Page Up, Right, Space, Up') problems.push('keys ' + names);
+        // The main menu asks for H (help) besides the strip's own keys.
+        if (names !== 'Down, Enter, Esc, H, help, Left, Letters, Page Down, Page Up, Right, Space, Up') problems.push('keys ' + names);
         for (const key of layout.keys) {
           if (!inside(key)) problems.push(key.name + ' outside ' + JSON.stringify(key));
           if (key.width < 44 || key.height < 44) problems.push(`${key.name} ${key.width} x ${key.height}`);

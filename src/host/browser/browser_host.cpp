@@ -3,10 +3,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/keyboard.h"
+#include "console/spoken_text.h"
 #include "console/video_memory.h"
 #include "host/browser/browser_keys.h"
 #include "host/raster.h"
@@ -39,6 +43,11 @@ EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, i
                               Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * rect_count))); });
 
 // Whether the program sleeps waiting for a key, and how many keys it has taken so far.
+// The screen as text for the page's copy that screen readers read (UTF-8, a row a line).
+// and the rows with each character in its column, for what a tap lands on.
+EM_JS(void, tw_page_screen_text, (const char* text, const char* in_place),
+      { Module.twPage.screenText(UTF8ToString(text), UTF8ToString(in_place)); });
+
 EM_JS(void, tw_page_waiting_for_key, (int waiting, double keys_taken),
       { Module.twPage.waitingForKey(waiting !== 0, keys_taken); });
 
@@ -190,6 +199,20 @@ void BrowserHost::present_if_needed(Console& console) {
       !text || ((!schedule_.screen_blinks() || blink_phase) && (!cursor_visible || cursor_phase));
   tw_page_present(rgba_.data(), image.width, image.height, like_still ? 1 : 0, sent_rects_.data(),
                   static_cast<int>(sent.size()));
+  // The text copy follows the screen's words; a blink or a cursor phase sends nothing.
+  if (console.change_count() != text_change_count_) {
+    text_change_count_ = console.change_count();
+    std::string text;
+    for (const std::string& row : std::as_const(console).reading_rows())
+      text += cp437_to_utf8(row) + "\n";
+    std::string in_place;
+    for (const std::string& row : text_rows_in_place(console))
+      in_place += cp437_to_utf8(row) + "\n";
+    if (text + in_place != sent_text_) {
+      sent_text_ = text + in_place;
+      tw_page_screen_text(text.c_str(), in_place.c_str());
+    }
+  }
 }
 
 }  // namespace tw

@@ -66,6 +66,8 @@ class BrowserHost : public Host {
   // again only the rectangles that changed.
   ScreenPicture picture_;
   std::vector<std::uint8_t> rgba_;
+  std::uint64_t text_change_count_ = ~std::uint64_t{0};  // of the text copy last made
+  std::string sent_text_;
   std::vector<int> sent_rects_;  // x, y, width, height of each rectangle sent
 };
 
