@@ -185,6 +185,7 @@ class Console {
 
   // ---- reading aloud: F9 reads the screen, F9 during the saying stops it (keyboard intake)
   SpeechPort& speech() { return speech_; }
+  const SpeechPort& speech() const { return speech_; }
   // What F9 reads of the screen as drawn now (code page 437, one line). Once a key or click has
   // changed the screen it no longer holds, and F9 reads the screen's text rows instead.
   void set_reading(std::string text) { reading_.publish(*this, std::move(text)); }

@@ -29,7 +29,9 @@ std::string changed_rows(const std::vector<std::string>& before,
 }  // namespace
 
 void ReadingAloud::publish(const Console& console, std::string text) {
-  published_rows_ = visible_text_rows(console);
+  // The rows it told on, to know it again when the screen comes back to them; with no speech port
+  // nothing ever reads them.
+  if (console.speech().sink() != nullptr) published_rows_ = visible_text_rows(console);
   published_ = std::move(text);
   published_void_ = false;
   ++published_serial_;

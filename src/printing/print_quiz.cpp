@@ -25,7 +25,10 @@ const GameMenu print_quiz_menu = game_menu(print_quiz_record);
 const std::string confirm_text = "Press any key when ready or <Esc> to cancel";
 
 // The box every step of the printing draws, in the colours of the moment.
-void quiz_box(Session& session) { draw_box(session, 8, 10, 18, 69); }
+void quiz_box(Session& session) {
+  draw_box(session, 8, 10, 18, 69);
+  session.console.set_reading_box(8, 10, 18, 69);
+}
 
 // The confirmation line in reversed text colours and its key; false for Esc.
 bool confirmed(Session& session) {

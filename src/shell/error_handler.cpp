@@ -57,6 +57,7 @@ void report_error(Session& session, int code, const std::string& note) {
 
   set_colours(console, notice_colours);
   draw_box(session, 5, 14, 12, 67);
+  console.set_reading_box(5, 14, 12, 67);
   const auto write_at = [&](int row, int column, const std::string& text) {
     console.locate(row, column, false);
     console.put_text(text);
