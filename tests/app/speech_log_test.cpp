@@ -106,6 +106,10 @@ TEST(SpeechLog, F9ReadsWhatTheStudentIsReadingOnEachScreen) {
        games + "{Down}{Down}" + start_game + "{F9}",
        {"Question 1 of [0-9]+\\. Score 0 of 0\\. .+[.!?'\"] A\\. [^.]+\\. B\\. [^.]+\\. C\\. "
         "[^.]+\\. D\\. [^.]+"}},
+      {"quotation quiz: a wrong answer, then the right name after the second",
+       games + "{Down}{Down}" + start_game + "{F9}B{wait 1}C{wait 1}",
+       {"Question 1 of [0-9]+\\. .*", "B, Stannet: not correct\\. Try again",
+        "C, The boss: still not correct\\. The answer was A, Ferrit\\. Score 0 of 1\\. .*"}},
       {"missing words: the page, its gaps read as blank",
        games + "{Down}{Down}{Down}" + start_game + "{F9}",
        {not_a_fallback + ".* blank[ .,;:].*"},
