@@ -41,11 +41,14 @@ class MessageRate {
                                      messages_per_second);
     last_ = now;
     tokens_ -= 1;
-    if (tokens_ >= 0) return std::chrono::milliseconds(0);
+    if (tokens_ >= 0) {
+      strikes_ = 0;  // back within the rate
+      return std::chrono::milliseconds(0);
+    }
     ++strikes_;
     return std::chrono::milliseconds(static_cast<int>(-tokens_ / messages_per_second * 1000));
   }
-  bool flooding() const { return strikes_ > flood_strikes_before_close; }
+  bool flooding() const { return strikes_ > flood_strikes_before_close; }  // in a row
 
  private:
   double tokens_ = message_burst;

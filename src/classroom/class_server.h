@@ -22,8 +22,8 @@ struct ServerOptions {
 // Messages a connection may send a second, and how many it may send at once after a quiet spell.
 inline constexpr double messages_per_second = 10;
 inline constexpr double message_burst = 20;
-// Messages over the rate that a connection may send before it is closed.
-inline constexpr int flood_strikes_before_close = 40;
+// Messages over the rate, one after another, that a connection may send before it is closed.
+inline constexpr int flood_strikes_before_close = 10;
 // A WebSocket message is read up to this size so that its refusal can be sent; larger ones end the
 // connection.
 inline constexpr std::size_t largest_message_read = 64 * 1024;
