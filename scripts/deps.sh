@@ -4,16 +4,19 @@
 #   run:  building the program and running it (compiler and build tools, the libraries' headers,
 #         console-data, whose PC console fonts are built into the program, and the DejaVu fonts
 #         the PDF preview of a printout is set in, and eSpeak NG with its voices for reading
-#         aloud);
+#         aloud; for the class server tarnwick-class: Boost (Beast, Asio), OpenSSL, SQLite, libpq,
+#         the JSON library and qrencode);
 #   test: the run set and what the test suite adds (GoogleTest; Xvfb, xauth and xdotool for the
 #         window tests; tmux for the terminal tests; poppler-utils to read PDFs; clang and its
 #         sanitizer and fuzzer runtimes for scripts/test and scripts/fuzz; clang-format for
-#         scripts/format and the format check of scripts/test).
+#         scripts/format and the format check of scripts/test; postgresql, whose server the class
+#         database tests start in a temporary folder).
 TARNWICK_RUN_PACKAGES="cmake ninja-build g++ pkg-config libsdl2-dev libncurses-dev libcairo2-dev \
 libpng-dev zlib1g-dev libcli11-dev console-data fonts-dejavu-core fonts-dejavu-extra \
-libespeak-ng-dev libespeak-ng1 espeak-ng-data"
+libespeak-ng-dev libespeak-ng1 espeak-ng-data libboost-dev libssl-dev libsqlite3-dev libpq-dev \
+nlohmann-json3-dev libqrencode-dev"
 TARNWICK_TEST_PACKAGES="libgtest-dev xvfb xauth xdotool tmux poppler-utils clang libclang-rt-14-dev \
-clang-format"
+clang-format postgresql"
 # Both sets: what scripts/test and scripts/bench install.
 TARNWICK_PACKAGES="$TARNWICK_RUN_PACKAGES $TARNWICK_TEST_PACKAGES"
 

@@ -29,6 +29,7 @@ const std::map<std::string, std::set<std::string>> allowed_includes = {
     {"shell", {"console", "toolkit", "printing", "games", "shell"}},
     {"host", {"console", "toolkit", "host"}},
     {"app", {"console", "toolkit", "printing", "games", "shell", "host", "app"}},
+    {"classroom", {"console", "toolkit", "printing", "games", "host", "classroom"}},
 };
 
 struct Include {
@@ -96,6 +97,35 @@ TEST(Layers, TheCoreLinksNoLibraryOfTheHostMachine) {
     std::smatch match;
     EXPECT_FALSE(std::regex_search(symbols, match, host_library_symbol))
         << layer << " needs " << match.str() << " from a library of the host machine";
+  }
+}
+
+// The class server's libraries (Boost, OpenSSL, the databases) are its own: no source of another
+// layer includes their headers, and no other layer's library needs their symbols.
+TEST(Layers, OnlyTheClassServerUsesBoostAndTheDatabases) {
+  static const std::regex server_header(
+      R"re(^\s*#\s*include\s*<(boost/|openssl/|sqlite3\.h|libpq-fe\.h|nlohmann/|qrencode\.h))re");
+  const fs::path src = fs::path(TARNWICK_SOURCE_DIR) / "src";
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const auto extension = entry.path().extension();
+    if (extension != ".cpp" && extension != ".h") continue;
+    if (fs::relative(entry.path(), src).begin()->string() == "classroom") continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      EXPECT_FALSE(std::regex_search(line, server_header))
+          << fs::relative(entry.path(), TARNWICK_SOURCE_DIR).string() << ":" << number << ": "
+          << line << ": only src/classroom/ may use the class server's libraries";
+  }
+  static const std::regex server_symbol(R"( U (_ZN5boost|sqlite3_|PQ|SSL_|EVP_|QRcode_))");
+  for (const char* layer : {"console", "toolkit", "printing", "games", "shell", "host", "app"}) {
+    const fs::path library =
+        fs::path(TARNWICK_BUILD_DIR) / ("libtarnwick_" + std::string(layer) + ".a");
+    ASSERT_TRUE(fs::exists(library)) << library;
+    const std::string symbols = undefined_symbols(library);
+    std::smatch match;
+    EXPECT_FALSE(std::regex_search(symbols, match, server_symbol))
+        << layer << " needs " << match.str() << ", a library of the class server";
   }
 }
 
