@@ -1,9 +1,12 @@
 // libFuzzer entry of every target. The build makes fuzz_<target> of it for each check_<target> of
-// the three headers, naming the check in TARNWICK_FUZZ_CHECK, and fuzz_<name> for each game of the
+// the headers, naming the check in TARNWICK_FUZZ_CHECK, and fuzz_<name> for each game of the
 // list, naming its record in TARNWICK_FUZZ_GAME (CMakeLists.txt).
 #include "fuzz_targets.h"
 #include "loader_targets.h"
 #include "settings_target.h"
+#ifdef TARNWICK_FUZZ_CLASSROOM
+#include "class_message_target.h"  // only its target links the classroom layer
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
 #ifdef TARNWICK_FUZZ_GAME

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../fuzz/class_message_target.h"
 #include "../fuzz/fuzz_targets.h"
 #include "../fuzz/loader_targets.h"
 #include "../fuzz/settings_target.h"
@@ -41,7 +42,8 @@ std::vector<Target> every_target() {
                                  {"print_notes", fuzz::check_print_notes},
                                  {"program_settings", fuzz::check_program_settings},
                                  {"drive_map", fuzz::check_drive_map},
-                                 {"key_script", fuzz::check_key_script}};
+                                 {"key_script", fuzz::check_key_script},
+                                 {"class_messages", fuzz::check_class_messages}};
   for (const fuzz::GameLoaderTarget& game : fuzz::game_loader_targets())
     targets.push_back({game.name, game.check, game.seed_file});
   return targets;
