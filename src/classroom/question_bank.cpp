@@ -1,6 +1,7 @@
 #include "classroom/question_bank.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <stdexcept>
 
@@ -146,6 +147,29 @@ void add_passage_gaps(Session& session, std::vector<ClassQuestion>& out) {
   }
 }
 
+// The definition with the word itself (any case, and words it begins) blanked out: hangman's
+// definitions may name their word, which a choice of four would give away.
+std::string without_word(std::string definition, const std::string& word) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(word);
+  if (wanted.empty()) return definition;
+  for (std::size_t at = 0; (at = lower(definition).find(wanted, at)) != std::string::npos;) {
+    std::size_t end = at + wanted.size();
+    while (end < definition.size() && std::isalpha(static_cast<unsigned char>(definition[end])))
+      ++end;
+    if (at > 0 && std::isalpha(static_cast<unsigned char>(definition[at - 1]))) {
+      at = end;
+      continue;
+    }
+    definition.replace(at, end - at, "_____");
+    at += 5;
+  }
+  return definition;
+}
+
 void add_definitions(Session& session, std::vector<ClassQuestion>& out) {
   std::vector<hangman::WordEntry> entries = hangman::read_word_list(session);
   std::sort(entries.begin(), entries.end(),
@@ -153,7 +177,8 @@ void add_definitions(Session& session, std::vector<ClassQuestion>& out) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries.size() < 4) break;
     ClassQuestion question{QuestionKind::word_from_meaning,
-                           cp437_to_utf8(trimmed(entries[i].definition)),
+                           cp437_to_utf8(without_word(trimmed(entries[i].definition),
+                                                      entries[i].word)),
                            {cp437_to_utf8(entries[i].word)}, 0, 0, 0, "word:" + entries[i].word};
     for (std::size_t step = 1; question.choices.size() < 4 && step < entries.size(); ++step) {
       const std::string other = cp437_to_utf8(entries[(i + step * 5) % entries.size()].word);

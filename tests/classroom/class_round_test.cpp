@@ -279,3 +279,45 @@ TEST(ClassRound, FilesAreServedFromTheSiteFolderOnly) {
 
 }  // namespace
 }  // namespace tw::testing
+
+namespace tw::testing {
+namespace {
+
+// With a certificate the pages come over HTTPS and the games over WSS (a refusal of a bad
+// message comes back through the encrypted WebSocket).
+TEST(ClassRound, WithACertificateThePagesAndTheGamesGoOverTls) {
+  if (!program_installed("openssl") || !program_installed("curl"))
+    GTEST_SKIP() << "openssl or curl is not installed";
+  TempDir home("class-tls");
+  const std::string cert = (home.path / "class.crt").string(), key = (home.path / "class.key").string();
+  shell_output("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
+               key + "' -out '" + cert + "' 2>/dev/null");
+  ClassServerProcess server;
+  ASSERT_TRUE(server.start(home.path, {"--tls-cert", cert, "--tls-key", key})) << server.output();
+  EXPECT_NE(server.output().find("https://127.0.0.1:"), std::string::npos) << server.output();
+  const std::string base = "https://127.0.0.1:" + std::to_string(server.port);
+  EXPECT_NE(shell_output("curl -sk " + base + "/").find("Tarnwick class game"), std::string::npos);
+  EXPECT_EQ(shell_output("curl -s -o /dev/null -w '%{http_code}' http://127.0.0.1:" +
+                         std::to_string(server.port) + "/"),
+            "000")
+      << "plain HTTP is not served beside TLS";
+
+  namespace ssl = boost::asio::ssl;
+  using namespace class_net;
+  asio::io_context io;
+  ssl::context context(ssl::context::tls_client);
+  context.set_verify_mode(ssl::verify_none);  // the test's own certificate
+  websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws(io, context);
+  tcp::resolver resolver(io);
+  beast::get_lowest_layer(ws).connect(resolver.resolve("127.0.0.1", std::to_string(server.port)));
+  ws.next_layer().handshake(ssl::stream_base::client);
+  ws.handshake("127.0.0.1", "/ws");
+  ws.write(asio::buffer(std::string("{}")));
+  beast::flat_buffer buffer;
+  ws.read(buffer);
+  const json reply = json::parse(beast::buffers_to_string(buffer.data()));
+  EXPECT_EQ(reply["kind"], "refused") << reply;
+}
+
+}  // namespace
+}  // namespace tw::testing

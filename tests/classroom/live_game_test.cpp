@@ -75,6 +75,12 @@ TEST(QuestionBank, EveryKindOfRoundHasQuestionsFromTheDeliveredData) {
       std::sort(sorted.begin(), sorted.end());
       EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
           << "two choices alike: " << q.prompt;
+      if (kind == QuestionKind::word_from_meaning) {
+        std::string lower = q.prompt, word = q.choices[static_cast<std::size_t>(q.right_choice)];
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find(word), std::string::npos) << "the meaning gives its word away: " << q.prompt;
+      }
       if (kind == QuestionKind::missing_word) {
         EXPECT_NE(q.prompt.find("_____"), std::string::npos) << q.prompt;
       }
