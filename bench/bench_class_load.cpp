@@ -49,7 +49,10 @@ struct Figures {
 class Student : public std::enable_shared_from_this<Student> {
  public:
   Student(asio::io_context& io, Figures& figures, int index)
-      : ws_(io), timer_(io), figures_(figures), random_(static_cast<unsigned>(index) * 7919u + 1u),
+      : ws_(io),
+        timer_(io),
+        figures_(figures),
+        random_(static_cast<unsigned>(index) * 7919u + 1u),
         name_("student" + std::to_string(index)) {}
 
   void start(unsigned short port, const std::string& code) {
@@ -58,15 +61,13 @@ class Student : public std::enable_shared_from_this<Student> {
     tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
     beast::get_lowest_layer(ws_).async_connect(endpoint, [self, port](beast::error_code error) {
       if (error) return self->fail();
-      self->ws_.async_handshake("127.0.0.1:" + std::to_string(port), "/ws",
-                                [self](beast::error_code e) {
-                                  if (e) return self->fail();
-                                  self->send(json({{"kind", "join"},
-                                                   {"code", self->code_},
-                                                   {"name", self->name_}})
-                                                 .dump());
-                                  self->read();
-                                });
+      self->ws_.async_handshake(
+          "127.0.0.1:" + std::to_string(port), "/ws", [self](beast::error_code e) {
+            if (e) return self->fail();
+            self->send(
+                json({{"kind", "join"}, {"code", self->code_}, {"name", self->name_}}).dump());
+            self->read();
+          });
     });
   }
 

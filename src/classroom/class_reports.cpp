@@ -45,8 +45,13 @@ GameReport game_report(ClassStore& store, std::int64_t game) {
   report.answers = store.answers(game);
 
   for (const QuestionRow& question : questions) {
-    QuestionReport line{question.number, question.prompt,
-                        choice_text(question, question.right_choice), 0, 0, {}, 0};
+    QuestionReport line{question.number,
+                        question.prompt,
+                        choice_text(question, question.right_choice),
+                        0,
+                        0,
+                        {},
+                        0};
     std::map<int, int> wrong_counts;
     for (const AnswerRow& answer : report.answers) {
       if (answer.question != question.number) continue;
@@ -90,8 +95,13 @@ std::vector<MissedItem> most_missed(ClassStore& store, std::size_t limit) {
       by_number[question.number] = &question;
       MissedItem& item = by_source[question.source];
       if (item.prompt.empty())
-        item = {question.kind, question.prompt, choice_text(question, question.right_choice),
-                question.chapter, question.page, 0, 0};
+        item = {question.kind,
+                question.prompt,
+                choice_text(question, question.right_choice),
+                question.chapter,
+                question.page,
+                0,
+                0};
     }
     for (const AnswerRow& answer : store.answers(game.id)) {
       const auto found = by_number.find(answer.question);
@@ -112,7 +122,8 @@ std::vector<MissedItem> most_missed(ClassStore& store, std::size_t limit) {
 }
 
 std::string questions_csv(const GameReport& report) {
-  std::string out = "question,prompt,right answer,answered,right,most chosen wrong answer,chosen by\r\n";
+  std::string out =
+      "question,prompt,right answer,answered,right,most chosen wrong answer,chosen by\r\n";
   for (const QuestionReport& q : report.questions)
     out += std::to_string(q.number) + "," + csv_field(q.prompt) + "," + csv_field(q.right_answer) +
            "," + std::to_string(q.answered) + "," + std::to_string(q.right) + "," +

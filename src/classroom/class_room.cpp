@@ -128,7 +128,8 @@ void ClassRoom::join(const std::shared_ptr<Connection>& connection, const JoinMe
     refuse(*connection, "join", refusal->reason);
     return;
   }
-  const std::int64_t id = store_.add_player(room.game.id(), {0, message.name, message.team, now_ms()});
+  const std::int64_t id =
+      store_.add_player(room.game.id(), {0, message.name, message.team, now_ms()});
   LivePlayer& player = room.game.add_player(id, message.name, message.team, random_hex(16));
   connection->game_code = message.code;
   connection->player_id = id;
@@ -209,9 +210,8 @@ void ClassRoom::answer(const std::shared_ptr<Connection>& connection,
   const AnswerRow& row = std::get<AnswerRow>(checked);
   store_.record_answer(room->game.id(), row);  // kept before it is acknowledged
   room->game.take_answer(*player, row);
-  connection->send(text_of({{"kind", "answerTaken"},
-                            {"question", row.question},
-                            {"choice", row.choice}}));
+  connection->send(
+      text_of({{"kind", "answerTaken"}, {"question", row.question}, {"choice", row.choice}}));
   tell_watchers(*room, text_of({{"kind", "answered"},
                                 {"question", row.question},
                                 {"count", room->game.answered_count()},
@@ -246,8 +246,14 @@ void ClassRoom::create(const std::shared_ptr<Connection>& connection,
   std::string code;
   for (int attempt = 0;; ++attempt) {
     code = new_code();
-    GameRow game{0, code, std::string(kind_name(message.kind)), options_.server_name,
-                 message.seconds, !message.teams.empty(), now_ms(), std::nullopt};
+    GameRow game{0,
+                 code,
+                 std::string(kind_name(message.kind)),
+                 options_.server_name,
+                 message.seconds,
+                 !message.teams.empty(),
+                 now_ms(),
+                 std::nullopt};
     try {
       const std::int64_t id = store_.create_game(game, rows);
       games_[code] = std::make_unique<Room>(
@@ -289,7 +295,8 @@ void ClassRoom::tell_watchers(Room& room, const std::string& text) {
 void ClassRoom::tell_players_list(Room& room) {
   json names = json::array();
   for (const LivePlayer& player : room.game.players())
-    names.push_back({{"name", player.name}, {"team", player.team}, {"connected", player.connected}});
+    names.push_back(
+        {{"name", player.name}, {"team", player.team}, {"connected", player.connected}});
   tell_watchers(room, text_of({{"kind", "players"}, {"players", names}}));
 }
 

@@ -30,7 +30,7 @@ class Connection {
   virtual void close(std::string_view reason) = 0;
 
   bool teacher = false;
-  std::string game_code;        // the game it plays in or watches; empty for none
+  std::string game_code;       // the game it plays in or watches; empty for none
   std::int64_t player_id = 0;  // 0 for none (the teacher's page)
 };
 

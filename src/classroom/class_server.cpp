@@ -36,9 +36,8 @@ class MessageRate {
  public:
   // How long to wait before reading the next message (zero: at once).
   std::chrono::milliseconds take(std::chrono::steady_clock::time_point now) {
-    tokens_ = std::min(message_burst,
-                       tokens_ + std::chrono::duration<double>(now - last_).count() *
-                                     messages_per_second);
+    tokens_ = std::min(message_burst, tokens_ + std::chrono::duration<double>(now - last_).count() *
+                                                    messages_per_second);
     last_ = now;
     tokens_ -= 1;
     if (tokens_ >= 0) {
@@ -91,10 +90,8 @@ class WebSocketSession : public Connection,
 
  private:
   void read() {
-    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code error,
-                                                              std::size_t) {
-      self->on_read(error);
-    });
+    ws_.async_read(buffer_, [self = this->shared_from_this()](
+                                beast::error_code error, std::size_t) { self->on_read(error); });
   }
 
   void on_read(beast::error_code error) {
@@ -206,16 +203,17 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       }
     }
     response_ = std::make_shared<HttpResponse>(answer_http(request, room_, site_));
-    http::async_write(stream_, *response_,
-                      [self = this->shared_from_this()](beast::error_code write_error,
-                                                        std::size_t) {
-                        if (write_error) return;
-                        if (self->response_->keep_alive())
-                          self->read();
-                        else
-                          beast::get_lowest_layer(self->stream_).socket().shutdown(
-                              tcp::socket::shutdown_send, write_error);
-                      });
+    http::async_write(
+        stream_, *response_,
+        [self = this->shared_from_this()](beast::error_code write_error, std::size_t) {
+          if (write_error) return;
+          if (self->response_->keep_alive())
+            self->read();
+          else
+            beast::get_lowest_layer(self->stream_)
+                .socket()
+                .shutdown(tcp::socket::shutdown_send, write_error);
+        });
   }
 
   Stream stream_;
@@ -233,13 +231,12 @@ struct ClassServer::Impl {
       : io(io), room(room), options(std::move(options)), acceptor(io) {}
 
   void accept() {
-    acceptor.async_accept([this](beast::error_code error,
-                                                        tcp::socket socket) {
+    acceptor.async_accept([this](beast::error_code error, tcp::socket socket) {
       if (error == asio::error::operation_aborted) return;
       if (!error) {
         if (tls_context) {
-          std::make_shared<HttpSession<TlsStream>>(TlsStream(std::move(socket), *tls_context),
-                                                   room, options.site_dir)
+          std::make_shared<HttpSession<TlsStream>>(TlsStream(std::move(socket), *tls_context), room,
+                                                   options.site_dir)
               ->start();
         } else {
           std::make_shared<HttpSession<PlainStream>>(PlainStream(std::move(socket)), room,

@@ -75,7 +75,8 @@ class ClassStore {
   virtual void migrate(int target = current_schema_version) = 0;
 
   // Throws CodeTaken when an open game has the code.
-  virtual std::int64_t create_game(const GameRow& game, const std::vector<QuestionRow>& questions) = 0;
+  virtual std::int64_t create_game(const GameRow& game,
+                                   const std::vector<QuestionRow>& questions) = 0;
   virtual std::int64_t add_player(std::int64_t game, const PlayerRow& player) = 0;
   virtual void record_answer(std::int64_t game, const AnswerRow& answer) = 0;
   // Several answers in one transaction (the answers that arrived together).

@@ -20,8 +20,8 @@ std::variant<std::string, Refusal> string_field(const json& message, const char*
     return refuse(std::string("\"") + key + "\" is missing or is not a string");
   const std::string& value = found->get_ref<const std::string&>();
   if (value.size() > max_bytes)
-    return refuse(std::string("\"") + key + "\" is too long (at most " +
-                  std::to_string(max_bytes) + " bytes)");
+    return refuse(std::string("\"") + key + "\" is too long (at most " + std::to_string(max_bytes) +
+                  " bytes)");
   return value;
 }
 
@@ -51,8 +51,9 @@ std::variant<ClientMessage, Refusal> parse_create(const json& message) {
   if (auto* refusal = std::get_if<Refusal>(&kind)) return *refusal;
   const auto named = kind_named(std::get<std::string>(kind));
   if (!named)
-    return refuse("\"questionKind\" must be who-said-it, true-or-false, missing-word or "
-                  "word-from-meaning");
+    return refuse(
+        "\"questionKind\" must be who-said-it, true-or-false, missing-word or "
+        "word-from-meaning");
   create.kind = *named;
   auto count = whole_field(message, "questions", min_questions, max_questions);
   if (auto* refusal = std::get_if<Refusal>(&count)) return *refusal;

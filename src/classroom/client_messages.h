@@ -47,7 +47,7 @@ struct CreateGameMessage {
 struct WatchMessage {
   std::string code;
 };
-struct NextQuestionMessage {};  // ask the next question (the first one starts the game)
+struct NextQuestionMessage {};   // ask the next question (the first one starts the game)
 struct CloseQuestionMessage {};  // end the question before its time
 struct EndGameMessage {};
 

@@ -112,7 +112,8 @@ std::string dumped(const json& value) {
 }
 
 HttpResponse csv(const HttpRequest& request, const std::string& file_name, std::string body) {
-  HttpResponse out = response(request, http::status::ok, "text/csv; charset=utf-8", std::move(body));
+  HttpResponse out =
+      response(request, http::status::ok, "text/csv; charset=utf-8", std::move(body));
   out.set(http::field::content_disposition, "attachment; filename=\"" + file_name + "\"");
   return out;
 }
@@ -135,7 +136,8 @@ HttpResponse teacher_api(const HttpRequest& request, ClassRoom& room, std::strin
   if (path == "/api/missed")
     return response(request, http::status::ok, "application/json",
                     dumped(missed_json(most_missed(room.store(), 50))));
-  if (path == "/api/missed.csv") return csv(request, "missed.csv", missed_csv(most_missed(room.store(), 50)));
+  if (path == "/api/missed.csv")
+    return csv(request, "missed.csv", missed_csv(most_missed(room.store(), 50)));
   const auto game = query.find("game");
   std::int64_t id = 0;
   if (game == query.end() || game->second.empty() || game->second.size() > 18 ||

@@ -118,8 +118,12 @@ std::variant<AnswerRow, Refusal> LiveGame::check_answer(const LivePlayer& player
                    std::to_string(answer.choice + 1)};
   const bool right = answer.choice == question.right_choice;
   const int elapsed_ms = static_cast<int>(std::max<std::int64_t>(0, elapsed));
-  return AnswerRow{number_,   player.id,  answer.choice,
-                   right,     now_ms,     elapsed_ms,
+  return AnswerRow{number_,
+                   player.id,
+                   answer.choice,
+                   right,
+                   now_ms,
+                   elapsed_ms,
                    points_for(right, elapsed_ms, seconds_)};
 }
 

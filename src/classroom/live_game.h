@@ -48,7 +48,9 @@ class LiveGame {
   const std::vector<ClassQuestion>& questions() const { return questions_; }
   int question_count() const { return static_cast<int>(questions_.size()); }
   int current_number() const { return number_; }  // 0 before the first
-  const ClassQuestion& current() const { return questions_.at(static_cast<std::size_t>(number_ - 1)); }
+  const ClassQuestion& current() const {
+    return questions_.at(static_cast<std::size_t>(number_ - 1));
+  }
   std::int64_t question_started_ms() const { return started_ms_; }
   std::int64_t ms_left(std::int64_t now_ms) const;
 
@@ -71,7 +73,7 @@ class LiveGame {
                                                 std::int64_t now_ms) const;
   void take_answer(LivePlayer& player, const AnswerRow& answer);
   int answered_count() const;
-  bool everyone_answered() const;  // every connected player
+  bool everyone_answered() const;          // every connected player
   std::vector<int> choice_counts() const;  // of the current question
 
   void close_question();

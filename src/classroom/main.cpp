@@ -1,9 +1,9 @@
 // tarnwick-class: the class server. A teacher runs it on the machine at the projector; students
 // open its address in a browser and join the games the teacher's page makes.
 
+#include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
-#include <arpa/inet.h>
 
 #include <CLI/CLI.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -70,7 +70,8 @@ std::string host_name() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"tarnwick-class: live class rounds of the Tarnwick study games, in students' browsers"};
+  CLI::App app{
+      "tarnwick-class: live class rounds of the Tarnwick study games, in students' browsers"};
   ServerOptions server;
   RoomOptions room_options;
   std::string home, database, data_dir, site_dir;
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
   app.add_option("--max-players", room_options.max_players,
                  "most players in one game (default 300, at most 2000)")
       ->check(CLI::Range(1, 2000));
-  app.add_option("--tls-cert", server.tls_cert_file, "certificate chain (PEM): serve HTTPS and WSS");
+  app.add_option("--tls-cert", server.tls_cert_file,
+                 "certificate chain (PEM): serve HTTPS and WSS");
   app.add_option("--tls-key", server.tls_key_file, "the certificate's private key (PEM)");
   app.add_option("--site", site_dir, "folder of the class pages (default: the installed one)");
   app.add_option("--data", data_dir, "the delivered Tarnwick files (default: the installed ones)");

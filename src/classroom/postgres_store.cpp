@@ -77,20 +77,23 @@ class PostgresStore : public ClassStore {
     }
   }
 
-  std::int64_t create_game(const GameRow& game, const std::vector<QuestionRow>& questions) override {
+  std::int64_t create_game(const GameRow& game,
+                           const std::vector<QuestionRow>& questions) override {
     execute("BEGIN");
     try {
-      Result inserted = (query("INSERT INTO games (code, kind, server, seconds, teams, created_ms)"
-                            " VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-                            {game.code, game.kind, game.server, std::to_string(game.seconds),
-                             game.teams ? "1" : "0", std::to_string(game.created_ms)}));
+      Result inserted =
+          (query("INSERT INTO games (code, kind, server, seconds, teams, created_ms)"
+                 " VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
+                 {game.code, game.kind, game.server, std::to_string(game.seconds),
+                  game.teams ? "1" : "0", std::to_string(game.created_ms)}));
       const std::int64_t id = inserted.integer(0, 0);
       for (const QuestionRow& row : questions)
-        query("INSERT INTO questions (game_id, number, kind, prompt, choices, right_choice,"
-              " chapter, page, source) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-              {std::to_string(id), std::to_string(row.number), row.kind, row.prompt,
-               choices_text(row.choices), std::to_string(row.right_choice),
-               std::to_string(row.chapter), std::to_string(row.page), row.source});
+        query(
+            "INSERT INTO questions (game_id, number, kind, prompt, choices, right_choice,"
+            " chapter, page, source) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+            {std::to_string(id), std::to_string(row.number), row.kind, row.prompt,
+             choices_text(row.choices), std::to_string(row.right_choice),
+             std::to_string(row.chapter), std::to_string(row.page), row.source});
       execute("COMMIT");
       return id;
     } catch (...) {
@@ -100,10 +103,10 @@ class PostgresStore : public ClassStore {
   }
 
   std::int64_t add_player(std::int64_t game, const PlayerRow& player) override {
-    Result inserted = (query("INSERT INTO players (game_id, name, team, joined_ms)"
-                          " VALUES ($1, $2, $3, $4) RETURNING id",
-                          {std::to_string(game), player.name, player.team,
-                           std::to_string(player.joined_ms)}));
+    Result inserted =
+        (query("INSERT INTO players (game_id, name, team, joined_ms)"
+               " VALUES ($1, $2, $3, $4) RETURNING id",
+               {std::to_string(game), player.name, player.team, std::to_string(player.joined_ms)}));
     return inserted.integer(0, 0);
   }
 
@@ -115,12 +118,13 @@ class PostgresStore : public ClassStore {
     if (answers.size() != 1) execute("BEGIN");
     try {
       for (const AnswerRow& answer : answers)
-        query("INSERT INTO answers (game_id, question, player_id, choice, is_right, answered_ms,"
-              " elapsed_ms, points) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
-              {std::to_string(game), std::to_string(answer.question),
-               std::to_string(answer.player), std::to_string(answer.choice),
-               answer.right ? "1" : "0", std::to_string(answer.answered_ms),
-               std::to_string(answer.elapsed_ms), std::to_string(answer.points)});
+        query(
+            "INSERT INTO answers (game_id, question, player_id, choice, is_right, answered_ms,"
+            " elapsed_ms, points) VALUES ($1, $2, $3, $4, $5, $6, $7, $8)",
+            {std::to_string(game), std::to_string(answer.question), std::to_string(answer.player),
+             std::to_string(answer.choice), answer.right ? "1" : "0",
+             std::to_string(answer.answered_ms), std::to_string(answer.elapsed_ms),
+             std::to_string(answer.points)});
       if (answers.size() != 1) execute("COMMIT");
     } catch (...) {
       if (answers.size() != 1) PQclear(PQexec(connection_, "ROLLBACK"));
@@ -142,44 +146,52 @@ class PostgresStore : public ClassStore {
   }
 
   std::vector<GameRow> games() override {
-    return read_games(query("SELECT id, code, kind, server, seconds, teams, created_ms, ended_ms"
-                            " FROM games ORDER BY id DESC", {}));
+    return read_games(
+        query("SELECT id, code, kind, server, seconds, teams, created_ms, ended_ms"
+              " FROM games ORDER BY id DESC",
+              {}));
   }
 
   std::optional<GameRow> game(std::int64_t id) override {
-    auto found = read_games(query("SELECT id, code, kind, server, seconds, teams, created_ms,"
-                                  " ended_ms FROM games WHERE id = $1", {std::to_string(id)}));
+    auto found =
+        read_games(query("SELECT id, code, kind, server, seconds, teams, created_ms,"
+                         " ended_ms FROM games WHERE id = $1",
+                         {std::to_string(id)}));
     if (found.empty()) return std::nullopt;
     return found.front();
   }
 
   std::vector<QuestionRow> questions(std::int64_t game) override {
-    Result result = (query("SELECT number, kind, prompt, choices, right_choice, chapter, page, source"
-                        " FROM questions WHERE game_id = $1 ORDER BY number",
-                        {std::to_string(game)}));
+    Result result =
+        (query("SELECT number, kind, prompt, choices, right_choice, chapter, page, source"
+               " FROM questions WHERE game_id = $1 ORDER BY number",
+               {std::to_string(game)}));
     std::vector<QuestionRow> rows;
     for (int r = 0; r < result.rows(); ++r)
-      rows.push_back({static_cast<int>(result.integer(r, 0)), result.text(r, 1),
-                      result.text(r, 2), choices_from_text(result.text(r, 3)),
-                      static_cast<int>(result.integer(r, 4)), result.real(r, 5),
-                      result.real(r, 6), result.text(r, 7)});
+      rows.push_back({static_cast<int>(result.integer(r, 0)), result.text(r, 1), result.text(r, 2),
+                      choices_from_text(result.text(r, 3)), static_cast<int>(result.integer(r, 4)),
+                      result.real(r, 5), result.real(r, 6), result.text(r, 7)});
     return rows;
   }
 
   std::vector<PlayerRow> players(std::int64_t game) override {
-    Result result = (query("SELECT id, name, team, joined_ms FROM players WHERE game_id = $1"
-                        " ORDER BY id", {std::to_string(game)}));
+    Result result =
+        (query("SELECT id, name, team, joined_ms FROM players WHERE game_id = $1"
+               " ORDER BY id",
+               {std::to_string(game)}));
     std::vector<PlayerRow> rows;
     for (int r = 0; r < result.rows(); ++r)
-      rows.push_back({result.integer(r, 0), result.text(r, 1), result.text(r, 2),
-                      result.integer(r, 3)});
+      rows.push_back(
+          {result.integer(r, 0), result.text(r, 1), result.text(r, 2), result.integer(r, 3)});
     return rows;
   }
 
   std::vector<AnswerRow> answers(std::int64_t game) override {
-    Result result = (query("SELECT question, player_id, choice, is_right, answered_ms, elapsed_ms,"
-                        " points FROM answers WHERE game_id = $1"
-                        " ORDER BY question, answered_ms, player_id", {std::to_string(game)}));
+    Result result =
+        (query("SELECT question, player_id, choice, is_right, answered_ms, elapsed_ms,"
+               " points FROM answers WHERE game_id = $1"
+               " ORDER BY question, answered_ms, player_id",
+               {std::to_string(game)}));
     std::vector<AnswerRow> rows;
     for (int r = 0; r < result.rows(); ++r)
       rows.push_back({static_cast<int>(result.integer(r, 0)), result.integer(r, 1),
@@ -215,9 +227,14 @@ class PostgresStore : public ClassStore {
   std::vector<GameRow> read_games(const Result& result) {
     std::vector<GameRow> rows;
     for (int r = 0; r < result.rows(); ++r) {
-      GameRow row{result.integer(r, 0), result.text(r, 1), result.text(r, 2), result.text(r, 3),
-                  static_cast<int>(result.integer(r, 4)), result.integer(r, 5) != 0,
-                  result.integer(r, 6), std::nullopt};
+      GameRow row{result.integer(r, 0),
+                  result.text(r, 1),
+                  result.text(r, 2),
+                  result.text(r, 3),
+                  static_cast<int>(result.integer(r, 4)),
+                  result.integer(r, 5) != 0,
+                  result.integer(r, 6),
+                  std::nullopt};
       if (!result.is_null(r, 7)) row.ended_ms = result.integer(r, 7);
       rows.push_back(std::move(row));
     }

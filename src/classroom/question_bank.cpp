@@ -50,8 +50,13 @@ struct DataReader {
 void add_quotations(Session& session, std::vector<ClassQuestion>& out) {
   for (const auto& record : quotation_quiz::read_quotations(session)) {
     if (record.quotation.empty()) continue;
-    ClassQuestion question{QuestionKind::who_said_it, cp437_to_utf8(record.quotation), {}, 0,
-                           record.chapter, record.page, "quotation:" + record.quotation};
+    ClassQuestion question{QuestionKind::who_said_it,
+                           cp437_to_utf8(record.quotation),
+                           {},
+                           0,
+                           record.chapter,
+                           record.page,
+                           "quotation:" + record.quotation};
     question.choices.push_back(cp437_to_utf8(record.speaker));
     for (const auto& name : record.other_names) question.choices.push_back(cp437_to_utf8(name));
     out.push_back(std::move(question));
@@ -61,14 +66,19 @@ void add_quotations(Session& session, std::vector<ClassQuestion>& out) {
 void add_statements(Session& session, std::vector<ClassQuestion>& out) {
   const board::BoardData data = board::read_board_data(session);
   std::vector<const board::Statement*> statements;
-  for (std::size_t slot = 1; slot < data.deck.size(); ++slot) statements.push_back(&data.deck[slot]);
+  for (std::size_t slot = 1; slot < data.deck.size(); ++slot)
+    statements.push_back(&data.deck[slot]);
   // The deck is dealt shuffled; the source text keeps each statement the same across games.
   std::sort(statements.begin(), statements.end(),
             [](const auto* a, const auto* b) { return a->text < b->text; });
   for (const board::Statement* statement : statements) {
     if (statement->answer != "T" && statement->answer != "F") continue;
-    out.push_back({QuestionKind::true_or_false, cp437_to_utf8(trimmed(statement->text)),
-                   {"True", "False"}, statement->answer == "T" ? 0 : 1, 0, 0,
+    out.push_back({QuestionKind::true_or_false,
+                   cp437_to_utf8(trimmed(statement->text)),
+                   {"True", "False"},
+                   statement->answer == "T" ? 0 : 1,
+                   0,
+                   0,
                    "statement:" + trimmed(statement->text)});
   }
 }
@@ -128,11 +138,14 @@ void add_passage_gaps(Session& session, std::vector<ClassQuestion>& out) {
         }
         const std::string& word = gaps.at(page, gap).word;
         words.push_back(word);
-        of_file.push_back({QuestionKind::missing_word,
-                           cp437_to_utf8(sentence_around(filled, asked_at)),
-                           {cp437_to_utf8(word)}, 0, 0, 0,
-                           "gap:" + std::string(file) + ":" + std::to_string(page) + ":" +
-                               std::to_string(gap)});
+        of_file.push_back(
+            {QuestionKind::missing_word,
+             cp437_to_utf8(sentence_around(filled, asked_at)),
+             {cp437_to_utf8(word)},
+             0,
+             0,
+             0,
+             "gap:" + std::string(file) + ":" + std::to_string(page) + ":" + std::to_string(gap)});
       }
     }
     // The wrong words: the next other words of the same passage.
@@ -176,10 +189,14 @@ void add_definitions(Session& session, std::vector<ClassQuestion>& out) {
             [](const auto& a, const auto& b) { return a.word < b.word; });
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries.size() < 4) break;
-    ClassQuestion question{QuestionKind::word_from_meaning,
-                           cp437_to_utf8(without_word(trimmed(entries[i].definition),
-                                                      entries[i].word)),
-                           {cp437_to_utf8(entries[i].word)}, 0, 0, 0, "word:" + entries[i].word};
+    ClassQuestion question{
+        QuestionKind::word_from_meaning,
+        cp437_to_utf8(without_word(trimmed(entries[i].definition), entries[i].word)),
+        {cp437_to_utf8(entries[i].word)},
+        0,
+        0,
+        0,
+        "word:" + entries[i].word};
     for (std::size_t step = 1; question.choices.size() < 4 && step < entries.size(); ++step) {
       const std::string other = cp437_to_utf8(entries[(i + step * 5) % entries.size()].word);
       if (std::find(question.choices.begin(), question.choices.end(), other) ==
@@ -246,9 +263,9 @@ std::vector<ClassQuestion> draw_round(const QuestionBank& bank, QuestionKind kin
     if (question.kind == QuestionKind::true_or_false) continue;  // True stays before False
     const std::string right = question.choices[static_cast<std::size_t>(question.right_choice)];
     std::shuffle(question.choices.begin(), question.choices.end(), random);
-    question.right_choice = static_cast<int>(
-        std::find(question.choices.begin(), question.choices.end(), right) -
-        question.choices.begin());
+    question.right_choice =
+        static_cast<int>(std::find(question.choices.begin(), question.choices.end(), right) -
+                         question.choices.begin());
   }
   return pool;
 }

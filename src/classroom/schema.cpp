@@ -18,7 +18,8 @@ std::vector<std::string> schema_step(int version, SqlDialect dialect) {
               " seconds INTEGER NOT NULL, created_ms BIGINT NOT NULL, ended_ms BIGINT)",
           "CREATE TABLE questions (game_id BIGINT NOT NULL REFERENCES games(id),"
           " number INTEGER NOT NULL, kind TEXT NOT NULL, prompt TEXT NOT NULL,"
-          " choices TEXT NOT NULL, right_choice INTEGER NOT NULL, chapter DOUBLE PRECISION NOT NULL,"
+          " choices TEXT NOT NULL, right_choice INTEGER NOT NULL, chapter DOUBLE PRECISION NOT "
+          "NULL,"
           " page DOUBLE PRECISION NOT NULL, source TEXT NOT NULL, PRIMARY KEY (game_id, number))",
           "CREATE TABLE players (" + id +
               ", game_id BIGINT NOT NULL REFERENCES games(id), name TEXT NOT NULL,"
@@ -38,8 +39,7 @@ std::vector<std::string> schema_step(int version, SqlDialect dialect) {
           "CREATE UNIQUE INDEX open_game_codes ON games (code) WHERE ended_ms IS NULL",
           "CREATE INDEX answers_of_player ON answers (player_id)",
       };
-    default:
-      throw std::logic_error("no schema step " + std::to_string(version));
+    default: throw std::logic_error("no schema step " + std::to_string(version));
   }
 }
 

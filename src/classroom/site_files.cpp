@@ -19,10 +19,14 @@ int hex_value(char c) {
 
 std::string content_type_of(const fs::path& file) {
   static const std::map<std::string, std::string> types = {
-      {".html", "text/html; charset=utf-8"}, {".js", "text/javascript; charset=utf-8"},
-      {".css", "text/css; charset=utf-8"},   {".svg", "image/svg+xml"},
-      {".png", "image/png"},                 {".json", "application/json"},
-      {".wasm", "application/wasm"},         {".data", "application/octet-stream"},
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".css", "text/css; charset=utf-8"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
+      {".json", "application/json"},
+      {".wasm", "application/wasm"},
+      {".data", "application/octet-stream"},
       {".webmanifest", "application/manifest+json"}};
   const auto found = types.find(file.extension().string());
   return found == types.end() ? "application/octet-stream" : found->second;
@@ -90,7 +94,8 @@ std::optional<SiteFile> site_file(const fs::path& root, std::string_view target,
     return std::nullopt;
   }
   // Links inside the site are followed only while they stay in it.
-  const auto [root_end, file_it] = std::mismatch(real_root.begin(), real_root.end(), file.begin(), file.end());
+  const auto [root_end, file_it] =
+      std::mismatch(real_root.begin(), real_root.end(), file.begin(), file.end());
   if (root_end != real_root.end()) {
     refusal = "the path leaves the site";
     return std::nullopt;

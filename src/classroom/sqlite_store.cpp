@@ -65,10 +65,10 @@ class Statement {
   bool is_null(int column) { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
   std::string text(int column) {
     const auto* bytes = sqlite3_column_text(statement_, column);
-    return bytes == nullptr ? std::string()
-                            : std::string(reinterpret_cast<const char*>(bytes),
-                                          static_cast<std::size_t>(
-                                              sqlite3_column_bytes(statement_, column)));
+    return bytes == nullptr
+               ? std::string()
+               : std::string(reinterpret_cast<const char*>(bytes),
+                             static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
   }
 
  private:
@@ -121,23 +121,29 @@ class SqliteStore : public ClassStore {
       for (const std::string& sql : schema_step(version + 1, SqlDialect::sqlite)) execute(sql);
       ++version;
       execute("DELETE FROM schema_version");
-      Statement(db_, "INSERT INTO schema_version (version) VALUES (?)").bind(1, std::int64_t{version}).run();
+      Statement(db_, "INSERT INTO schema_version (version) VALUES (?)")
+          .bind(1, std::int64_t{version})
+          .run();
       step.commit();
     }
   }
 
-  std::int64_t create_game(const GameRow& game, const std::vector<QuestionRow>& questions) override {
+  std::int64_t create_game(const GameRow& game,
+                           const std::vector<QuestionRow>& questions) override {
     Transaction transaction(*this);
     Statement insert(db_,
                      "INSERT INTO games (code, kind, server, seconds, teams, created_ms)"
                      " VALUES (?, ?, ?, ?, ?, ?)");
     insert.bind(1, game.code).bind(2, game.kind).bind(3, game.server);
-    insert.bind(4, std::int64_t{game.seconds}).bind(5, std::int64_t{game.teams}).bind(6, game.created_ms);
+    insert.bind(4, std::int64_t{game.seconds})
+        .bind(5, std::int64_t{game.teams})
+        .bind(6, game.created_ms);
     insert.run();
     const std::int64_t id = sqlite3_last_insert_rowid(db_);
-    Statement question(db_,
-                       "INSERT INTO questions (game_id, number, kind, prompt, choices, right_choice,"
-                       " chapter, page, source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement question(
+        db_,
+        "INSERT INTO questions (game_id, number, kind, prompt, choices, right_choice,"
+        " chapter, page, source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const QuestionRow& row : questions) {
       question.reset();
       question.bind(1, id).bind(2, std::int64_t{row.number}).bind(3, row.kind).bind(4, row.prompt);
@@ -150,7 +156,8 @@ class SqliteStore : public ClassStore {
   }
 
   std::int64_t add_player(std::int64_t game, const PlayerRow& player) override {
-    Statement insert(db_, "INSERT INTO players (game_id, name, team, joined_ms) VALUES (?, ?, ?, ?)");
+    Statement insert(db_,
+                     "INSERT INTO players (game_id, name, team, joined_ms) VALUES (?, ?, ?, ?)");
     insert.bind(1, game).bind(2, player.name).bind(3, player.team).bind(4, player.joined_ms).run();
     return sqlite3_last_insert_rowid(db_);
   }
@@ -191,13 +198,17 @@ class SqliteStore : public ClassStore {
   }
 
   std::vector<GameRow> games() override {
-    return read_games("SELECT id, code, kind, server, seconds, teams, created_ms, ended_ms"
-                      " FROM games ORDER BY id DESC", 0);
+    return read_games(
+        "SELECT id, code, kind, server, seconds, teams, created_ms, ended_ms"
+        " FROM games ORDER BY id DESC",
+        0);
   }
 
   std::optional<GameRow> game(std::int64_t id) override {
-    auto found = read_games("SELECT id, code, kind, server, seconds, teams, created_ms, ended_ms"
-                            " FROM games WHERE id = ?", id);
+    auto found = read_games(
+        "SELECT id, code, kind, server, seconds, teams, created_ms, ended_ms"
+        " FROM games WHERE id = ?",
+        id);
     if (found.empty()) return std::nullopt;
     return found.front();
   }
@@ -216,7 +227,8 @@ class SqliteStore : public ClassStore {
   }
 
   std::vector<PlayerRow> players(std::int64_t game) override {
-    Statement select(db_, "SELECT id, name, team, joined_ms FROM players WHERE game_id = ? ORDER BY id");
+    Statement select(db_,
+                     "SELECT id, name, team, joined_ms FROM players WHERE game_id = ? ORDER BY id");
     select.bind(1, game);
     std::vector<PlayerRow> rows;
     while (select.step())
@@ -271,8 +283,13 @@ class SqliteStore : public ClassStore {
     if (id != 0) select.bind(1, id);
     std::vector<GameRow> rows;
     while (select.step()) {
-      GameRow row{select.integer(0), select.text(1), select.text(2), select.text(3),
-                  static_cast<int>(select.integer(4)), select.integer(5) != 0, select.integer(6),
+      GameRow row{select.integer(0),
+                  select.text(1),
+                  select.text(2),
+                  select.text(3),
+                  static_cast<int>(select.integer(4)),
+                  select.integer(5) != 0,
+                  select.integer(6),
                   std::nullopt};
       if (!select.is_null(7)) row.ended_ms = select.integer(7);
       rows.push_back(std::move(row));

@@ -57,8 +57,8 @@ TEST_F(DebianPackage, HoldsTheProgramItsFilesADesktopEntryAnIconAndTheManual) {
         "./usr/share/tarnwick/data/Intro.NTS", "./usr/share/applications/tarnwick.desktop",
         "./usr/share/icons/hicolor/scalable/apps/tarnwick.svg",
         "./usr/share/man/man1/tarnwick.1.gz", "./usr/bin/tarnwick-class",
-        "./usr/share/tarnwick-class/site/index.html", "./usr/share/tarnwick-class/site/teacher.html",
-        "./usr/share/man/man1/tarnwick-class.1.gz"})
+        "./usr/share/tarnwick-class/site/index.html",
+        "./usr/share/tarnwick-class/site/teacher.html", "./usr/share/man/man1/tarnwick-class.1.gz"})
     EXPECT_NE(listing.find(std::string(path) + "\n"), std::string::npos) << path;
   EXPECT_EQ(listing.find(".stamp"), std::string::npos);
 }

@@ -13,9 +13,9 @@ namespace {
 TEST(ClassPages, TeacherAndThreeStudentsPlayARoundInChromiumAndTheReportMatches) {
   if (!program_installed("node") || !program_installed("chromium"))
     GTEST_SKIP() << "node or chromium is not installed (scripts/test installs them)";
-  const std::string output = shell_output(std::string("node ") + TARNWICK_SOURCE_DIR +
-                                          "/tests/web/class_play.js --server " +
-                                          TARNWICK_CLASS_SERVER + " 2>&1");
+  const std::string output =
+      shell_output(std::string("node ") + TARNWICK_SOURCE_DIR +
+                   "/tests/web/class_play.js --server " + TARNWICK_CLASS_SERVER + " 2>&1");
   EXPECT_NE(output.find("class play: 1 passed, 0 failed"), std::string::npos) << output;
 }
 

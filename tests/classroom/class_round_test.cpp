@@ -102,17 +102,16 @@ TEST(ClassRound, ThreeStudentsPlayFiveQuestionsOneDroppingAndTheReportHoldsTheir
   EXPECT_TRUE(report["game"]["ended"]);
   ASSERT_EQ(report["answers"].size(), 15u);
   for (const json& answer : report["answers"])
-    EXPECT_EQ(answer["choice"], (given[{answer["question"], answer["student"]}]))
-        << answer.dump();
+    EXPECT_EQ(answer["choice"], (given[{answer["question"], answer["student"]}])) << answer.dump();
   int right = 0;
   for (const json& q : report["questions"]) right += q["right"].get<int>();
   int right_by_student = 0;
   for (const json& s : report["students"]) right_by_student += s["right"].get<int>();
   EXPECT_EQ(right, right_by_student);
 
-  const HttpReply csv = http_get(server.port, "/api/report.csv?game=" +
-                                                  std::to_string(teacher.game) +
-                                                  "&part=students&key=" + server.key);
+  const HttpReply csv =
+      http_get(server.port, "/api/report.csv?game=" + std::to_string(teacher.game) +
+                                "&part=students&key=" + server.key);
   EXPECT_EQ(csv.content_type, "text/csv; charset=utf-8");
   for (const std::string& name : names) EXPECT_NE(csv.body.find(name + ","), std::string::npos);
   EXPECT_EQ(http_get(server.port, "/api/games?key=wrong").status, 403);
@@ -146,8 +145,10 @@ TEST(ClassRound, EveryBadMessageIsRefusedAndTheConnectionGoesOn) {
        "already taken"},
       {&stranger, json({{"kind", "join"}, {"code", "000000"}, {"name", "Zed"}}).dump(),
        "no game is open"},
-      {&stranger, json({{"kind", "create"}, {"questionKind", "who-said-it"}, {"questions", 5},
-                        {"seconds", 30}}).dump(),
+      {&stranger,
+       json(
+           {{"kind", "create"}, {"questionKind", "who-said-it"}, {"questions", 5}, {"seconds", 30}})
+           .dump(),
        "only the teacher's page"},
       {&stranger, json({{"kind", "teacher"}, {"secret", "0123"}}).dump(), "not the teacher's link"},
       {&stranger, json({{"kind", "answer"}, {"question", 1}, {"choice", 0}}).dump(),
@@ -156,11 +157,16 @@ TEST(ClassRound, EveryBadMessageIsRefusedAndTheConnectionGoesOn) {
        "question 1 is not being asked"},
       {&ann, json({{"kind", "answer"}, {"question", 1}, {"choice", 9}}).dump(),
        "\"choice\" must be from 0 to 3"},
-      {&teacher.client, json({{"kind", "create"}, {"questionKind", "who-said-it"},
-                              {"questions", 50}, {"seconds", 30}}).dump(),
+      {&teacher.client,
+       json({{"kind", "create"},
+             {"questionKind", "who-said-it"},
+             {"questions", 50},
+             {"seconds", 30}})
+           .dump(),
        "\"questions\" must be from 5 to 30"},
-      {&teacher.client, json({{"kind", "create"}, {"questionKind", "who-said-it"},
-                              {"questions", 5}, {"seconds", 5}}).dump(),
+      {&teacher.client,
+       json({{"kind", "create"}, {"questionKind", "who-said-it"}, {"questions", 5}, {"seconds", 5}})
+           .dump(),
        "\"seconds\" must be from 10 to 60"},
   };
   for (const Case& c : cases) {
@@ -289,7 +295,8 @@ TEST(ClassRound, WithACertificateThePagesAndTheGamesGoOverTls) {
   if (!program_installed("openssl") || !program_installed("curl"))
     GTEST_SKIP() << "openssl or curl is not installed";
   TempDir home("class-tls");
-  const std::string cert = (home.path / "class.crt").string(), key = (home.path / "class.key").string();
+  const std::string cert = (home.path / "class.crt").string(),
+                    key = (home.path / "class.key").string();
   shell_output("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" +
                key + "' -out '" + cert + "' 2>/dev/null");
   ClassServerProcess server;

@@ -59,10 +59,16 @@ GameRow a_game(const std::string& code) {
 }
 
 std::vector<QuestionRow> two_questions() {
-  return {{1, "who-said-it", "A quotation, with a comma", {"Dorran", "Vesk", "Grell", "Stannet"}, 0,
-           2, 31, "quotation:a"},
-          {2, "who-said-it", "Another", {"Vesk", "Dorran", "Ferrit", "=cmd"}, 1, 5, 80,
-           "quotation:b"}};
+  return {
+      {1,
+       "who-said-it",
+       "A quotation, with a comma",
+       {"Dorran", "Vesk", "Grell", "Stannet"},
+       0,
+       2,
+       31,
+       "quotation:a"},
+      {2, "who-said-it", "Another", {"Vesk", "Dorran", "Ferrit", "=cmd"}, 1, 5, 80, "quotation:b"}};
 }
 
 TEST_P(ClassStoreTest, EachSchemaStepIsTakenInTurnAndKeepsWhatTheDatabaseHolds) {

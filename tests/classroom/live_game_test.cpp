@@ -16,9 +16,9 @@ TEST(LiveGame, ARightAnswerScoresMoreTheQuickerItIs) {
     bool right;
     int elapsed_ms, seconds, points;
   };
-  for (const Case& c : {Case{true, 0, 20, 1000}, Case{true, 10000, 20, 750},
-                        Case{true, 20000, 20, 500}, Case{true, 25000, 20, 500},
-                        Case{false, 0, 20, 0}, Case{true, 5000, 10, 750}}) {
+  for (const Case& c :
+       {Case{true, 0, 20, 1000}, Case{true, 10000, 20, 750}, Case{true, 20000, 20, 500},
+        Case{true, 25000, 20, 500}, Case{false, 0, 20, 0}, Case{true, 5000, 10, 750}}) {
     SCOPED_TRACE(std::to_string(c.elapsed_ms) + " of " + std::to_string(c.seconds) + " s");
     EXPECT_EQ(points_for(c.right, c.elapsed_ms, c.seconds), c.points);
   }
@@ -79,7 +79,8 @@ TEST(QuestionBank, EveryKindOfRoundHasQuestionsFromTheDeliveredData) {
         std::string lower = q.prompt, word = q.choices[static_cast<std::size_t>(q.right_choice)];
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(lower.find(word), std::string::npos) << "the meaning gives its word away: " << q.prompt;
+        EXPECT_EQ(lower.find(word), std::string::npos)
+            << "the meaning gives its word away: " << q.prompt;
       }
       if (kind == QuestionKind::missing_word) {
         EXPECT_NE(q.prompt.find("_____"), std::string::npos) << q.prompt;

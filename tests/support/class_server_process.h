@@ -7,9 +7,9 @@
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/asio/ssl.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
@@ -48,8 +48,9 @@ struct ClassServerProcess {
              const std::string& log_name = "server.log") {
     dir = home;
     log = home / log_name;
-    std::vector<std::string> argv = {TARNWICK_CLASS_SERVER, "--port", "0", "--bind", "127.0.0.1",
-                                     "--home", home.string(), "--server-name", "test-server"};
+    std::vector<std::string> argv = {
+        TARNWICK_CLASS_SERVER, "--port",        "0",          "--bind", "127.0.0.1", "--home",
+        home.string(),         "--server-name", "test-server"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     pid = start_process(argv, {}, log.string());
     if (pid <= 0) return false;

@@ -49,29 +49,34 @@ class PostgresServer {
   }
 
   ~PostgresServer() {
-    if (started_) shell_output(as_postgres(bin_ + "/pg_ctl -D " + dir_.string() + "/data -m immediate stop") + " >/dev/null 2>&1");
+    if (started_)
+      shell_output(as_postgres(bin_ + "/pg_ctl -D " + dir_.string() + "/data -m immediate stop") +
+                   " >/dev/null 2>&1");
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
 
  private:
   PostgresServer() {
-    bin_ = shell_output("ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 | tr -d '\\n'");
+    bin_ = shell_output(
+        "ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1 | tr -d '\\n'");
     if (bin_.empty() || !std::filesystem::exists(bin_ + "/initdb")) {
       why_not_ = "PostgreSQL (Debian postgresql) is not installed";
       return;
     }
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tarnwick-postgres-" + std::to_string(getpid()));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("tarnwick-postgres-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     // The server will not run as root: the folder goes to the postgres user.
     if (getuid() == 0) shell_output("chown postgres " + dir_.string());
     const std::string data = dir_.string() + "/data";
-    const std::string init = shell_output(as_postgres(bin_ + "/initdb -A trust -U postgres -D " + data) + " 2>&1");
-    const std::string start = shell_output(
-        as_postgres(bin_ + "/pg_ctl -w -D " + data + " -l " + dir_.string() +
-                    "/log -o \"-c listen_addresses='' -k " + dir_.string() + " -c fsync=off\" start") +
-        " 2>&1");
+    const std::string init =
+        shell_output(as_postgres(bin_ + "/initdb -A trust -U postgres -D " + data) + " 2>&1");
+    const std::string start =
+        shell_output(as_postgres(bin_ + "/pg_ctl -w -D " + data + " -l " + dir_.string() +
+                                 "/log -o \"-c listen_addresses='' -k " + dir_.string() +
+                                 " -c fsync=off\" start") +
+                     " 2>&1");
     started_ = execute("postgres", "SELECT 1");
     if (!started_) why_not_ = "the test PostgreSQL server did not start: " + init + start;
   }
