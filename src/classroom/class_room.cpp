@@ -125,7 +125,10 @@ void ClassRoom::join(const std::shared_ptr<Connection>& connection, const JoinMe
   }
   Room& room = *found->second;
   if (auto refusal = room.game.check_join(message.name, message.team)) {
-    refuse(*connection, "join", refusal->reason);
+    json refused = {{"kind", "refused"}, {"about", "join"}, {"reason", refusal->reason}};
+    // The page offers the game's teams to choose from.
+    if (!room.game.teams().empty()) refused["teams"] = room.game.teams();
+    connection->send(text_of(refused));
     return;
   }
   const std::int64_t id =

@@ -328,3 +328,36 @@ TEST(ClassRound, WithACertificateThePagesAndTheGamesGoOverTls) {
 
 }  // namespace
 }  // namespace tw::testing
+
+namespace tw::testing {
+namespace {
+
+// In a game in teams the student is offered the teams, joins one, and each result adds up the
+// teams' scores.
+TEST(ClassRound, AGameInTeamsOffersItsTeamsAndAddsUpTheirScores) {
+  TempDir home("class-teams");
+  ClassServerProcess server;
+  ASSERT_TRUE(server.start(home.path)) << server.output();
+  Teacher teacher(server, {{"questionKind", "true-or-false"},
+                           {"questions", 5},
+                           {"seconds", 30},
+                           {"teams", {"Red", "Blue"}}});
+  ClassClient ann(server.port);
+  const json offered = join(ann, teacher.code, "Ann");
+  ASSERT_EQ(offered["kind"], "refused") << offered;
+  EXPECT_EQ(offered["teams"], json({"Red", "Blue"}));
+  ann.send({{"kind", "join"}, {"code", teacher.code}, {"name", "Ann"}, {"team", "Blue"}});
+  const json joined = ann.wait_for("joined");
+  EXPECT_EQ(joined["team"], "Blue");
+  teacher.client.send({{"kind", "next"}});
+  const json question = ann.wait_for("question");
+  ASSERT_EQ(question["choices"], json({"True", "False"}));
+  ann.send({{"kind", "answer"}, {"question", 1}, {"choice", 0}});
+  const json result = ann.wait_for("result");
+  ASSERT_EQ(result["teams"].size(), 2u) << result;
+  const json first = result["teams"][0];
+  EXPECT_EQ(first["name"], result["points"].get<int>() > 0 ? "Blue" : "Red") << result;
+}
+
+}  // namespace
+}  // namespace tw::testing

@@ -45,6 +45,11 @@ TEST(LiveGame, EqualScoresShareAPlaceAndTeamsAddTheirPlayersScores) {
   game.take_answer(cal, std::get<AnswerRow>(wrong));
   EXPECT_TRUE(game.everyone_answered());
   EXPECT_TRUE(std::holds_alternative<Refusal>(game.check_answer(ann, {1, 2}, 2000)));
+  LivePlayer& late = game.add_player(4, "Dee", "Red", "t4");
+  const auto too_late = game.check_answer(late, {1, 0}, 1000 + 20 * 1000 + 1);
+  ASSERT_TRUE(std::holds_alternative<Refusal>(too_late));
+  EXPECT_EQ(std::get<Refusal>(too_late).reason, "the time for question 1 is over");
+  late.connected = false;  // gone without answering: the others need not wait for Dee
   game.close_question();
   const auto standings = game.standings();
   EXPECT_EQ(standings[0].place, 1);

@@ -101,6 +101,14 @@
       case 'refused':
         if (message.about === 'rejoin') { sessionStorage.removeItem('tarnwick-class'); joined = null; show('join'); }
         if (message.about === 'answer' && question) { delete question.answered; markChosen(); }
+        if (message.about === 'join' && message.teams) {  // a game in teams: choose one, join again
+          const select = $('team');
+          if (select.options.length !== message.teams.length) {
+            select.replaceChildren(...message.teams.map((team) => new Option(team, team)));
+          }
+          $('team-choice').hidden = false;
+          select.focus();
+        }
         ClassPage.status(`Refused: ${message.reason}`);
         break;
       default: break;
@@ -117,7 +125,7 @@
   $('join-form').addEventListener('submit', (event) => {
     event.preventDefault();
     const message = { kind: 'join', code: $('code').value.trim(), name: $('name').value };
-    if ($('team').value.trim()) message.team = $('team').value.trim();
+    if (!$('team-choice').hidden && $('team').value) message.team = $('team').value;
     connection.send(message);
   });
   document.addEventListener('keydown', (event) => {
