@@ -164,8 +164,8 @@ class WebSocketSession : public Connection,
 template <class Stream>
 class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
-  HttpSession(Stream&& stream, ClassRoom& room, const std::filesystem::path& site)
-      : stream_(std::move(stream)), room_(room), site_(site) {}
+  HttpSession(Stream&& stream, ClassRoom& room, const ServerOptions& options)
+      : stream_(std::move(stream)), room_(room), options_(options) {}
 
   void start() {
     if constexpr (std::is_same_v<Stream, TlsStream>) {
@@ -202,7 +202,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         return;
       }
     }
-    response_ = std::make_shared<HttpResponse>(answer_http(request, room_, site_));
+    response_ = std::make_shared<HttpResponse>(
+        answer_http(request, room_, options_.site_dir, options_.browser_site_dir));
     http::async_write(
         stream_, *response_,
         [self = this->shared_from_this()](beast::error_code write_error, std::size_t) {
@@ -218,7 +219,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 
   Stream stream_;
   ClassRoom& room_;
-  const std::filesystem::path& site_;
+  const ServerOptions& options_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<HttpResponse> response_;
@@ -236,11 +237,10 @@ struct ClassServer::Impl {
       if (!error) {
         if (tls_context) {
           std::make_shared<HttpSession<TlsStream>>(TlsStream(std::move(socket), *tls_context), room,
-                                                   options.site_dir)
+                                                   options)
               ->start();
         } else {
-          std::make_shared<HttpSession<PlainStream>>(PlainStream(std::move(socket)), room,
-                                                     options.site_dir)
+          std::make_shared<HttpSession<PlainStream>>(PlainStream(std::move(socket)), room, options)
               ->start();
         }
       }

@@ -16,6 +16,7 @@ struct ServerOptions {
   std::string bind_address = "0.0.0.0";
   unsigned short port = 8080;  // 0: one the system picks
   std::filesystem::path site_dir;
+  std::filesystem::path browser_site_dir;  // the browser version, served under /play/; may be empty
   std::string tls_cert_file, tls_key_file;  // both or neither
 };
 

@@ -167,7 +167,8 @@ HttpResponse teacher_api(const HttpRequest& request, ClassRoom& room, std::strin
 }  // namespace
 
 HttpResponse answer_http(const HttpRequest& request, ClassRoom& room,
-                         const std::filesystem::path& site_dir) {
+                         const std::filesystem::path& site_dir,
+                         const std::filesystem::path& browser_dir) {
   if (request.method() != http::verb::get && request.method() != http::verb::head)
     return text(request, http::status::method_not_allowed, "only GET is served here");
   const std::string_view target(request.target().data(), request.target().size());
@@ -179,10 +180,19 @@ HttpResponse answer_http(const HttpRequest& request, ClassRoom& room,
                 std::string("the class database failed: ") + error.what());
   }
   std::string file_target(target);
+  std::filesystem::path root = site_dir;
   if (path == "/teacher") file_target = "/teacher.html";
   if (path == "/report") file_target = "/report.html";
+  if (path == "/play") file_target = "/play/";
+  if (file_target.rfind("/play/", 0) == 0) {
+    if (browser_dir.empty())
+      return text(request, http::status::not_found,
+                  "the browser version of Tarnwick is not installed with this server");
+    root = browser_dir;
+    file_target.erase(0, 5);
+  }
   std::string refusal;
-  const auto file = site_file(site_dir, file_target, refusal);
+  const auto file = site_file(root, file_target, refusal);
   if (!file)
     return text(request, refusal == "not found" ? http::status::not_found : http::status::forbidden,
                 refusal);

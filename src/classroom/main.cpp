@@ -42,6 +42,17 @@ fs::path default_site_dir() {
   return dir / "class-site";
 }
 
+// The browser version: <prefix>/share/tarnwick-class/browser where it is installed, else the
+// browser build of the source tree (build-web/site beside the build folder); empty when neither.
+fs::path default_browser_dir() {
+  const fs::path dir = program_file().parent_path();
+  std::error_code ec;
+  for (const fs::path& candidate :
+       {(dir / "../share/tarnwick-class/browser").lexically_normal(), dir / "../build-web/site"})
+    if (fs::is_regular_file(candidate / "index.html", ec)) return candidate;
+  return {};
+}
+
 // The addresses of this machine that students' phones can reach (IPv4, not the loopback), or the
 // bound address itself.
 std::vector<std::string> student_addresses(const std::string& bound) {
@@ -74,7 +85,7 @@ int main(int argc, char** argv) {
       "tarnwick-class: live class rounds of the Tarnwick study games, in students' browsers"};
   ServerOptions server;
   RoomOptions room_options;
-  std::string home, database, data_dir, site_dir;
+  std::string home, database, data_dir, site_dir, browser_dir;
   int port = 8080;
   app.add_option("--port", port, "TCP port to listen on (default 8080; 0 picks a free one)")
       ->check(CLI::Range(0, 65535));
@@ -90,6 +101,8 @@ int main(int argc, char** argv) {
                  "certificate chain (PEM): serve HTTPS and WSS");
   app.add_option("--tls-key", server.tls_key_file, "the certificate's private key (PEM)");
   app.add_option("--site", site_dir, "folder of the class pages (default: the installed one)");
+  app.add_option("--browser-site", browser_dir,
+                 "folder of the browser version, served under /play/ (default: the installed one)");
   app.add_option("--data", data_dir, "the delivered Tarnwick files (default: the installed ones)");
   app.add_option("--server-name", room_options.server_name,
                  "this server's name among those sharing a database (default HOST:PORT)");
@@ -100,6 +113,7 @@ int main(int argc, char** argv) {
   }
   server.port = static_cast<unsigned short>(port);
   server.site_dir = site_dir.empty() ? default_site_dir() : fs::path(site_dir);
+  server.browser_site_dir = browser_dir.empty() ? default_browser_dir() : fs::path(browser_dir);
 
   try {
     if (database.empty()) {

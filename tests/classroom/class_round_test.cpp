@@ -3,6 +3,7 @@
 // input, and a server killed mid-game whose report still holds every acknowledged answer.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -260,8 +261,12 @@ TEST(ClassRound, AServerKilledMidGameKeepsEveryAcknowledgedAnswerAndEndsTheGameO
 
 TEST(ClassRound, FilesAreServedFromTheSiteFolderOnly) {
   TempDir home("class-site");
+  const auto browser = home.path / "browser";
+  std::filesystem::create_directories(browser);
+  std::ofstream(browser / "index.html") << "the browser version";
   ClassServerProcess server;
-  ASSERT_TRUE(server.start(home.path)) << server.output();
+  ASSERT_TRUE(server.start(home.path, {"--browser-site", browser.string()})) << server.output();
+  EXPECT_EQ(http_get(server.port, "/play/").body, "the browser version");
   struct Case {
     std::string target;
     int status;
@@ -277,7 +282,11 @@ TEST(ClassRound, FilesAreServedFromTheSiteFolderOnly) {
                                          {"/.hidden", 403},
                                          {"/index.html%00.js", 403},
                                          {"/%zz", 403},
-                                         {"/no-such-page.html", 404}}) {
+                                         {"/no-such-page.html", 404},
+                                         {"/play/index.html", 200},
+                                         {"/play/../teacher.html", 403},
+                                         {"/play/%2e%2e/server.log", 403},
+                                         {"/play/../../server.log", 403}}) {
     SCOPED_TRACE(c.target);
     EXPECT_EQ(http_get(server.port, c.target).status, c.status);
   }
