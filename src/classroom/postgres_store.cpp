@@ -212,13 +212,17 @@ class PostgresStore : public ClassStore {
                                     nullptr, values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-      const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-      const char* constraint = PQresultErrorField(result, PG_DIAG_CONSTRAINT_NAME);
-      const std::string message = PQresultErrorMessage(result);
+      // The fields live in the result: copied before it is freed.
+      auto field = [&](int code) {
+        const char* value = PQresultErrorField(result, code);
+        return std::string(value == nullptr ? "" : value);
+      };
+      const std::string state = field(PG_DIAG_SQLSTATE);
+      const std::string constraint = field(PG_DIAG_CONSTRAINT_NAME);
+      const std::string message =
+          result == nullptr ? PQerrorMessage(connection_) : PQresultErrorMessage(result);
       PQclear(result);
-      if (state != nullptr && std::string(state) == "23505" && constraint != nullptr &&
-          std::string(constraint) == "open_game_codes")
-        throw CodeTaken(message);
+      if (state == "23505" && constraint == "open_game_codes") throw CodeTaken(message);
       throw StoreError("PostgreSQL: " + message);
     }
     return Result(result);
