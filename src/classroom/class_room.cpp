@@ -1,5 +1,6 @@
 #include "classroom/class_room.h"
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -110,6 +111,9 @@ void ClassRoom::handle(const std::shared_ptr<Connection>& connection, std::strin
   } catch (const StoreError& error) {
     // The database refused: nothing was acknowledged; the browser may try again.
     refuse(*connection, "database", std::string("the class database failed: ") + error.what());
+  } catch (const std::exception& error) {
+    // Whatever else went wrong stays with this message: the server goes on for everyone.
+    refuse(*connection, "server", std::string("the server could not do that: ") + error.what());
   }
 }
 
@@ -276,8 +280,13 @@ void ClassRoom::watch(const std::shared_ptr<Connection>& connection, const std::
     return;
   }
   Room& room = *found->second;
+  // A page watches one game: the one it watched before no longer tells it anything.
+  if (Room* before = room_of(*connection); before != nullptr && before != &room)
+    std::erase_if(before->watchers, [&](const auto& weak) { return weak.lock() == connection; });
   connection->game_code = code;
-  room.watchers.push_back(connection);
+  if (std::none_of(room.watchers.begin(), room.watchers.end(),
+                   [&](const auto& weak) { return weak.lock() == connection; }))
+    room.watchers.push_back(connection);
   connection->send(text_of({{"kind", "watching"},
                             {"code", code},
                             {"game", room.game.id()},
