@@ -1,9 +1,9 @@
 // The class server under a class of simulated students: the real tarnwick-class, and 300 then 2,000
 // WebSocket clients that join one game and answer each of its questions at a random moment within
 // the first seconds of its time. Prints, on SQLite and on PostgreSQL (a server of the benchmark's
-// own, where Debian's postgresql is installed): the time from an answer to its acknowledgement
-// (median, 99th percentile, slowest), the time for the leaderboard to reach every student after
-// the last answer, and the server's processor time and largest memory.
+// own, every commit synced to disk, where Debian's postgresql is installed): the time from an
+// answer to its acknowledgement (median, 99th percentile, slowest), the time for the leaderboard to
+// reach every student after the last answer, and the server's processor time and largest memory.
 //
 //   build/bench_class_load                       # 300 and 2000 students, both databases
 //   build/bench_class_load 2000 sqlite           # one size, one database
@@ -234,6 +234,8 @@ int main(int argc, char** argv) {
   files.rlim_cur = files.rlim_max;
   setrlimit(RLIMIT_NOFILE, &files);
 
+  // The benchmark's PostgreSQL syncs every commit to disk, as a school's server does.
+  setenv("TARNWICK_POSTGRES_FSYNC", "on", 0);
   std::vector<int> sizes = {300, 2000};
   if (argc > 1) sizes = {std::atoi(argv[1])};
   const std::string only = argc > 2 ? argv[2] : "";

@@ -1,6 +1,7 @@
 #include "classroom/class_room.h"
 
 #include <algorithm>
+#include <boost/asio/post.hpp>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -214,16 +215,57 @@ void ClassRoom::answer(const std::shared_ptr<Connection>& connection,
     refuse(*connection, "answer", refusal->reason);
     return;
   }
-  const AnswerRow& row = std::get<AnswerRow>(checked);
-  store_.record_answer(room->game.id(), row);  // kept before it is acknowledged
-  room->game.take_answer(*player, row);
-  connection->send(
-      text_of({{"kind", "answerTaken"}, {"question", row.question}, {"choice", row.choice}}));
-  tell_watchers(*room, text_of({{"kind", "answered"},
-                                {"question", row.question},
-                                {"count", room->game.answered_count()},
-                                {"players", room->game.connected_count()}}));
-  if (room->game.everyone_answered()) close_question(*room);
+  // Kept before it is acknowledged: with the others that arrive meanwhile, once this turn of the
+  // server's loop has read them all.
+  player->pending_question = message.question;
+  pending_.push_back({connection->game_code, std::get<AnswerRow>(checked), connection});
+  if (!flush_posted_) {
+    flush_posted_ = true;
+    boost::asio::post(io_, [this] { flush_answers(); });
+  }
+}
+
+void ClassRoom::flush_answers() {
+  flush_posted_ = false;
+  if (pending_.empty()) return;
+  std::vector<PendingAnswer> batch;
+  batch.swap(pending_);
+  std::map<std::string, std::vector<const PendingAnswer*>> by_game;
+  for (const PendingAnswer& answer : batch) by_game[answer.code].push_back(&answer);
+  for (const auto& [code, answers] : by_game) {
+    const auto found = games_.find(code);
+    if (found == games_.end()) continue;  // ended meanwhile (end_game flushes first)
+    Room& room = *found->second;
+    std::vector<AnswerRow> rows;
+    for (const PendingAnswer* answer : answers) rows.push_back(answer->row);
+    try {
+      store_.record_answers(room.game.id(), rows);
+    } catch (const StoreError& error) {
+      // Nothing of the batch was kept: each student is told, and may answer again.
+      for (const PendingAnswer* answer : answers) {
+        if (LivePlayer* player = room.game.player(answer->row.player)) player->pending_question = 0;
+        if (auto connection = answer->connection.lock())
+          refuse(*connection, "answer",
+                 std::string("the class database failed: ") + error.what() + ": answer again");
+      }
+      continue;
+    }
+    for (const PendingAnswer* answer : answers) {
+      LivePlayer* player = room.game.player(answer->row.player);
+      if (player == nullptr) continue;
+      room.game.take_answer(*player, answer->row);
+      if (auto connection = answer->connection.lock())
+        connection->send(text_of({{"kind", "answerTaken"},
+                                  {"question", answer->row.question},
+                                  {"choice", answer->row.choice}}));
+    }
+    tell_watchers(room, text_of({{"kind", "answered"},
+                                 {"question", room.game.current_number()},
+                                 {"count", room.game.answered_count()},
+                                 {"players", room.game.connected_count()}}));
+    if (room.game.phase() == LiveGame::Phase::asking && room.game.everyone_answered())
+      close_question(room);
+  }
 }
 
 std::string ClassRoom::new_code() {
@@ -337,6 +379,11 @@ void ClassRoom::next_question(Room& room) {
 }
 
 void ClassRoom::close_question(Room& room) {
+  // The answers given in time but still on their way to the database count.
+  if (!pending_.empty()) {
+    flush_answers();
+    if (room.game.phase() != LiveGame::Phase::asking) return;  // the flush closed it
+  }
   room.timer.cancel();
   room.game.close_question();
   const ClassQuestion& question = room.game.current();

@@ -1,8 +1,10 @@
 #pragma once
 // The games the server runs and what each message does to them: a student joins, comes back,
 // answers; the teacher's page makes a game, paces it and ends it. Each answer is in the database
-// before it is acknowledged. The transport (class_server.h) hands every message in here and sends
-// what comes out; the time a question lasts is kept with the connection's executor's timers.
+// before it is acknowledged: the answers that arrive together are written in one transaction (one
+// commit to wait for, however many students answer at once), then acknowledged. The transport
+// (class_server.h) hands every message in here and sends what comes out; the time a question lasts
+// is kept with the connection's executor's timers.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -64,6 +66,8 @@ class ClassRoom {
   void watch(const std::shared_ptr<Connection>& connection, const std::string& code);
   void next_question(Room& room);
   void close_question(Room& room);
+  // Writes the answers waiting for the database and then acknowledges them.
+  void flush_answers();
   void end_game(Room& room);
 
   Room* room_of(const Connection& connection);
@@ -79,6 +83,13 @@ class ClassRoom {
   TeacherSecret& secret_;
   RoomOptions options_;
   std::map<std::string, std::unique_ptr<Room>> games_;  // by code
+  struct PendingAnswer {
+    std::string code;
+    AnswerRow row;
+    std::weak_ptr<Connection> connection;
+  };
+  std::vector<PendingAnswer> pending_;
+  bool flush_posted_ = false;
   std::mt19937 random_;
 };
 

@@ -107,7 +107,7 @@ std::variant<AnswerRow, Refusal> LiveGame::check_answer(const LivePlayer& player
                                                         std::int64_t now_ms) const {
   if (phase_ != Phase::asking || answer.question != number_)
     return Refusal{"question " + std::to_string(answer.question) + " is not being asked"};
-  if (player.choices.contains(number_))
+  if (player.choices.contains(number_) || player.pending_question == number_)
     return Refusal{"question " + std::to_string(number_) + " is already answered"};
   const auto elapsed = now_ms - started_ms_;
   if (elapsed > seconds_ * 1000LL)
@@ -128,6 +128,7 @@ std::variant<AnswerRow, Refusal> LiveGame::check_answer(const LivePlayer& player
 }
 
 void LiveGame::take_answer(LivePlayer& player, const AnswerRow& answer) {
+  player.pending_question = 0;
   player.choices[answer.question] = answer.choice;
   player.last_right = answer.right;
   player.last_points = answer.points;

@@ -23,6 +23,7 @@ struct LivePlayer {
   int right = 0;
   bool connected = true;
   std::map<int, int> choices;  // question -> choice
+  int pending_question = 0;    // an answer being written to the database, not yet taken
   bool last_right = false;
   int last_points = 0;
 };

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -75,10 +76,17 @@ class PostgresServer {
     const std::string start =
         shell_output(as_postgres(bin_ + "/pg_ctl -w -D " + data + " -l " + dir_.string() +
                                  "/log -o \"-c listen_addresses='' -k " + dir_.string() +
-                                 " -c fsync=off\" start") +
+                                 " -c fsync=" + (durable() ? "on" : "off") + "\" start") +
                      " 2>&1");
     started_ = execute("postgres", "SELECT 1");
     if (!started_) why_not_ = "the test PostgreSQL server did not start: " + init + start;
+  }
+
+  // The tests need no durable commits; the load benchmark measures them with
+  // TARNWICK_POSTGRES_FSYNC=on.
+  static bool durable() {
+    const char* fsync = std::getenv("TARNWICK_POSTGRES_FSYNC");
+    return fsync != nullptr && std::string(fsync) == "on";
   }
 
   static std::string as_postgres(const std::string& command) {
