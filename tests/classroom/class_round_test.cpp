@@ -201,7 +201,7 @@ TEST(ClassRound, EveryBadMessageIsRefusedAndTheConnectionGoesOn) {
   ASSERT_FALSE(teacher.client.wait_for("gameOver").is_null());
 }
 
-TEST(ClassRound, AFloodFromOneConnectionIsSlowedThenClosed) {
+TEST(ClassRound, AFloodOrAHugeMessageFromOneConnectionClosesItAndTheServerGoesOn) {
   TempDir home("class-flood");
   ClassServerProcess server;
   ASSERT_TRUE(server.start(home.path)) << server.output();
@@ -218,6 +218,11 @@ TEST(ClassRound, AFloodFromOneConnectionIsSlowedThenClosed) {
   }
   EXPECT_TRUE(slowed);
   EXPECT_TRUE(flooder.closed());
+  // A message too large to read even for its refusal ends its connection alone.
+  ClassClient huge(server.port);
+  huge.send_text(std::string(100 * 1024, 'x'));
+  EXPECT_FALSE(huge.next(std::chrono::seconds(10)).has_value());
+  EXPECT_TRUE(huge.closed());
   // The server goes on for everyone else.
   ClassClient other(server.port);
   other.send_text("{}");
