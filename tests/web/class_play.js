@@ -91,6 +91,15 @@ async function main() {
       for (const page of students)
         await page.waitFor(`document.getElementById("progress").textContent === "Question ${number} of 5" && !document.getElementById("play").hidden`, 10000, `question ${number}`);
       if (number === 1) {
+        // Reading aloud says the question and its lettered choices with the page's voice.
+        const spoken = await students[2].evaluate(`(() => {
+          const said = [];
+          speechSynthesis.speak = (utterance) => said.push(utterance.text);
+          document.getElementById('read-aloud').click();
+          return said.join(' | ');
+        })()`);
+        const prompt = await students[2].evaluate('document.getElementById("prompt").textContent');
+        check(spoken.includes(prompt) && /A\. .*B\. .*C\. .*D\. /.test(spoken), `read aloud: ${spoken}`);
         const sizes = await students[0].evaluate('[...document.querySelectorAll("#choices button")].map((b) => { const r = b.getBoundingClientRect(); return [r.width, r.height, r.right]; })');
         check(sizes.length === 4 && sizes.every(([w, h, right]) => h >= 44 && w >= 44 && right <= 360), `choice buttons fit a 360 px phone: ${JSON.stringify(sizes)}`);
         if (outDir) {
