@@ -104,7 +104,8 @@ TEST(FuzzRegressions, EveryTargetIsReplayed) {
       EXPECT_TRUE(replayed(entry.path().filename().string())) << entry.path();
   const std::regex check("\ninline void check_([a-z_]+)\\(std::string_view");
   int checks = 0;
-  for (const char* header : {"fuzz_targets.h", "loader_targets.h", "settings_target.h"}) {
+  for (const char* header :
+       {"fuzz_targets.h", "loader_targets.h", "settings_target.h", "class_message_target.h"}) {
     const std::string text = testing::read_file(fuzz_dir / header);
     for (auto found = std::sregex_iterator(text.begin(), text.end(), check);
          found != std::sregex_iterator(); ++found, ++checks)
