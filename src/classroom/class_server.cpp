@@ -1,6 +1,7 @@
 #include "classroom/class_server.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
@@ -277,12 +278,24 @@ ClassServer::ClassServer(asio::io_context& io, ClassRoom& room, ServerOptions op
   beast::error_code error;
   const auto address = asio::ip::make_address(o.bind_address, error);
   if (error) throw std::runtime_error("not an address to listen on: " + o.bind_address);
-  const tcp::endpoint endpoint(address, o.port);
   auto& acceptor = impl_->acceptor;
-  acceptor.open(endpoint.protocol(), error);
-  if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
-  if (!error) acceptor.bind(endpoint, error);
-  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  const auto listen_on = [&](const asio::ip::address& on) {
+    const tcp::endpoint endpoint(on, o.port);
+    acceptor.open(endpoint.protocol(), error);
+    if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    // The IPv6 socket of every interface takes IPv4's connections too.
+    if (!error && on.is_v6() && on.is_unspecified())
+      acceptor.set_option(asio::ip::v6_only(false), error);
+    if (!error) acceptor.bind(endpoint, error);
+    if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  };
+  listen_on(address);
+  if (error && o.bind_address == every_interface) {  // a machine without IPv6: IPv4 alone
+    beast::error_code ignored;
+    acceptor.close(ignored);
+    error = {};
+    listen_on(asio::ip::address_v4::any());
+  }
   if (error)
     throw std::runtime_error("cannot listen on " + o.bind_address + " port " +
                              std::to_string(o.port) + ": " + error.message());

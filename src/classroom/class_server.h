@@ -12,8 +12,11 @@
 
 namespace tw::classroom {
 
+inline constexpr std::string_view every_interface = "::";
+
 struct ServerOptions {
-  std::string bind_address = "0.0.0.0";
+  // Every interface: IPv6 and IPv4 on one socket where the machine has IPv6, else IPv4 alone.
+  std::string bind_address = std::string(every_interface);
   unsigned short port = 8080;  // 0: one the system picks
   std::filesystem::path site_dir;
   std::filesystem::path browser_site_dir;  // the browser version, served under /play/; may be empty

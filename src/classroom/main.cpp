@@ -56,7 +56,7 @@ fs::path default_browser_dir() {
 // The addresses of this machine that students' phones can reach (IPv4, not the loopback), or the
 // bound address itself.
 std::vector<std::string> student_addresses(const std::string& bound) {
-  if (bound != "0.0.0.0") return {bound};
+  if (bound != "0.0.0.0" && bound != tw::classroom::every_interface) return {bound};
   std::vector<std::string> found;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return {"127.0.0.1"};

@@ -10,9 +10,11 @@
 #include "console/errors.h"
 #include "console/files.h"
 #include "games/board/board_data.h"
+#include "games/game_services.h"
 #include "games/hangman/hangman_word_list.h"
 #include "games/missing_words/passage_file.h"
 #include "games/quotation_quiz/quotation_records.h"
+#include "games/record/item_index.h"
 #include "host/headless_host.h"
 #include "toolkit/session.h"
 
@@ -63,8 +65,18 @@ void add_quotations(Session& session, std::vector<ClassQuestion>& out) {
   }
 }
 
+// Where an item of the games' delivered index stands in the book (chapter and page, 0 for none).
+void place_in_book(const record::ItemIndex& index, const std::string& place,
+                   ClassQuestion& question) {
+  if (const record::IndexedItem* item = index.at(place)) {
+    question.chapter = static_cast<float>(item->chapter);
+    question.page = static_cast<float>(item->page);
+  }
+}
+
 void add_statements(Session& session, std::vector<ClassQuestion>& out) {
   const board::BoardData data = board::read_board_data(session);
+  const record::ItemIndex in_book = read_item_index(session, "board");
   std::vector<const board::Statement*> statements;
   for (std::size_t slot = 1; slot < data.deck.size(); ++slot)
     statements.push_back(&data.deck[slot]);
@@ -73,13 +85,15 @@ void add_statements(Session& session, std::vector<ClassQuestion>& out) {
             [](const auto* a, const auto* b) { return a->text < b->text; });
   for (const board::Statement* statement : statements) {
     if (statement->answer != "T" && statement->answer != "F") continue;
-    out.push_back({QuestionKind::true_or_false,
-                   cp437_to_utf8(trimmed(statement->text)),
-                   {"True", "False"},
-                   statement->answer == "T" ? 0 : 1,
-                   0,
-                   0,
-                   "statement:" + trimmed(statement->text)});
+    ClassQuestion question{QuestionKind::true_or_false,
+                           cp437_to_utf8(trimmed(statement->text)),
+                           {"True", "False"},
+                           statement->answer == "T" ? 0 : 1,
+                           0,
+                           0,
+                           "statement:" + trimmed(statement->text)};
+    place_in_book(in_book, record::item_place(board::board_data_file, statement->number), question);
+    out.push_back(std::move(question));
   }
 }
 
@@ -104,7 +118,9 @@ std::string sentence_around(const std::string& text, std::size_t at) {
 }
 
 void add_passage_gaps(Session& session, std::vector<ClassQuestion>& out) {
+  const record::ItemIndex in_book = read_item_index(session, "missing_words");
   for (const std::string_view file : passage_files) {
+    int gap_number = 0;  // the gap's place in the whole passage, as the index counts them
     missing_words::PassageGaps gaps;
     const int pages = missing_words::read_passage_file(session, std::string(file), gaps);
     std::vector<std::string> words;
@@ -122,6 +138,8 @@ void add_passage_gaps(Session& session, std::vector<ClassQuestion>& out) {
         while (i < text.size() && text[i] == slot_character) ++i;
       }
       const int count = gaps.counts[index];
+      const int first_gap_number = gap_number;
+      gap_number += count;
       if (static_cast<int>(slots.size()) != count) continue;  // a page the game would not ask so
       for (int gap = 1; gap <= count; ++gap) {
         std::string filled = text;
@@ -138,14 +156,16 @@ void add_passage_gaps(Session& session, std::vector<ClassQuestion>& out) {
         }
         const std::string& word = gaps.at(page, gap).word;
         words.push_back(word);
-        of_file.push_back(
-            {QuestionKind::missing_word,
-             cp437_to_utf8(sentence_around(filled, asked_at)),
-             {cp437_to_utf8(word)},
-             0,
-             0,
-             0,
-             "gap:" + std::string(file) + ":" + std::to_string(page) + ":" + std::to_string(gap)});
+        ClassQuestion question{
+            QuestionKind::missing_word,
+            cp437_to_utf8(sentence_around(filled, asked_at)),
+            {cp437_to_utf8(word)},
+            0,
+            0,
+            0,
+            "gap:" + std::string(file) + ":" + std::to_string(page) + ":" + std::to_string(gap)};
+        place_in_book(in_book, record::item_place(file, first_gap_number + gap), question);
+        of_file.push_back(std::move(question));
       }
     }
     // The wrong words: the next other words of the same passage.
@@ -222,7 +242,7 @@ std::vector<ClassQuestion> QuestionBank::of_kind(QuestionKind kind,
   std::vector<ClassQuestion> found;
   for (const ClassQuestion& question : questions) {
     if (question.kind != kind) continue;
-    // Only the quotations name their chapter; the other kinds are asked from the whole book.
+    // An item the data places in no chapter (a word of the book) is asked whatever the chapters.
     if (!chapters.empty() && question.chapter > 0 &&
         std::find(chapters.begin(), chapters.end(), static_cast<int>(question.chapter)) ==
             chapters.end())

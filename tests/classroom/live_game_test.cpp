@@ -93,9 +93,20 @@ TEST(QuestionBank, EveryKindOfRoundHasQuestionsFromTheDeliveredData) {
       EXPECT_EQ(q.prompt.find('\xFF'), std::string::npos) << "a slot left in " << q.prompt;
     }
   }
-  // Quotations of one chapter only.
-  for (const ClassQuestion& q : bank.of_kind(QuestionKind::who_said_it, {2}))
-    EXPECT_EQ(static_cast<int>(q.chapter), 2);
+  // The quotations, statements and gaps of one chapter only, each with its page (the delivered
+  // index places the statements and gaps); the words of the book stand in no chapter.
+  for (const QuestionKind kind :
+       {QuestionKind::who_said_it, QuestionKind::true_or_false, QuestionKind::missing_word}) {
+    SCOPED_TRACE(std::string(kind_name(kind)));
+    const std::vector<ClassQuestion> of_chapter = bank.of_kind(kind, {5});
+    EXPECT_FALSE(of_chapter.empty());
+    EXPECT_LT(of_chapter.size(), bank.of_kind(kind, {}).size());
+    for (const ClassQuestion& q : of_chapter) {
+      EXPECT_EQ(static_cast<int>(q.chapter), 5) << q.prompt;
+      EXPECT_GE(q.page, 81) << q.prompt;
+      EXPECT_LE(q.page, 98) << q.prompt;
+    }
+  }
 }
 
 }  // namespace
