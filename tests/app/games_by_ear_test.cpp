@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,22 +48,29 @@ Log said_for(const fs::path& dir, const std::string& keys) {
   return said;
 }
 
-// The player: given the last thing said, the keys it presses next; nothing once it is done.
-using Player = std::function<std::optional<std::string>(const std::string& last)>;
+// The player: given what the last run said, the keys it presses next; nothing once it is done.
+using Player = std::function<std::optional<std::string>(const Log& said)>;
+
+// A player that needs only the last thing said.
+Player by_last(std::function<std::optional<std::string>(const std::string& last)> player) {
+  return [player = std::move(player)](const Log& said) { return player(said.back()); };
+}
 
 struct Game {
   Log said;
   std::string keys;
+  int runs = 1;  // how many times the program ran
 };
 
 Game play_by_ear(const std::string& start, const Player& player, int most_moves) {
   const fs::path dir = tw::testing::fresh_test_directory();
   Game game{said_for(dir, start), start};
   for (int move = 0; move < most_moves && !game.said.empty(); ++move) {
-    const std::optional<std::string> keys = player(game.said.back());
+    const std::optional<std::string> keys = player(game.said);
     if (!keys) return game;
     game.keys += *keys;
     game.said = said_for(dir, game.keys);
+    ++game.runs;
   }
   ADD_FAILURE() << "the player did not finish in " << most_moves
                 << " moves; last said: " << (game.said.empty() ? "" : game.said.back());
@@ -138,7 +146,7 @@ TEST(GamesByEar, QuotationQuizWonToAClue) {
   std::map<std::string, std::string> speakers;
   quotation_texts_by_id(&speakers);
   int answered = 0;
-  const Player player = [&](const std::string& last) -> std::optional<std::string> {
+  const Player player = by_last([&](const std::string& last) -> std::optional<std::string> {
     if (has(last, "Here is your first clue")) return std::nullopt;
     if (has(last, "You qualify for a clue")) return "x{wait 2}";
     if (has(last, "Any key to continue")) return answered >= 20 ? "{Esc}{wait 1}" : "x{wait 1}";
@@ -155,7 +163,7 @@ TEST(GamesByEar, QuotationQuizWonToAClue) {
     }
     ADD_FAILURE() << "nothing to do on: " << last;
     return std::nullopt;
-  };
+  });
   const Game game = play_by_ear(games + "{Down}{Down}" + start_game, player, 60);
   const std::string said = [&] {
     std::string all;
@@ -172,7 +180,7 @@ TEST(GamesByEar, PlotSwapPutInStoryOrder) {
   std::vector<std::string> story;  // the beginners' level, in story order: twelve are dealt
   for (const std::string& line : source_lines(sources / "games/plot_swap/BEGSWAP.DTA.txt"))
     story.push_back(split_bars(line).back());
-  const Player player = [&](const std::string& last) -> std::optional<std::string> {
+  const Player player = by_last([&](const std::string& last) -> std::optional<std::string> {
     if (has(last, "Congratulations")) return std::nullopt;
     if (!has(last, "Correct so far")) {
       ADD_FAILURE() << "nothing to do on: " << last;
@@ -198,7 +206,7 @@ TEST(GamesByEar, PlotSwapPutInStoryOrder) {
     }
     ADD_FAILURE() << "in order but not won: " << last;
     return std::nullopt;
-  };
+  });
   const Game game = play_by_ear(games + start_game, player, 14);
   EXPECT_TRUE(has(game.said.back(), "Congratulations!")) << game.said.back();
   EXPECT_TRUE(std::any_of(game.said.begin(), game.said.end(), [](const std::string& s) {
@@ -216,7 +224,7 @@ TEST(GamesByEar, MissingWordsPassageAnsweredToTheScore) {
          it != std::sregex_iterator(); ++it)
       words.push_back((*it)[1].matched ? (*it)[1].str() : (*it)[2].str());
   std::size_t asked = 0;
-  const Player player = [&](const std::string& last) -> std::optional<std::string> {
+  const Player player = by_last([&](const std::string& last) -> std::optional<std::string> {
     if (has(last, "Percentage Correct")) return std::nullopt;
     if (has(last, "Give the first letter of the missing word")) {
       if (asked >= words.size()) {
@@ -228,7 +236,7 @@ TEST(GamesByEar, MissingWordsPassageAnsweredToTheScore) {
     if (has(last, "Any key to continue")) return "x{wait 2}";
     ADD_FAILURE() << "nothing to do on: " << last;
     return std::nullopt;
-  };
+  });
   const Game game = play_by_ear(games + "{Down}{Down}{Down}" + start_game, player, 40);
   EXPECT_EQ(asked, words.size());
   EXPECT_TRUE(has(game.said[game.said.size() - 2], "Right: ")) << game.said.back();
@@ -245,7 +253,7 @@ TEST(GamesByEar, TobriksJourneyToTheFinish) {
   for (const std::string& line : source_lines(sources / "games/board/BORDATA.DTA.txt"))
     if (line.size() > 2 && (line[0] == 'T' || line[0] == 'F') && line[1] == ' ')
       answers[split_bars(line.substr(2)).front()] = line[0];
-  const Player player = [&](const std::string& last) -> std::optional<std::string> {
+  const Player player = by_last([&](const std::string& last) -> std::optional<std::string> {
     if (has(last, "You reached the Finish")) return std::nullopt;
     if (has(last, "Rolling... Any key to stop")) return "x{wait 8}";
     if (has(last, "True or False")) {
@@ -257,7 +265,7 @@ TEST(GamesByEar, TobriksJourneyToTheFinish) {
     if (has(last, "Press Space to roll the dice")) return " {wait 1}";
     ADD_FAILURE() << "nothing to do on: " << last;
     return std::nullopt;
-  };
+  });
   const Game game = play_by_ear(games + "{Down}{Down}{Down}{Down}" + start_game, player, 120);
   EXPECT_TRUE(has(game.said.back(), "You reached the Finish. Moves taken: ")) << game.said.back();
   const auto heard = [&](const char* part) {
@@ -269,49 +277,128 @@ TEST(GamesByEar, TobriksJourneyToTheFinish) {
   EXPECT_TRUE(heard("On square "));
 }
 
-TEST(GamesByEar, LookOutTobrikAWordSaved) {
+TEST(GamesByEar, LookOutTobrikEveryWordToTheEnd) {
   std::vector<std::string> words;  // the words a student knows: the game's list
   for (const std::string& line : source_lines(sources / "games/hangman/HANGMAN.DTA.txt"))
     if (line.rfind("= ", 0) == 0) words.push_back(line.substr(2));
-  const Player player = [&](const std::string& last) -> std::optional<std::string> {
-    if (has(last, "Well done! You have saved Tobrik!")) return std::nullopt;
+  // One run for each word where the log leaves one word of the list, and one more for each letter
+  // that has to tell two or more apart: a run presses every letter it is sure of, then at most one
+  // whose answer it must hear.
+  const Player player = [&](const Log& said) -> std::optional<std::string> {
+    const std::string& last = said.back();
+    if (has(last, "That's all the words...")) return std::nullopt;
+    if (has(last, "Any key for next word")) return "x{wait 5}";
     std::smatch parts;
-    static const std::regex asked("Word so far: (.+)\\. Wrong letters: (.+)\\. Guesses left: .*");
+    static const std::regex asked(
+        "Word so far: (.+)\\. Wrong letters: (.+)\\. Guesses left: ([0-9]+)\\..*");
     if (!std::regex_match(last, parts, asked)) {
       ADD_FAILURE() << "nothing to do on: " << last;
       return std::nullopt;
     }
-    // "blank, A, blank" -> ".A.", and the letters ruled out.
+    // "blank, A, blank" -> ".A.", and every letter tried: those found and the wrong ones.
     std::string pattern;
     std::istringstream places(parts[1].str());
     for (std::string place; std::getline(places, place, ',');)
       pattern += trimmed(place) == "blank" ? '.' : trimmed(place)[0];
-    const std::string wrong = parts[2].str() == "none" ? "" : parts[2].str();
-    std::string guessed = wrong;
-    for (char c : pattern)
-      if (c != '.') guessed += c;
-    std::map<char, int> counts;
+    std::string tried;
+    for (const char c : parts[2].str() + pattern)
+      if (c >= 'A' && c <= 'Z') tried += c;
+    // Each word is asked once: those the log has told are out.
+    std::vector<std::string> told;
+    static const std::regex word_told("The word was ([A-Z]+)");
+    for (const std::string& line : said) {
+      std::smatch found;
+      if (std::regex_search(line, found, word_told)) told.push_back(found[1].str());
+    }
+    const auto untried = [&](char c) { return tried.find(c) == std::string::npos; };
+    std::vector<std::string> fitting;
     for (const std::string& word : words) {
-      if (word.size() != pattern.size()) continue;
+      if (word.size() != pattern.size() || std::count(told.begin(), told.end(), word)) continue;
       bool fits = true;
       for (std::size_t k = 0; k < word.size() && fits; ++k)
-        fits =
-            pattern[k] == '.' ? guessed.find(word[k]) == std::string::npos : word[k] == pattern[k];
-      if (!fits) continue;
-      for (char c : word)
-        if (guessed.find(c) == std::string::npos) ++counts[c];
+        fits = pattern[k] == '.' ? untried(word[k]) : word[k] == pattern[k];
+      if (fits) fitting.push_back(word);
     }
-    if (counts.empty()) {
+    if (fitting.empty()) {
       ADD_FAILURE() << "no word of the list fits: " << last;
       return std::nullopt;
     }
-    const auto best = std::max_element(counts.begin(), counts.end(),
-                                       [](auto a, auto b) { return a.second < b.second; });
-    return std::string(1, best->first) + "{wait 4}";
+    std::string keys;
+    const auto press = [&](char c) {
+      keys += std::string(1, c) + "{wait 4}";
+      tried += c;
+    };
+    if (fitting.size() == 1) {  // spelled whole, then on to the next word
+      for (const char c : fitting.front())
+        if (untried(c)) press(c);
+      return keys + "x{wait 5}";
+    }
+    // Letters every fitting word holds are sure: pressed first.
+    for (char c = 'A'; c <= 'Z'; ++c)
+      if (untried(c) && std::all_of(fitting.begin(), fitting.end(), [&](const auto& word) {
+            return word.find(c) != std::string::npos;
+          }))
+        press(c);
+    const auto complete_with = [&](const std::string& word, char extra) {
+      return std::all_of(word.begin(), word.end(),
+                         [&](char c) { return c == extra || !untried(c); });
+    };
+    if (std::any_of(fitting.begin(), fitting.end(),
+                    [&](const auto& word) { return complete_with(word, '\0'); }))
+      return keys;  // that word's end, or the next prompt, is heard next
+    // Then letters pressed unheard, each parting the fitting words further, while none of them
+    // could lose its word or end it before the last: the next run's log tells which word it is.
+    const int guesses_left = std::stoi(parts[3].str());
+    std::vector<std::string> held(
+        fitting.size());  // per fitting word: which pressed letters it holds
+    std::vector<int> wrong(fitting.size(), 0);
+    const auto kinds = [](const std::vector<std::string>& marks) {
+      return std::set<std::string>(marks.begin(), marks.end()).size();
+    };
+    while (kinds(held) < fitting.size()) {
+      std::optional<char> best;
+      std::size_t best_kinds = kinds(held);
+      std::size_t best_missing = 0;
+      for (char c = 'A'; c <= 'Z'; ++c) {
+        if (!untried(c)) continue;
+        std::vector<std::string> marks = held;
+        std::size_t missing = 0;
+        bool safe = true;
+        for (std::size_t w = 0; w < fitting.size() && safe; ++w) {
+          const bool in = fitting[w].find(c) != std::string::npos;
+          marks[w] += in ? '1' : '0';
+          missing += in ? 0 : 1;
+          safe = in ? !complete_with(fitting[w], c) : wrong[w] + 1 < guesses_left;
+        }
+        if (safe && (kinds(marks) > best_kinds ||
+                     (best && kinds(marks) == best_kinds && missing < best_missing))) {
+          best = c;
+          best_kinds = kinds(marks);
+          best_missing = missing;
+        }
+      }
+      if (!best) break;
+      for (std::size_t w = 0; w < fitting.size(); ++w) {
+        const bool in = fitting[w].find(*best) != std::string::npos;
+        held[w] += in ? '1' : '0';
+        wrong[w] += in ? 0 : 1;
+      }
+      press(*best);
+    }
+    return keys;
   };
-  const Game game = play_by_ear(games + "{Down}{Down}{Down}{Down}{Down}" + start_game, player, 30);
-  EXPECT_TRUE(has(game.said.back(), "Well done! You have saved Tobrik! The word was "))
-      << game.said.back();
+  const Game game = play_by_ear(games + "{Down}{Down}{Down}{Down}{Down}" + start_game, player,
+                                static_cast<int>(3 * words.size()));
+  EXPECT_TRUE(has(game.said.back(), "That's all the words...")) << game.said.back();
+  const auto lines_with = [&](const char* part) {
+    return std::count_if(game.said.begin(), game.said.end(),
+                         [&](const std::string& s) { return has(s, part); });
+  };
+  EXPECT_EQ(lines_with("Well done! You have saved Tobrik! The word was "),
+            static_cast<std::ptrdiff_t>(words.size()));
+  EXPECT_EQ(lines_with("You have failed"), 0);
+  EXPECT_GT(lines_with(" is in the word"), 0);
+  EXPECT_LT(game.runs, static_cast<int>(2 * words.size())) << "the player re-ran too often";
 }
 
 TEST(GamesByEar, MatchMakerEveryPairMatched) {
@@ -331,7 +418,7 @@ TEST(GamesByEar, MatchMakerEveryPairMatched) {
   std::map<int, std::string> seen;    // card number -> its text, as said when turned
   std::vector<bool> gone(31, false);  // matched and taken off the board
   std::optional<int> first;
-  const Player player = [&](const std::string& last) -> std::optional<std::string> {
+  const Player player = by_last([&](const std::string& last) -> std::optional<std::string> {
     static const std::regex turned(
         "(First|Second) card, ([0-9]+): (.+?)\\. (Second Card No|Press ).*");
     std::smatch parts;
@@ -378,7 +465,7 @@ TEST(GamesByEar, MatchMakerEveryPairMatched) {
     if (has(last, "Second Card No. ") || has(last, "Card No. ")) return "{wait 1}";
     ADD_FAILURE() << "nothing to do on: " << last;
     return std::nullopt;
-  };
+  });
   const Game game = play_by_ear(games + "{Down}" + start_game, player, 150);
   EXPECT_TRUE(has(game.said.back(), "CONGRATULATIONS")) << game.said.back();
   EXPECT_TRUE(std::any_of(game.said.begin(), game.said.end(), [](const std::string& s) {
@@ -390,7 +477,7 @@ TEST(GamesByEar, TheTreasureFoundOnTheRanchMapFromTheClues) {
   // The clues lead to the barn, high under the peak of its roof: the top middle of the barn. The
   // player walks the cursor by what it hears until it stands there, and searches.
   int searches = 0;
-  const Player player = [&](const std::string& last) -> std::optional<std::string> {
+  const Player player = by_last([&](const std::string& last) -> std::optional<std::string> {
     if (has(last, "YOU HAVE FOUND THE TREASURE")) return std::nullopt;
     if (has(last, "THE BARN, top middle") && !has(last, "Searching")) {
       ++searches;
@@ -400,7 +487,7 @@ TEST(GamesByEar, TheTreasureFoundOnTheRanchMapFromTheClues) {
       return "{Right}{wait 1}";
     ADD_FAILURE() << "nothing to do on: " << last;
     return std::nullopt;
-  };
+  });
   const Game game = play_by_ear("{Esc}{Down}{Down}{Down}{Enter}{Enter}", player, 60);
   EXPECT_TRUE(has(game.said.back(), "YOU HAVE FOUND THE TREASURE! Hidden in the hay of the barn"))
       << game.said.back();
