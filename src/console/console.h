@@ -204,6 +204,9 @@ class Console {
   }
   // Reading aloud on from the start, `notice` said before the first screen.
   void start_reading(std::string notice) { reading_.start(std::move(notice)); }
+  // While the reading is on, `text` is said before the next reading (a result the screen that
+  // follows does not show).
+  void announce_reading(std::string text) { reading_.announce(std::move(text)); }
   bool reading_on() const { return reading_.on(); }
   // The screen's text rows, the box on top first (for a page's copy of the screen in text).
   std::vector<std::string> reading_rows() const { return reading_.rows_box_first(*this); }

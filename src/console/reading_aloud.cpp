@@ -67,6 +67,10 @@ void ReadingAloud::start(std::string notice) {
   notice_ = std::move(notice);
 }
 
+void ReadingAloud::announce(std::string text) {
+  if (on_) notice_ = join_spoken({notice_, std::move(text)});
+}
+
 bool ReadingAloud::published_current(const Console& console,
                                      const std::vector<std::string>& rows) const {
   if (published_serial_ == 0) return false;
@@ -104,6 +108,7 @@ void ReadingAloud::toggle(Console& console) {
     }
     sink->stop(console.now_us());
     on_ = false;
+    notice_.clear();
     return;
   }
   if (!sink->has_voice()) console.alert_tone();

@@ -49,6 +49,9 @@ class ReadingAloud {
   void toggle(Console& console);
   // Reading on from the start (the program's setting): `notice` is said before the first screen.
   void start(std::string notice);
+  // What happened just before a new screen or box, which the student must hear (a game's last
+  // result before its end box): said before the next reading, while the reading is on.
+  void announce(std::string text);
   void input_taken(std::uint64_t change_count);
   // Before the program waits: a key or click that changed the screen stops what is being said;
   // when the program is looking for input, what the change brought is read.

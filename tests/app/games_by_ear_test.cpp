@@ -467,9 +467,11 @@ TEST(GamesByEar, MatchMakerEveryPairMatched) {
     return std::nullopt;
   });
   const Game game = play_by_ear(games + "{Down}" + start_game, player, 150);
-  EXPECT_TRUE(has(game.said.back(), "CONGRATULATIONS")) << game.said.back();
+  // The last match is heard before the end box, which is then read alone.
+  EXPECT_EQ(game.said.back(),
+            "A match! Matches made: 15 of 15. CONGRATULATIONS! Press any key to see your score.");
   EXPECT_TRUE(std::any_of(game.said.begin(), game.said.end(), [](const std::string& s) {
-    return has(s, "A match! Matches made: 14 of 15");  // the last one ends the game
+    return has(s, "A match! Matches made: 14 of 15. Cards on the board: ");
   }));
 }
 

@@ -219,6 +219,35 @@ TEST(ReadingAloud, TheBoxOnTopIsReadAloneAndFirstAndF9AgainReadsTheScreenUnderIt
   EXPECT_FALSE(run.console.reading_on());
 }
 
+TEST(ReadingAloud, AResultAnnouncedIsSaidBeforeTheBoxThatFollowsOnlyWhileTheReadingIsOn) {
+  struct Case {
+    const char* keys;
+    Texts said;
+  };
+  const Case cases[] = {
+      {"{F9}x", {"THE BOARD", "A match! HELP. Press a key."}},
+      {"x{F9}", {"HELP. Press a key."}},  // announced while off: never said
+  };
+  for (const Case& c : cases) {
+    KeyedConsole run(c.keys);
+    auto speech = record_speech(run.console);
+    speech->saying_us = 0;
+    run.console.put_text_at(1, 1, "THE BOARD SCREEN");
+    run.console.set_reading("THE BOARD");
+    run.take_keys([&](const std::string& key) {
+      if (key != "x") return;
+      run.console.announce_reading("A match!");
+      run.console.put_text_at(10, 20, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+      run.console.put_text_at(11, 20, "\xB3   HELP   \xB3");
+      run.console.put_text_at(12, 20, "\xB3 Press a  \xB3");
+      run.console.put_text_at(13, 20, "\xB3 key.     \xB3");
+      run.console.put_text_at(14, 20, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+      run.console.set_reading_box(10, 20, 14, 31);
+    });
+    EXPECT_EQ(speech->texts(), c.said) << c.keys;
+  }
+}
+
 TEST(ReadingAloud, StartedOnByTheSettingItSaysHowToTurnItOffBeforeTheFirstScreen) {
   KeyedConsole run("x");
   auto speech = record_speech(run.console);

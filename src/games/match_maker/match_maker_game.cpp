@@ -271,7 +271,12 @@ struct MatchMakerGame {
       wait_key(session);
       return_cards();
     }
-    if (matches_made == match_pairs_dealt) return GameEnd::all_matched;
+    if (matches_made == match_pairs_dealt) {
+      // The end box comes next, with no turn after it to tell the last match.
+      console.announce_reading(std::move(last_result));
+      last_result.clear();
+      return GameEnd::all_matched;
+    }
     return std::nullopt;
   }
 
