@@ -287,7 +287,7 @@ TEST(GamesByEar, LookOutTobrikEveryWordToTheEnd) {
   const Player player = [&](const Log& said) -> std::optional<std::string> {
     const std::string& last = said.back();
     if (has(last, "That's all the words...")) return std::nullopt;
-    if (has(last, "Any key for next word")) return "x{wait 5}";
+    if (has(last, "Any key for next word")) return "x{wait 4}";
     std::smatch parts;
     static const std::regex asked(
         "Word so far: (.+)\\. Wrong letters: (.+)\\. Guesses left: ([0-9]+)\\..*");
@@ -324,14 +324,14 @@ TEST(GamesByEar, LookOutTobrikEveryWordToTheEnd) {
       return std::nullopt;
     }
     std::string keys;
-    const auto press = [&](char c) {
-      keys += std::string(1, c) + "{wait 4}";
+    const auto press = [&](char c) {  // each answer's message is heard whole: at most 3 s
+      keys += std::string(1, c) + "{wait 3}";
       tried += c;
     };
     if (fitting.size() == 1) {  // spelled whole, then on to the next word
       for (const char c : fitting.front())
         if (untried(c)) press(c);
-      return keys + "x{wait 5}";
+      return keys + "x{wait 4}";
     }
     // Letters every fitting word holds are sure: pressed first.
     for (char c = 'A'; c <= 'Z'; ++c)
