@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "builders.h"
+#include "host/home_upgrade.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     for (const GameBuilder build : game_builders)
       if (build != tw::build::build_quotation_quiz) build(context);
     tw::build::build_items_index(context);
+    // Last, once every file is written: a start then knows the delivery without reading it.
+    tw::write_delivery_checksums(context.out);
   } catch (const std::exception& e) {
     std::cerr << "tarnwick_build_data: " << e.what() << '\n';
     return 1;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -102,11 +103,24 @@ bool holds_files(const fs::path& path) {
 
 }  // namespace
 
-void remove_dead_leftovers(const fs::path& home) {
-  for (const char* folder : {"", "prints", "data"}) remove_dead_temporary_files(home / folder);
+namespace {
+
+// In a home: a start that filled it saw another start's staging folder beside it, which a kill may
+// yet leave behind; every start looks beside the home again until none is left.
+constexpr const char* staging_check_marker = ".tarnwick-check-staging";
+
+fs::path home_target(const fs::path& home) {
   fs::path target = fs::absolute(home).lexically_normal();
   if (!target.has_filename()) target = target.parent_path();
+  return target;
+}
+
+// Removes the staging folders that killed first starts left beside the home; returns whether a
+// live start's staging folder remains. Lists the home's parent, which may be large (/tmp).
+bool remove_dead_staging_folders(const fs::path& home) {
+  const fs::path target = home_target(home);
   const std::string staging_start = "." + target.filename().string() + ".filling-";
+  bool live_staging = false;
   std::error_code ec;
   for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
        it.increment(ec)) {
@@ -114,9 +128,28 @@ void remove_dead_leftovers(const fs::path& home) {
     if (name.rfind(staging_start, 0) != 0) continue;
     const std::optional<pid_t> pid = pid_in_name(name, staging_start.size(), name.size());
     std::error_code ignored;
-    if (pid && it->is_directory(ignored) && !it->is_symlink(ignored) && process_is_gone(*pid))
+    if (!pid || !it->is_directory(ignored) || it->is_symlink(ignored)) continue;
+    if (process_is_gone(*pid))
       fs::remove_all(it->path(), ignored);
+    else if (*pid != ::getpid())
+      live_staging = true;
   }
+  return live_staging;
+}
+
+void mark_staging_check(const fs::path& home) {
+  std::ofstream(home / staging_check_marker, std::ios::binary | std::ios::app);
+}
+
+void remove_dead_temporary_files_in_home(const fs::path& home) {
+  for (const char* folder : {"", "prints", "data"}) remove_dead_temporary_files(home / folder);
+}
+
+}  // namespace
+
+void remove_dead_leftovers(const fs::path& home) {
+  remove_dead_temporary_files_in_home(home);
+  remove_dead_staging_folders(home);
 }
 
 fs::path default_home() {
@@ -138,9 +171,14 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir) {
 }
 
 void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostream& notices) {
-  remove_dead_leftovers(home);
   std::error_code ec;
+  remove_dead_temporary_files_in_home(home);
   if (fs::exists(home, ec) && !is_empty_directory(home)) {
+    // Staging folders beside a filled home are looked for only while its marker says a start that
+    // filled it saw one of another start (the parent may be large: /tmp); a killed first start
+    // leaves no home, so the next start fills it and looks.
+    if (fs::exists(home / staging_check_marker, ec) && !remove_dead_staging_folders(home))
+      fs::remove(home / staging_check_marker, ec);
     // A home that holds files runs as it is without a delivery; with one, it receives what is new.
     if (!fs::is_directory(delivered_dir, ec)) return;
     try {
@@ -156,8 +194,8 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostr
   }
   // Fill a staging folder beside the home and rename it into place, so that an interrupted first
   // run leaves no half-filled home (which would never be filled again).
-  fs::path target = fs::absolute(home).lexically_normal();
-  if (!target.has_filename()) target = target.parent_path();
+  remove_dead_staging_folders(home);
+  const fs::path target = home_target(home);
   fs::create_directories(target.parent_path(), ec);
   if (ec) cannot_make_home(target, ec.message());
   fs::path staging = target.parent_path() /
@@ -166,8 +204,11 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostr
   bool filled_by_another_start = false;
   try {
     copy_tree_as_own(delivered_dir, staging);
-    fs::remove(staging / ".stamp", ec);  // the build's marker, no program file
-    fs::remove(staging / earlier_deliveries_file, ec);
+    // Another start that filled the home meanwhile cannot see this staging folder any more: it is
+    // marked for the starts to come, in case a kill leaves it.
+    if (holds_files(target)) mark_staging_check(target);
+    for (const char* list : {".stamp", earlier_deliveries_file, delivery_checksums_file})
+      fs::remove(staging / list, ec);  // the delivered tree's own lists, no program files
     write_manifest(manifest_of_delivery(delivered_dir), staging / delivery_manifest_file);
     fs::rename(staging, target, ec);  // replaces an empty home directory too
     filled_by_another_start = ec && holds_files(target);
@@ -177,6 +218,9 @@ void prepare_home(const fs::path& home, const fs::path& delivered_dir, std::ostr
       fs::copy(staging, target, fs::copy_options::recursive);
       fs::remove_all(staging, ec);
     }
+    // A start filling beside this one may be killed before it learns the home is filled: its
+    // staging folder is looked for by the starts to come.
+    if (!filled_by_another_start && remove_dead_staging_folders(target)) mark_staging_check(target);
   } catch (const std::exception& error) {
     fs::remove_all(staging, ec);
     const auto* file_error = dynamic_cast<const fs::filesystem_error*>(&error);

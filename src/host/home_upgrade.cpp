@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -230,15 +233,89 @@ std::string file_checksum(const fs::path& file) {
   return text;
 }
 
+bool is_delivery_list(const std::string& name) {
+  return name == ".stamp" || name == earlier_deliveries_file || name == delivery_checksums_file;
+}
+
+namespace {
+
+// A file's size and modification time: what the checksums list holds to tell that a delivered
+// file is still the one the build wrote.
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t mtime_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stamp_of(const fs::path& file) {
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(info.st_size),
+                   static_cast<std::uint64_t>(info.st_mtim.tv_sec) * 1000000000ull +
+                       static_cast<std::uint64_t>(info.st_mtim.tv_nsec)};
+}
+
+struct ListedChecksum {
+  std::string checksum;
+  FileStamp stamp;
+};
+
+// The checksums list of a delivered tree; empty when it is missing or unreadable, and a line not
+// in its form is passed over: either way the files it would name are hashed.
+std::map<std::string, ListedChecksum> read_delivery_checksums(const fs::path& delivered_dir) {
+  std::map<std::string, ListedChecksum> listed;
+  const fs::path list = delivered_dir / delivery_checksums_file;
+  const std::optional<FileStamp> list_stamp = stamp_of(list);
+  if (!list_stamp) return listed;
+  std::ifstream in(list, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream fields(line);
+    std::string checksum;
+    ListedChecksum entry;
+    if (!(fields >> checksum >> entry.stamp.size >> entry.stamp.mtime_ns) ||
+        checksum.size() != 16 || fields.get() != ' ')
+      continue;
+    std::string name;
+    std::getline(fields, name);
+    // A file written in the same clock tick as the list may have changed after it at the same
+    // recorded time (file times are coarse): it is hashed.
+    if (name.empty() || entry.stamp.mtime_ns >= list_stamp->mtime_ns) continue;
+    entry.checksum = checksum;
+    listed[name] = entry;
+  }
+  return listed;
+}
+
+}  // namespace
+
 DeliveryManifest manifest_of_delivery(const fs::path& delivered_dir) {
+  const std::map<std::string, ListedChecksum> listed = read_delivery_checksums(delivered_dir);
   DeliveryManifest manifest;
   for (const auto& entry : fs::recursive_directory_iterator(delivered_dir)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().lexically_relative(delivered_dir).generic_string();
-    if (name == ".stamp" || name == earlier_deliveries_file) continue;
-    manifest[name] = file_checksum(entry.path());
+    if (is_delivery_list(name)) continue;
+    const auto known = listed.find(name);
+    const std::optional<FileStamp> stamp =
+        known == listed.end() ? std::nullopt : stamp_of(entry.path());
+    manifest[name] = stamp && *stamp == known->second.stamp ? known->second.checksum
+                                                            : file_checksum(entry.path());
   }
   return manifest;
+}
+
+void write_delivery_checksums(const fs::path& delivered_dir) {
+  std::error_code ec;
+  fs::remove(delivered_dir / delivery_checksums_file,
+             ec);  // a list of an earlier build: every file is hashed
+  std::string text;
+  for (const auto& [name, checksum] : manifest_of_delivery(delivered_dir)) {
+    const std::optional<FileStamp> stamp = stamp_of(delivered_dir / name);
+    if (!stamp) fail("read", delivered_dir / name, std::strerror(errno));
+    text += checksum + " " + std::to_string(stamp->size) + " " + std::to_string(stamp->mtime_ns) +
+            " " + name + "\n";
+  }
+  write_text_atomically(delivered_dir / delivery_checksums_file, text);
 }
 
 void write_manifest(const DeliveryManifest& manifest, const fs::path& file) {

@@ -23,6 +23,10 @@ inline constexpr const char* upgrade_staging_folder = ".tarnwick-upgrade";
 // In a delivered tree: checksums of the files of earlier deliveries, "<checksum> <name>" a line.
 // A home from before the manifest counts a file matching one of them as unchanged.
 inline constexpr const char* earlier_deliveries_file = "earlier-deliveries.txt";
+// In a delivered tree: the checksum of each delivered file with the size and modification time it
+// had when the build wrote it, "<checksum> <size> <mtime_ns> <name>" a line, so that a start need
+// not read every delivered file to know the delivery.
+inline constexpr const char* delivery_checksums_file = "delivered-checksums.txt";
 
 // Relative file name ('/' between folders) -> checksum, as 16 hex digits.
 using DeliveryManifest = std::map<std::string, std::string>;
@@ -35,9 +39,18 @@ void copy_as_own_file(const std::filesystem::path& from, const std::filesystem::
 // std::runtime_error when the file cannot be read.
 std::string file_checksum(const std::filesystem::path& file);
 
-// Every regular file of a delivered tree with its checksum, except the build's marker and the
-// earlier-deliveries list.
+// Every regular file of a delivered tree with its checksum, except the build's marker, the
+// earlier-deliveries list and the checksums list. A file the checksums list names with its present
+// size and modification time takes the listed checksum; every other file (none listed, changed or
+// new since the build) is read and hashed.
 DeliveryManifest manifest_of_delivery(const std::filesystem::path& delivered_dir);
+
+// Whether `name` (relative, '/' between folders) is one of the delivered tree's own lists rather
+// than a program file: the build's marker, the earlier deliveries, the checksums.
+bool is_delivery_list(const std::string& name);
+
+// Writes the checksums list of the delivered tree into it (the data builder, once per build).
+void write_delivery_checksums(const std::filesystem::path& delivered_dir);
 
 // Writes `manifest` to `file` through a temporary file and a rename.
 void write_manifest(const DeliveryManifest& manifest, const std::filesystem::path& file);

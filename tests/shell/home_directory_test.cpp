@@ -57,8 +57,8 @@ pid_t dead_process() {
   return child;
 }
 
-// At start the temporary files and staging folders of killed runs go, and only those: a live
-// process's, and files that merely look alike, stay.
+// At start the temporary files of killed runs go, and only those: a live process's, and files that
+// merely look alike, stay.
 TEST_F(HomeDirectoryTest, LeftoversOfDeadRunsAreRemovedAtStart) {
   prepare_home(home, delivered);
   const std::string dead = std::to_string(dead_process());
@@ -72,19 +72,48 @@ TEST_F(HomeDirectoryTest, LeftoversOfDeadRunsAreRemovedAtStart) {
       {home / (".screen.pic." + dead + ".17.tmp"), true},
       {home / "prints" / (".notes-20261220-193012.prn." + dead + ".3.tmp"), true},
       {home / "data" / (".clues." + dead + ".1.tmp"), true},
-      {root / "users" / (".tarnwick.filling-" + dead) / "CONFIG.KTB", true},
       {home / (".CONFIG.KTB." + live + ".0.tmp"), false},
-      {root / "users" / (".tarnwick.filling-" + live) / "CONFIG.KTB", false},
-      {home / ("CONFIG.KTB." + dead + ".0.tmp"), false},                    // not hidden
-      {home / (".CONFIG.KTB." + dead + ".x.tmp"), false},                   // no counter
-      {home / (".notes." + dead + ".0.txt"), false},                        // no temporary file
-      {root / "users" / (".other.filling-" + dead) / "CONFIG.KTB", false},  // another home's
+      {home / ("CONFIG.KTB." + dead + ".0.tmp"), false},             // not hidden
+      {home / (".CONFIG.KTB." + dead + ".x.tmp"), false},            // no counter
+      {home / (".notes." + dead + ".0.txt"), false},                 // no temporary file
       {home / "notes" / (".CONFIG.KTB." + dead + ".0.tmp"), false},  // a folder not looked in
   };
   for (const Case& c : cases) write_file(c.path, "left");
   prepare_home(home, delivered);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(c.path), !c.removed) << c.path;
-  EXPECT_FALSE(fs::exists(root / "users" / (".tarnwick.filling-" + dead)));
+  EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
+}
+
+// Staging folders of killed first starts go when a start fills the home, and after, while the home
+// is marked because its filling start saw another start's staging folder; a live start's, and
+// another home's, stay. A filled home unmarked is not looked beside (its parent may be large).
+TEST_F(HomeDirectoryTest, StagingFoldersOfDeadFirstStartsAreRemoved) {
+  const std::string dead = std::to_string(dead_process());
+  const std::string live = std::to_string(::getppid());
+  const fs::path users = root / "users";
+  const fs::path dead_staging = users / (".tarnwick.filling-" + dead);
+  const fs::path live_staging = users / (".tarnwick.filling-" + live);
+  const fs::path others = users / (".other.filling-" + dead);
+  const fs::path marker = home / ".tarnwick-check-staging";
+  for (const fs::path& folder : {dead_staging, live_staging, others})
+    write_file(folder / "CONFIG.KTB", "left");
+
+  prepare_home(home, delivered);  // the first start: it fills the home, and sees a live staging
+  EXPECT_FALSE(fs::exists(dead_staging));
+  EXPECT_TRUE(fs::exists(live_staging));
+  EXPECT_TRUE(fs::exists(others));
+  EXPECT_TRUE(fs::exists(marker));
+
+  // The live start is killed: its folder goes at the next start, and the marker with it.
+  fs::rename(live_staging, dead_staging);
+  prepare_home(home, delivered);
+  EXPECT_FALSE(fs::exists(dead_staging));
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_TRUE(fs::exists(others));
+
+  write_file(dead_staging / "CONFIG.KTB", "left");
+  prepare_home(home, delivered);  // unmarked: not looked for
+  EXPECT_TRUE(fs::exists(dead_staging));
   EXPECT_EQ(read_file(home / "CONFIG.KTB"), "config");
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <latch>
 #include <sstream>
 #include <thread>
@@ -280,6 +281,47 @@ TEST(FileChecksum, DiffersWithTheBytes) {
   EXPECT_EQ(file_checksum(dir / "empty"), "cbf29ce484222325");  // the FNV-1a offset basis
   EXPECT_THROW(file_checksum(dir / "missing"), std::runtime_error);
   fs::remove_all(dir);
+}
+
+// The build's checksums list stands for a delivered file only while the file keeps the size and
+// time the list recorded, and that time lies before the list's own (else the file may have changed
+// in the same clock tick): a changed, a new, or a racily written file is hashed.
+TEST_F(HomeUpgradeTest, TheChecksumsListStandsOnlyForFilesAsTheBuildWroteThem) {
+  const auto built = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& entry : fs::recursive_directory_iterator(new_delivery))
+    if (entry.is_regular_file()) fs::last_write_time(entry.path(), built);
+  // Written in the list's clock tick, as far as the times tell.
+  fs::last_write_time(new_delivery / "screen.pic", built + std::chrono::hours(48));
+  const DeliveryManifest hashed = manifest_of_delivery(new_delivery);
+  write_delivery_checksums(new_delivery);
+  EXPECT_EQ(manifest_of_delivery(new_delivery), hashed);
+  EXPECT_EQ(hashed.count(delivery_checksums_file), 0u);
+
+  // A listed checksum is taken as it is (the file is not read) while the file's stamp matches and
+  // is older than the list.
+  const fs::path list = new_delivery / delivery_checksums_file;
+  std::string text = read_file(list);
+  for (const char* name : {"data/INTRO.NTS", "screen.pic"}) {
+    const std::string checksum = hashed.at(name);
+    text.replace(text.find(checksum), checksum.size(), "00000000000000aa");
+  }
+  write_file(list, text);
+  EXPECT_EQ(manifest_of_delivery(new_delivery).at("data/INTRO.NTS"), "00000000000000aa");
+  EXPECT_EQ(manifest_of_delivery(new_delivery).at("screen.pic"), hashed.at("screen.pic"));
+
+  write_file(new_delivery / "KTB.pic", "title 9");  // the same size, written after the list
+  write_file(new_delivery / "data/NEW.DTA", "new");
+  const DeliveryManifest after = manifest_of_delivery(new_delivery);
+  EXPECT_EQ(after.at("KTB.pic"), file_checksum(new_delivery / "KTB.pic"));
+  EXPECT_NE(after.at("KTB.pic"), hashed.at("KTB.pic"));
+  EXPECT_EQ(after.at("data/NEW.DTA"), file_checksum(new_delivery / "data/NEW.DTA"));
+
+  // The list is no file of the home's.
+  write_delivery_checksums(new_delivery);
+  fs::remove_all(home);
+  prepare_home(home, new_delivery);
+  EXPECT_FALSE(fs::exists(home / delivery_checksums_file));
+  EXPECT_EQ(read_manifest(home / delivery_manifest_file), manifest_of_delivery(new_delivery));
 }
 
 }  // namespace
