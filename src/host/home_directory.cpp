@@ -1,6 +1,7 @@
 // Finding and filling the program's home directory.
 #include "host/home_directory.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -67,14 +68,21 @@ std::optional<pid_t> temporary_file_pid(const std::string& name) {
   return pid_in_name(name, pid_dot + 1, counter_dot);
 }
 
+// Reads the folder's names with readdir: this runs on the home at every start, and only hidden
+// names are candidates, so no path is made for the rest.
 void remove_dead_temporary_files(const fs::path& folder) {
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::optional<pid_t> pid = temporary_file_pid(it->path().filename().string());
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (entry->d_name[0] != '.') continue;
+    const std::string name = entry->d_name;
+    const std::optional<pid_t> pid = temporary_file_pid(name);
+    if (!pid || !process_is_gone(*pid)) continue;
     std::error_code ignored;
-    if (pid && it->is_regular_file(ignored) && process_is_gone(*pid))
-      fs::remove(it->path(), ignored);
+    const fs::path file = folder / name;
+    if (fs::is_regular_file(file, ignored)) fs::remove(file, ignored);
   }
+  ::closedir(listing);
 }
 
 // The delivered tree copied into `to` (which must not exist), every folder and file the user's

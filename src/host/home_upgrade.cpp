@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "console/files.h"
@@ -255,6 +257,11 @@ std::optional<FileStamp> stamp_of(const fs::path& file) {
                        static_cast<std::uint64_t>(info.st_mtim.tv_nsec)};
 }
 
+bool parse_decimal(std::string_view digits, std::uint64_t& value) {
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return error == std::errc() && end == digits.data() + digits.size() && !digits.empty();
+}
+
 struct ListedChecksum {
   std::string checksum;
   FileStamp stamp;
@@ -269,19 +276,22 @@ std::map<std::string, ListedChecksum> read_delivery_checksums(const fs::path& de
   if (!list_stamp) return listed;
   std::ifstream in(list, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
-    std::istringstream fields(line);
-    std::string checksum;
+    // Parsed by hand: this runs at every start, and a stream per line costs more than the rest.
     ListedChecksum entry;
-    if (!(fields >> checksum >> entry.stamp.size >> entry.stamp.mtime_ns) ||
-        checksum.size() != 16 || fields.get() != ' ')
+    const std::size_t size_end = line.find(' ', 17);
+    const std::size_t mtime_end =
+        size_end == std::string::npos ? std::string::npos : line.find(' ', size_end + 1);
+    if (line.size() < 17 || line[16] != ' ' || mtime_end == std::string::npos ||
+        mtime_end + 1 >= line.size() ||
+        !parse_decimal(std::string_view(line).substr(17, size_end - 17), entry.stamp.size) ||
+        !parse_decimal(std::string_view(line).substr(size_end + 1, mtime_end - size_end - 1),
+                       entry.stamp.mtime_ns))
       continue;
-    std::string name;
-    std::getline(fields, name);
     // A file written in the same clock tick as the list may have changed after it at the same
     // recorded time (file times are coarse): it is hashed.
-    if (name.empty() || entry.stamp.mtime_ns >= list_stamp->mtime_ns) continue;
-    entry.checksum = checksum;
-    listed[name] = entry;
+    if (entry.stamp.mtime_ns >= list_stamp->mtime_ns) continue;
+    entry.checksum = line.substr(0, 16);
+    listed.emplace(line.substr(mtime_end + 1), std::move(entry));
   }
   return listed;
 }
