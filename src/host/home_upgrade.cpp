@@ -1,6 +1,7 @@
 // Upgrading a home directory to a newer delivery, keeping what the user changed.
 #include "host/home_upgrade.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -296,21 +297,48 @@ std::map<std::string, ListedChecksum> read_delivery_checksums(const fs::path& de
   return listed;
 }
 
+// Calls `each_file(name, path)` for every regular file below `folder` (symbolic links to files
+// count, links to folders are not followed), `name` relative to the top with '/' between folders.
+// Made of readdir and strings: it runs over the delivered tree at every start.
+void for_each_delivered_file(
+    const std::string& folder, const std::string& prefix,
+    const std::function<void(const std::string&, const std::string&)>& each_file) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (!listing) fail("read", folder, std::strerror(errno));
+  std::vector<std::string> folders;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view leaf = entry->d_name;
+    if (leaf == "." || leaf == "..") continue;
+    const std::string path = folder + "/" + std::string(leaf);
+    unsigned char type = entry->d_type;
+    struct stat info {};
+    if (type == DT_UNKNOWN)
+      type = ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? DT_DIR : DT_LNK;
+    if (type == DT_DIR)
+      folders.push_back(std::string(leaf));
+    else if (type == DT_REG ||
+             (type == DT_LNK && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)))
+      each_file(prefix + std::string(leaf), path);
+  }
+  ::closedir(listing);
+  for (const std::string& leaf : folders)
+    for_each_delivered_file(folder + "/" + leaf, prefix + leaf + "/", each_file);
+}
+
 }  // namespace
 
 DeliveryManifest manifest_of_delivery(const fs::path& delivered_dir) {
   const std::map<std::string, ListedChecksum> listed = read_delivery_checksums(delivered_dir);
   DeliveryManifest manifest;
-  for (const auto& entry : fs::recursive_directory_iterator(delivered_dir)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().lexically_relative(delivered_dir).generic_string();
-    if (is_delivery_list(name)) continue;
-    const auto known = listed.find(name);
-    const std::optional<FileStamp> stamp =
-        known == listed.end() ? std::nullopt : stamp_of(entry.path());
-    manifest[name] = stamp && *stamp == known->second.stamp ? known->second.checksum
-                                                            : file_checksum(entry.path());
-  }
+  for_each_delivered_file(
+      delivered_dir.string(), "", [&](const std::string& name, const std::string& path) {
+        if (is_delivery_list(name)) return;
+        const auto known = listed.find(name);
+        const std::optional<FileStamp> stamp =
+            known == listed.end() ? std::nullopt : stamp_of(path);
+        manifest[name] =
+            stamp && *stamp == known->second.stamp ? known->second.checksum : file_checksum(path);
+      });
   return manifest;
 }
 
