@@ -247,8 +247,17 @@ namespace {
 struct FileStamp {
   std::uint64_t size = 0;
   std::uint64_t mtime_ns = 0;
-  bool operator==(const FileStamp&) const = default;
 };
+
+// Whether `present` is still the file that was `listed`: the same size and time, or the time cut
+// to whole seconds, as an install's copy keeps it.
+bool still_as_listed(const FileStamp& present, const FileStamp& listed) {
+  constexpr std::uint64_t ns_per_second = 1000000000ull;
+  return present.size == listed.size &&
+         (present.mtime_ns == listed.mtime_ns ||
+          (present.mtime_ns % ns_per_second == 0 &&
+           present.mtime_ns / ns_per_second == listed.mtime_ns / ns_per_second));
+}
 
 std::optional<FileStamp> stamp_of(const fs::path& file) {
   struct stat info {};
@@ -263,6 +272,17 @@ bool parse_decimal(std::string_view digits, std::uint64_t& value) {
   return error == std::errc() && end == digits.data() + digits.size() && !digits.empty();
 }
 
+// The file system's present time, as it would stamp a file written now.
+FileStamp file_system_now(const fs::path& folder) {
+  const fs::path probe = folder / (".clock-" + std::to_string(::getpid()));
+  std::ofstream(probe, std::ios::binary).put('\n');
+  const std::optional<FileStamp> stamp = stamp_of(probe);
+  std::error_code ec;
+  fs::remove(probe, ec);
+  if (!stamp) fail("write", probe, std::strerror(errno));
+  return *stamp;
+}
+
 struct ListedChecksum {
   std::string checksum;
   FileStamp stamp;
@@ -273,8 +293,6 @@ struct ListedChecksum {
 std::map<std::string, ListedChecksum> read_delivery_checksums(const fs::path& delivered_dir) {
   std::map<std::string, ListedChecksum> listed;
   const fs::path list = delivered_dir / delivery_checksums_file;
-  const std::optional<FileStamp> list_stamp = stamp_of(list);
-  if (!list_stamp) return listed;
   std::ifstream in(list, std::ios::binary);
   for (std::string line; std::getline(in, line);) {
     // Parsed by hand: this runs at every start, and a stream per line costs more than the rest.
@@ -288,9 +306,6 @@ std::map<std::string, ListedChecksum> read_delivery_checksums(const fs::path& de
         !parse_decimal(std::string_view(line).substr(size_end + 1, mtime_end - size_end - 1),
                        entry.stamp.mtime_ns))
       continue;
-    // A file written in the same clock tick as the list may have changed after it at the same
-    // recorded time (file times are coarse): it is hashed.
-    if (entry.stamp.mtime_ns >= list_stamp->mtime_ns) continue;
     entry.checksum = line.substr(0, 16);
     listed.emplace(line.substr(mtime_end + 1), std::move(entry));
   }
@@ -330,15 +345,16 @@ void for_each_delivered_file(
 DeliveryManifest manifest_of_delivery(const fs::path& delivered_dir) {
   const std::map<std::string, ListedChecksum> listed = read_delivery_checksums(delivered_dir);
   DeliveryManifest manifest;
-  for_each_delivered_file(
-      delivered_dir.string(), "", [&](const std::string& name, const std::string& path) {
-        if (is_delivery_list(name)) return;
-        const auto known = listed.find(name);
-        const std::optional<FileStamp> stamp =
-            known == listed.end() ? std::nullopt : stamp_of(path);
-        manifest[name] =
-            stamp && *stamp == known->second.stamp ? known->second.checksum : file_checksum(path);
-      });
+  for_each_delivered_file(delivered_dir.string(), "",
+                          [&](const std::string& name, const std::string& path) {
+                            if (is_delivery_list(name)) return;
+                            const auto known = listed.find(name);
+                            const std::optional<FileStamp> stamp =
+                                known == listed.end() ? std::nullopt : stamp_of(path);
+                            manifest[name] = stamp && still_as_listed(*stamp, known->second.stamp)
+                                                 ? known->second.checksum
+                                                 : file_checksum(path);
+                          });
   return manifest;
 }
 
@@ -346,10 +362,15 @@ void write_delivery_checksums(const fs::path& delivered_dir) {
   std::error_code ec;
   fs::remove(delivered_dir / delivery_checksums_file,
              ec);  // a list of an earlier build: every file is hashed
+  const DeliveryManifest manifest = manifest_of_delivery(delivered_dir);
+  // File times are coarse: a file stamped in the present clock tick could change again unseen at
+  // the same time, so it goes unlisted and is hashed at each start.
+  const FileStamp now = file_system_now(delivered_dir);
   std::string text;
-  for (const auto& [name, checksum] : manifest_of_delivery(delivered_dir)) {
+  for (const auto& [name, checksum] : manifest) {
     const std::optional<FileStamp> stamp = stamp_of(delivered_dir / name);
     if (!stamp) fail("read", delivered_dir / name, std::strerror(errno));
+    if (stamp->mtime_ns >= now.mtime_ns) continue;
     text += checksum + " " + std::to_string(stamp->size) + " " + std::to_string(stamp->mtime_ns) +
             " " + name + "\n";
   }

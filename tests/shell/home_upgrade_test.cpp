@@ -284,30 +284,34 @@ TEST(FileChecksum, DiffersWithTheBytes) {
 }
 
 // The build's checksums list stands for a delivered file only while the file keeps the size and
-// time the list recorded, and that time lies before the list's own (else the file may have changed
-// in the same clock tick): a changed, a new, or a racily written file is hashed.
+// time the list recorded (or that time cut to whole seconds, as an install copies it); a file
+// stamped in the clock tick of the list goes unlisted (it may change again unseen); a changed or
+// new file is hashed.
 TEST_F(HomeUpgradeTest, TheChecksumsListStandsOnlyForFilesAsTheBuildWroteThem) {
   const auto built = fs::file_time_type::clock::now() - std::chrono::hours(24);
   for (const auto& entry : fs::recursive_directory_iterator(new_delivery))
     if (entry.is_regular_file()) fs::last_write_time(entry.path(), built);
-  // Written in the list's clock tick, as far as the times tell.
-  fs::last_write_time(new_delivery / "screen.pic", built + std::chrono::hours(48));
+  fs::last_write_time(new_delivery / "screen.pic", built + std::chrono::hours(48));  // "now"
   const DeliveryManifest hashed = manifest_of_delivery(new_delivery);
   write_delivery_checksums(new_delivery);
   EXPECT_EQ(manifest_of_delivery(new_delivery), hashed);
   EXPECT_EQ(hashed.count(delivery_checksums_file), 0u);
-
-  // A listed checksum is taken as it is (the file is not read) while the file's stamp matches and
-  // is older than the list.
   const fs::path list = new_delivery / delivery_checksums_file;
   std::string text = read_file(list);
-  for (const char* name : {"data/INTRO.NTS", "screen.pic"}) {
+  EXPECT_EQ(text.find(" screen.pic\n"), std::string::npos);
+  EXPECT_NE(text.find(" data/INTRO.NTS\n"), std::string::npos);
+
+  // A listed checksum is taken as it is (the file is not read) while the file's stamp matches,
+  // also with the time cut to whole seconds.
+  for (const char* name : {"data/INTRO.NTS", "data/CH1.PLT"}) {
     const std::string checksum = hashed.at(name);
     text.replace(text.find(checksum), checksum.size(), "00000000000000aa");
   }
   write_file(list, text);
+  fs::last_write_time(new_delivery / "data/CH1.PLT",
+                      std::chrono::floor<std::chrono::seconds>(built));
   EXPECT_EQ(manifest_of_delivery(new_delivery).at("data/INTRO.NTS"), "00000000000000aa");
-  EXPECT_EQ(manifest_of_delivery(new_delivery).at("screen.pic"), hashed.at("screen.pic"));
+  EXPECT_EQ(manifest_of_delivery(new_delivery).at("data/CH1.PLT"), "00000000000000aa");
 
   write_file(new_delivery / "KTB.pic", "title 9");  // the same size, written after the list
   write_file(new_delivery / "data/NEW.DTA", "new");
