@@ -477,8 +477,14 @@ using testing::read_file;
 
 TEST(SetupRestart, ASpeedSavedInSetupIsThereAfterARestart) {
   const fs::path home = testing::fresh_test_directory() / "home";
+  // Read from a copy: reading writes the file back, and the build's delivered tree stays as the
+  // build wrote it.
+  const fs::path delivered_copy = home.parent_path() / "delivered";
+  fs::create_directories(delivered_copy);
+  fs::copy_file(fs::path(TARNWICK_DELIVERED_DIR) / configuration_file_name,
+                delivered_copy / configuration_file_name);
   ConfigurationRecord delivered;
-  read_configuration(FileSystem(TARNWICK_DELIVERED_DIR), delivered);
+  read_configuration(FileSystem(delivered_copy), delivered);
   ASSERT_GE(delivered.speed, 1);
   // The first key ends the title; then SETUP, CHANGE SPEED.
   const std::string to_speed = " " + menu_keys(6) + menu_keys(4);
