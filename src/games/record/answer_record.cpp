@@ -12,6 +12,7 @@
 
 #include "console/errors.h"
 #include "console/files.h"
+#include "games/record/tab_fields.h"
 
 namespace tw::record {
 
@@ -31,16 +32,6 @@ constexpr std::int64_t last_day_named = 200000;
 struct Damaged {
   std::string reason;
 };
-
-std::vector<std::string_view> split_tabs(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
-  }
-}
 
 // Whole numbers by from_chars; reals through the classic locale, which the browser build's library
 // offers where it has no from_chars for them, and which a student's locale (a decimal comma) never
@@ -131,7 +122,7 @@ ParsedRecord parse(const std::string& text) {
     // The header, and any comment: two programs starting a record at once may both write one.
     if (!line.empty() && line[0] == '#') continue;
     try {
-      const std::vector<std::string_view> f = split_tabs(line);
+      const std::vector<std::string_view> f = tab_fields(line);
       if (f[0] == "I" && f.size() == 12) {
         ItemRecord item;
         const ItemKey key{name_field(f[1]), name_field(f[2])};

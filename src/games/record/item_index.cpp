@@ -2,19 +2,11 @@
 
 #include <charconv>
 
+#include "games/record/tab_fields.h"
+
 namespace tw::record {
 
 namespace {
-
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab - start));
-    if (tab == std::string_view::npos) return fields;
-    start = tab + 1;
-  }
-}
 
 bool whole_number(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -31,7 +23,7 @@ ItemIndex ItemIndex::parse(std::string_view text, std::string_view game) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
-    const std::vector<std::string_view> f = fields_of(line);
+    const std::vector<std::string_view> f = tab_fields(line);
     IndexedItem item;
     if (f.size() != 6 || f[0].empty() || f[1].empty() || f[2].empty() ||
         !whole_number(f[3], item.chapter) || !whole_number(f[4], item.page))
