@@ -3,7 +3,7 @@
 // network, the browser itself) while the program waits on each of its waiting screens, and the
 // latency from a key event to the frame that shows its effect.
 //   scripts/web && node bench/web_benchmark.js [--site build-web/site] [--runs 5] [--idle-seconds 10]
-//     [--idle-runs 3] [--only SCREEN]
+//     [--idle-runs 3] [--only 'SCREEN;...']
 'use strict';
 
 const fs = require('fs');
@@ -29,19 +29,18 @@ const waitingScreens = [
   { name: 'hangman', keys: keysToGame('LOOK OUT, TOBRIK') + '{Enter}' },
 ];
 
-// Pages that show what chromium itself costs here, beside the program: one that does nothing; one
-// that only changes one small element's colour at the rate a game's gap blinks; and one that
-// changes a small rectangle of a canvas drawn as the program's picture is (desynchronized), the
-// least any page can spend on a screen that blinks at that rate.
-const referencePages = {
-  'blank page': '<!DOCTYPE html><title>still</title>',
-  'one element blinking': `<!DOCTYPE html><title>blink</title><div id="d" style="width:115px;height:23px"></div>
-    <script>let on = false; setInterval(() => { on = !on; d.style.background = on ? '#fff' : '#00a'; }, 106);</script>`,
-  'one canvas cell blinking': `<!DOCTYPE html><title>blink</title>
+// What chromium itself costs here, measured beside each screen: a page that does nothing, and one
+// that blinks one 16 x 16 rectangle of a canvas drawn as the program's picture is (desynchronized,
+// of the picture's size) at `framesPerS`, the least any page can spend on a screen that changes at
+// that rate.
+const blankPage = '<!DOCTYPE html><title>still</title>';
+function blinkingRectanglePage(framesPerS) {
+  return `<!DOCTYPE html><title>blink</title>
     <canvas id="c" width="1280" height="800" style="width:1000px;height:750px"></canvas>
     <script>const g = c.getContext('2d', { alpha: false, desynchronized: true }); let on = false;
-    setInterval(() => { on = !on; g.fillStyle = on ? '#fff' : '#00a'; g.fillRect(200, 200, 16, 32); }, 106);</script>`,
-};
+    setInterval(() => { on = !on; g.fillStyle = on ? '#fff' : '#00a'; g.fillRect(200, 200, 16, 16); },
+                ${(1000 / framesPerS).toFixed(3)});</script>`;
+}
 
 // Processor time so far of every process descended from `rootPid` (the browser and all its
 // helpers), in seconds, by kind: what chromium names with --type= (renderer, gpu-process,
@@ -86,7 +85,8 @@ const site = path.resolve(option('--site', 'build-web/site'));
 const runs = Number(option('--runs', 5));
 const idleSeconds = Number(option('--idle-seconds', 10));
 const idleRuns = Number(option('--idle-runs', 3));
-const only = option('--only', null);
+// --only 'SCREEN;SCREEN...': just these waiting screens (and no load or key figures).
+const only = option('--only', null) && option('--only').split(';');
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kb = (bytes) => (bytes / 1024).toFixed(0) + ' KB';
@@ -119,7 +119,7 @@ async function main() {
     const page = await browser.newPage();
     // Load to the main menu: a fresh start, Esc typed as soon as the title takes keys.
     const toTitle = [], toMenu = [];
-    for (let run = 0; run < runs; run++) {
+    for (let run = 0; run < (only ? 0 : runs); run++) {
       await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
       await page.goto(origin + '/index.html?seed=1');
       await page.waitForProgramIdle(20000);
@@ -132,85 +132,117 @@ async function main() {
       toTitle.push(times[0]);
       toMenu.push(times[1]);
     }
-    console.log(`load: page load to the title's first frame ${median(toTitle).toFixed(0)} ms, to the ` +
+    if (!only) console.log(`load: page load to the title's first frame ${median(toTitle).toFixed(0)} ms, to the ` +
                 `main menu ${median(toMenu).toFixed(0)} ms (median of ${runs}; aim: under 1000 ms)`);
 
-    // Waiting: every process of the browser together, over `idleSeconds` on each waiting screen,
-    // after a second for the screen to settle (the audio clock to sleep after the last tone).
-    // The processor use of the page's processes (all but the browser process, which serves every
-    // tab) and of all of them, over `idleSeconds` from now.
+    // Waiting: the processor use of every process of the browser together (the renderer, the GPU
+    // process, audio, network, storage and the browser process itself), over `idleSeconds` from now,
+    // and by kind of process.
     const measure = async () => {
       const before = processTimes(browser.child.pid);
       const startedMs = Date.now();
       await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
       const after = processTimes(browser.child.pid);
       const wallS = (Date.now() - startedMs) / 1000;
-      let pageUse = 0, allUse = 0;
+      let use = 0;
       const parts = [];
       for (const [kind, seconds] of [...after].sort()) {
         const used = (seconds - (before.get(kind) || 0)) / wallS * 100;
-        allUse += used;
-        if (kind !== 'browser') pageUse += used;
+        use += used;
         if (used >= 0.005) parts.push(`${kind} ${used.toFixed(2)}`);
       }
-      return { pageUse, allUse, wallS, parts: parts.join(', ') || 'none' };
+      return { use, wallS, parts: parts.join(', ') || 'none' };
     };
-    // The median of `idleRuns` windows one after another, by the page's processes, with the frames
-    // drawn in it when `framesSoFar` counts them.
-    const medianUse = async (framesSoFar = async () => 0) => {
-      const uses = [];
-      for (let run = 0; run < idleRuns; run++) {
-        const framesBefore = await framesSoFar();
-        const use = await measure();
-        use.frames = (await framesSoFar()) - framesBefore;
-        uses.push(use);
-      }
-      return uses.sort((a, b) => a.pageUse - b.pageUse)[Math.floor(uses.length / 2)];
-    };
-    const line = (name, use, extra) =>
-      console.log(`  ${name.padEnd(34)} ${use.pageUse.toFixed(2).padStart(5)} %  all ${use.allUse.toFixed(2).padStart(5)} %` +
-                  `  (${use.parts})${extra}`);
-    console.log(`waiting screens: % of a core over ${idleSeconds} s (the median of ${idleRuns}) for the page's processes (renderer, GPU, ` +
-                'audio, network, storage; aim: at most 0.5 %), for all with the browser process, by process, ' +
-                'and the frames drawn a second:');
-    let worst = 0;
-    for (const screen of waitingScreens) {
-      if (only && screen.name !== only) continue;
-      await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
-      await page.goto(origin + '/index.html?seed=1');
-      await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
-      await page.typeScript(screen.keys);
-      // A moment to settle: the audio clock sleeps once the last tone has ended, and the engine's
-      // background compiling of the program's busiest parts after a screen's first drawing ends.
-      await new Promise((resolve) => setTimeout(resolve, 5000));
-      const use = await medianUse(() => page.evaluate('Module.twPage.frames'));
-      const frames = use.frames;
-      const audio = await page.evaluate('Module.twPage.audioState()');
-      worst = Math.max(worst, use.pageUse);
-      line(screen.name, use, `; ${(frames / use.wallS).toFixed(1)} frames/s; audio ${audio}`);
-    }
-    console.log(`  worst: ${worst.toFixed(2)} % of a core for the page's processes`);
-    for (const [name, html] of Object.entries(referencePages)) {
-      if (only) break;
+    const showPage = async (html) => {
       await page.goto('data:text/html;base64,' + Buffer.from(html).toString('base64'));
-      await new Promise((resolve) => setTimeout(resolve, 1500));
-      line('reference: ' + name, await medianUse(), '');
+      await new Promise((resolve) => setTimeout(resolve, 3000));
+    };
+    // Each screen takes turns with its reference and a blank page, `idleRuns` times over, so that
+    // the machine's drift falls on all three alike: the screen (reached afresh each turn, with 5 s
+    // to settle: the audio clock sleeps once the last tone has ended, and the engine's background
+    // compiling of the program's busiest parts after a screen's first drawing ends), then the
+    // blinking rectangle at the frame rate the screen just drew (none for a still screen), then
+    // the blank page. The figure is the median of the turns' ratios, with their spread.
+    const fixed = (value, digits = 2) => value.toFixed(digits);
+    const spread = (values, digits = 2) =>
+      `${fixed(median(values), digits)} (${fixed(Math.min(...values), digits)}-${fixed(Math.max(...values), digits)})`;
+    console.log(`waiting screens: % of a core of all of chromium's processes over ${idleSeconds} s, ` +
+                `${idleRuns} turns of the screen, its reference (a 16 x 16 rectangle blinking at the ` +
+                'frame rate the screen drew; a blank page for a still screen) and a blank page; the ' +
+                'median with the lowest and highest of the turns:');
+    const summary = [];
+    for (const screen of waitingScreens) {
+      if (only && !only.includes(screen.name)) continue;
+      const turns = [];
+      for (let turn = 0; turn < idleRuns; turn++) {
+        await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+        await page.goto(origin + '/index.html?seed=1');
+        await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
+        await page.typeScript(screen.keys);
+        await new Promise((resolve) => setTimeout(resolve, 5000));
+        const framesBefore = await page.evaluate('Module.twPage.frames');
+        const program = await measure();
+        const framesPerS = ((await page.evaluate('Module.twPage.frames')) - framesBefore) / program.wallS;
+        const audio = await page.evaluate('Module.twPage.audioState()');
+        // Fewer than one frame in the window: the screen is still, and its reference the blank page.
+        const blinks = framesPerS * program.wallS >= 1;
+        let reference = null;
+        if (blinks) {
+          await showPage(blinkingRectanglePage(framesPerS));
+          reference = await measure();
+        }
+        await showPage(blankPage);
+        const blank = await measure();
+        turns.push({ program, reference: reference || blank, blank, framesPerS, audio, blinks });
+      }
+      const uses = turns.map((t) => t.program.use);
+      const references = turns.map((t) => t.reference.use);
+      const blanks = turns.map((t) => t.blank.use);
+      const ratios = turns.map((t) => t.program.use / t.reference.use);
+      const differences = turns.map((t) => t.program.use - t.blank.use);
+      const blinks = turns.some((t) => t.blinks);
+      const typical = turns.sort((a, b) => a.program.use - b.program.use)[Math.floor(turns.length / 2)];
+      const result = { name: screen.name, blinks, ratio: median(ratios), difference: median(differences) };
+      summary.push(result);
+      console.log(`  ${screen.name}: ${spread(uses)} %, ${fixed(median(turns.map((t) => t.framesPerS)), 1)} ` +
+                  `frames/s, audio ${typical.audio}; its processes in the median turn: ${typical.program.parts}`);
+      if (blinks)
+        console.log(`    reference ${spread(references)} %, blank page ${spread(blanks)} %; ` +
+                    `ratio to the reference ${spread(ratios)} (aim: at most 1.2)`);
+      else
+        console.log(`    blank page ${spread(blanks)} %; less the blank page ${spread(differences)} points, ` +
+                    `ratio ${spread(ratios)} (aim: the blank page's, within its spread)`);
     }
+    const blinking = summary.filter((s) => s.blinks), still = summary.filter((s) => !s.blinks);
+    if (blinking.length > 0) {
+      const worst = blinking.reduce((a, b) => (b.ratio > a.ratio ? b : a));
+      console.log(`  blinking screens: the highest median ratio to the reference ${fixed(worst.ratio)} (${worst.name})`);
+    }
+    if (still.length > 0)
+      console.log(`  still screens: the highest median excess over the blank page ` +
+                  `${fixed(Math.max(...still.map((s) => s.difference)))} points of a core`);
+    if (only) return;
+
     await page.goto(origin + '/index.html?seed=1');
     await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
     await page.typeScript('{Esc}');
 
-    // Key to frame: the time from the key event to the drawing of the frame it changes.
+    // Key to frame: the time from the key event to the frame that shows its effect, the next
+    // animation frame after the program drew it.
     await page.evaluate(`(() => {
       window.benchLatencies = [];
       window.addEventListener('keydown', () => { window.benchKeyAt = performance.now(); }, true);
       const present = Module.twPage.present.bind(Module.twPage);
       Module.twPage.present = (...args) => {
         present(...args);
-        if (window.benchKeyAt !== undefined) {
-          window.benchLatencies.push(performance.now() - window.benchKeyAt);
+        const keyAt = window.benchKeyAt;
+        if (keyAt === undefined || window.benchFrameAsked) return;
+        window.benchFrameAsked = true;
+        requestAnimationFrame(() => {
+          window.benchLatencies.push(performance.now() - keyAt);
+          window.benchFrameAsked = false;
           window.benchKeyAt = undefined;
-        }
+        });
       };
     })()`);
     for (let i = 0; i < 20; i++) {
