@@ -43,7 +43,56 @@ var Module = (function () {
   // The key strip of touch screens takes its room when it appears: the picture follows its area.
   if (window.ResizeObserver) new ResizeObserver(layOut).observe(document.getElementById('monitor'));
   layOut();
-  const image = context.createImageData(screenWidth, screenHeight);
+
+  // ---- A frame: the rectangles that changed go into the screen canvas straight from the
+  // program's memory, and into the picture. A frame of few pixels (a blink) is repeated to the
+  // picture's scale here and put there directly: a copy from the screen canvas would make the
+  // browser take a snapshot of all of it, which costs more than the blink. A larger one is copied
+  // from the screen canvas, after all of its rectangles are in (a snapshot each time otherwise).
+  const mostPixelsScaledHere = 64 * 64;
+  let frameImage = null;  // an ImageData over the program's frame, while its memory stays put
+  let scaledImage = null;  // the last rectangle repeated to the picture's scale, kept for the next
+  function drawFrame(rgba, width, height, rects) {
+    if (!frameImage || frameImage.data.buffer !== rgba.buffer || frameImage.data.byteOffset !== rgba.byteOffset ||
+        frameImage.width !== width || frameImage.height !== height)
+      frameImage = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, width * height * 4), width, height);
+    let pixels = 0;
+    for (let at = 0; at + 3 < rects.length; at += 4) {
+      const w = rects[at + 2], h = rects[at + 3];
+      if (w <= 0 || h <= 0) continue;
+      context.putImageData(frameImage, 0, 0, rects[at], rects[at + 1], w, h);
+      pixels += w * h;
+    }
+    const scale = picture.width / screenWidth;
+    const direct = pixels * scale * scale <= mostPixelsScaledHere && picture.height / screenHeight === scale &&
+                   rgba.byteOffset % 4 === 0;
+    for (let at = 0; at + 3 < rects.length; at += 4) {
+      const x = rects[at], y = rects[at + 1], w = rects[at + 2], h = rects[at + 3];
+      if (w <= 0 || h <= 0) continue;
+      if (direct) putScaled(rgba, width, x, y, w, h, scale);
+      else showPicture(x, y, w, h);
+    }
+  }
+  // Puts the frame's rectangle x, y, w, h into the picture, each pixel repeated `scale` times
+  // each way, as the copy with smoothing off repeats it.
+  function putScaled(rgba, width, x, y, w, h, scale) {
+    const scaledWidth = w * scale, scaledHeight = h * scale;
+    if (!scaledImage || scaledImage.width !== scaledWidth || scaledImage.height !== scaledHeight)
+      scaledImage = new ImageData(scaledWidth, scaledHeight);
+    const from = new Uint32Array(rgba.buffer, rgba.byteOffset, rgba.length >> 2);
+    const to = new Uint32Array(scaledImage.data.buffer);
+    for (let row = 0; row < h; row++) {
+      const source = (y + row) * width + x;
+      const line = row * scale * scaledWidth;
+      for (let column = 0; column < w; column++) {
+        const pixel = from[source + column];
+        for (let repeat = 0; repeat < scale; repeat++) to[line + column * scale + repeat] = pixel;
+      }
+      for (let repeat = 1; repeat < scale; repeat++)
+        to.copyWithin(line + repeat * scaledWidth, line, line + scaledWidth);
+    }
+    pictureContext.putImageData(scaledImage, x * scale, y * scale);
+  }
 
   // ---- The speaker: square waves scheduled on the audio clock. Console time maps to audio time
   // by an offset set at the first tone and reset when the two drift apart, as the window does.
@@ -244,19 +293,7 @@ var Module = (function () {
     // A frame: `rgba` is the whole screen; only the rectangles in `rects` (x, y, w, h each) differ
     // from the last frame, and only they are drawn again.
     present(rgba, width, height, likeStill, rects) {
-      const rowBytes = width * 4;
-      const drawn = [];
-      for (let at = 0; at + 3 < rects.length; at += 4) {
-        const [x, y, w, h] = rects.slice(at, at + 4);
-        if (w <= 0 || h <= 0) continue;
-        // Only the changed rows are copied out of the program's memory.
-        image.data.set(rgba.subarray(y * rowBytes, (y + h) * rowBytes), y * rowBytes);
-        context.putImageData(image, 0, 0, x, y, w, h);
-        drawn.push([x, y, w, h]);
-      }
-      // Shown once all are drawn: a copy from the screen canvas after each change of it would take
-      // a snapshot of all of it each time.
-      for (const [x, y, w, h] of drawn) showPicture(x, y, w, h);
+      drawFrame(rgba, width, height, rects);
       this.frames++;
       this.likeStill = likeStill;
       this.lastFrameMs = performance.now();

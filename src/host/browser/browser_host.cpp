@@ -35,12 +35,12 @@ EM_ASYNC_JS(void, tw_sleep_ms, (double ms), {
 });
 
 // The whole frame in `rgba`; only the `rect_count` rectangles at `rects` (x, y, width, height each)
-// differ from the last one.
+// differ from the last one. Both go as views of the program's memory, copied by nothing on the way.
 EM_JS(void, tw_page_present, (const std::uint8_t* rgba, int width, int height, int like_still,
                               const int* rects, int rect_count),
       { Module.twPage.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                               like_still !== 0,
-                              Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * rect_count))); });
+                              HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * rect_count)); });
 
 // Whether the program sleeps waiting for a key, and how many keys it has taken so far.
 // The screen as text for the page's copy that screen readers read (UTF-8, a row a line).
@@ -138,12 +138,24 @@ void BrowserHost::save_files_if_used() {
 
 void BrowserHost::collect_input(Console& console) {
   move_pending_input(console);
-  const TimeUs now = now_us();
-  if (now - last_poll_present_us_ < poll_present_interval_us) return;
-  last_poll_present_us_ = now;
+  // A look soon after the page's last turn (a wait that has just ended, most often) needs no turn
+  // of its own: the keys of that turn are in, and the next wait presents what was drawn.
+  if (now_us() - last_page_turn_us_ < poll_present_interval_us) return;
   present_if_needed(console);
-  tw_sleep_ms(0);
+  sleep_ms(0);
   move_pending_input(console);
+}
+
+void BrowserHost::sleep_ms(double ms) {
+  tw_sleep_ms(ms);
+  last_page_turn_us_ = now_us();
+}
+
+void BrowserHost::tell_waiting(bool waiting) {
+  if (waiting == told_waiting_ && keys_taken_ == told_keys_taken_) return;
+  told_waiting_ = waiting;
+  told_keys_taken_ = keys_taken_;
+  tw_page_waiting_for_key(waiting ? 1 : 0, static_cast<double>(keys_taken_));
 }
 
 void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_key) {
@@ -158,10 +170,10 @@ void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_
     if (now >= deadline_us) break;
     const TimeUs wake =
         std::min({deadline_us, schedule_.next_phase_change(console, now), now + longest_sleep_us});
-    tw_page_waiting_for_key(wake_on_key ? 1 : 0, static_cast<double>(keys_taken_));
-    tw_sleep_ms(static_cast<double>(wake - now) / 1000.0);
+    tell_waiting(wake_on_key);
+    sleep_ms(static_cast<double>(wake - now) / 1000.0);
   }
-  tw_page_waiting_for_key(0, static_cast<double>(keys_taken_));
+  tell_waiting(false);
 }
 
 void BrowserHost::present_if_needed(Console& console) {
@@ -176,8 +188,9 @@ void BrowserHost::present_if_needed(Console& console) {
   // many scattered changes goes as the one rectangle that holds them.
   const std::vector<PictureRect>& redrawn = picture_.update(console, blink_phase, cursor_phase);
   const Image& image = picture_.image();
-  const std::vector<PictureRect> sent =
-      redrawn.size() <= most_rects_a_frame ? redrawn : std::vector{bounding_rect(redrawn)};
+  std::vector<PictureRect> all_in_one;
+  if (redrawn.size() > most_rects_a_frame) all_in_one.push_back(bounding_rect(redrawn));
+  const std::vector<PictureRect>& sent = all_in_one.empty() ? redrawn : all_in_one;
   rgba_.resize(image.pixels.size() * 4);
   sent_rects_.clear();
   for (const PictureRect& rect : sent) {
@@ -197,6 +210,10 @@ void BrowserHost::present_if_needed(Console& console) {
   // their visible phase, or none on the screen): the tests compare only such frames.
   const bool like_still =
       !text || ((!schedule_.screen_blinks() || blink_phase) && (!cursor_visible || cursor_phase));
+  // A phase that turned without changing a pixel (blinking spaces on their own colour) is no frame
+  // for the page, unless it changes what the frame is like.
+  if (sent_rects_.empty() && like_still == told_like_still_) return;
+  told_like_still_ = like_still;
   tw_page_present(rgba_.data(), image.width, image.height, like_still ? 1 : 0, sent_rects_.data(),
                   static_cast<int>(sent.size()));
   // The text copy follows the screen's words; a blink or a cursor phase sends nothing.

@@ -47,6 +47,10 @@ class BrowserHost : public Host {
  private:
   void move_pending_input(Console& console);
   void present_if_needed(Console& console);
+  // Gives the page its turn for `ms` milliseconds (its keys end it early).
+  void sleep_ms(double ms);
+  // Tells the page whether the program waits for a key, when that or the keys taken changed.
+  void tell_waiting(bool waiting);
   // Keeps the user's files when the program has taken input since the last time.
   void save_files_if_used();
 
@@ -61,7 +65,11 @@ class BrowserHost : public Host {
   // What was presented last, to draw again only when something visible changed; the same
   // phases as the window.
   PresentSchedule schedule_;
-  TimeUs last_poll_present_us_ = 0;
+  // When the page last had a turn (a sleep ended), and what it was last told.
+  TimeUs last_page_turn_us_ = 0;
+  bool told_waiting_ = false;
+  std::uint64_t told_keys_taken_ = 0;
+  bool told_like_still_ = true;
   // The frame the page shows, and the same as RGBA bytes, of which each present converts and draws
   // again only the rectangles that changed.
   ScreenPicture picture_;
