@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,7 +172,9 @@ void BrowserHost::wait_until(Console& console, TimeUs deadline_us, bool wake_on_
     const TimeUs wake =
         std::min({deadline_us, schedule_.next_phase_change(console, now), now + longest_sleep_us});
     tell_waiting(wake_on_key);
-    sleep_ms(static_cast<double>(wake - now) / 1000.0);
+    // In whole milliseconds, rounded up: the page's timers drop a fraction, and a sleep that ended
+    // before a blink's phase turned would take a second sleep, and the page a second turn, for it.
+    sleep_ms(std::ceil(static_cast<double>(wake - now) / 1000.0));
   }
   tell_waiting(false);
 }
