@@ -43,8 +43,8 @@ function blinkingRectanglePage(framesPerS) {
 }
 
 // Processor time so far of every process descended from `rootPid` (the browser and all its
-// helpers), in seconds, by kind: what chromium names with --type= (renderer, gpu-process,
-// utility: audio, network, storage), 'browser' for the root.
+// helpers), in seconds, by process id, each with its kind: what chromium names with --type=
+// (renderer, gpu-process, utility: audio, network, storage), 'browser' for the root.
 function processTimes(rootPid) {
   const parents = new Map();
   for (const name of fs.readdirSync('/proc')) {
@@ -71,7 +71,7 @@ function processTimes(rootPid) {
       let ns = 0;
       for (const task of fs.readdirSync(`/proc/${pid}/task`))
         ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
-      times.set(kind, (times.get(kind) || 0) + ns / 1e9);
+      times.set(pid, { kind, seconds: ns / 1e9 });
     } catch (error) { /* gone */ }
   }
   return times;
@@ -144,10 +144,16 @@ async function main() {
       await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
       const after = processTimes(browser.child.pid);
       const wallS = (Date.now() - startedMs) / 1000;
+      // By process: one that ended within the window (the renderer of the page before, as it goes)
+      // counts none of its time, rather than all of it less.
+      const byKind = new Map();
+      for (const [pid, { kind, seconds }] of after) {
+        const used = (seconds - (before.has(pid) ? before.get(pid).seconds : 0)) / wallS * 100;
+        byKind.set(kind, (byKind.get(kind) || 0) + used);
+      }
       let use = 0;
       const parts = [];
-      for (const [kind, seconds] of [...after].sort()) {
-        const used = (seconds - (before.get(kind) || 0)) / wallS * 100;
+      for (const [kind, used] of [...byKind].sort()) {
         use += used;
         if (used >= 0.005) parts.push(`${kind} ${used.toFixed(2)}`);
       }
