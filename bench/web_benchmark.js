@@ -213,7 +213,7 @@ async function main() {
       console.log(`  ${screen.name}: ${spread(uses)} %, ${fixed(median(turns.map((t) => t.framesPerS)), 1)} ` +
                   `frames/s, audio ${typical.audio}; its processes in the median turn: ${typical.program.parts}`);
       if (blinks)
-        console.log(`    reference ${spread(references)} %, blank page ${spread(blanks)} %; ` +
+        console.log(`    reference ${spread(references)} % (${typical.reference.parts}), blank page ${spread(blanks)} %; ` +
                     `ratio to the reference ${spread(ratios)} (aim: at most 1.2)`);
       else
         console.log(`    blank page ${spread(blanks)} %; less the blank page ${spread(differences)} points, ` +

@@ -49,9 +49,9 @@ var Module = (function () {
   // picture's scale here and put there directly: a copy from the screen canvas would make the
   // browser take a snapshot of all of it, which costs more than the blink. A larger one is copied
   // from the screen canvas, after all of its rectangles are in (a snapshot each time otherwise).
-  const mostPixelsScaledHere = 64 * 64;
+  const mostPixelsScaledHere = 256 * 256;  // in the picture's pixels
   let frameImage = null;  // an ImageData over the program's frame, while its memory stays put
-  let scaledImage = null;  // the last rectangle repeated to the picture's scale, kept for the next
+  let scaledImage = null;  // where a rectangle is repeated to the picture's scale, kept for the next
   function drawFrame(rgba, width, height, rects) {
     if (!frameImage || frameImage.data.buffer !== rgba.buffer || frameImage.data.byteOffset !== rgba.byteOffset ||
         frameImage.width !== width || frameImage.height !== height)
@@ -74,24 +74,27 @@ var Module = (function () {
     }
   }
   // Puts the frame's rectangle x, y, w, h into the picture, each pixel repeated `scale` times
-  // each way, as the copy with smoothing off repeats it.
+  // each way, as the copy with smoothing off repeats it. The rectangle is repeated into the top
+  // left of `scaledImage` (as wide as the picture, as tall as the tallest rectangle yet).
   function putScaled(rgba, width, x, y, w, h, scale) {
     const scaledWidth = w * scale, scaledHeight = h * scale;
-    if (!scaledImage || scaledImage.width !== scaledWidth || scaledImage.height !== scaledHeight)
-      scaledImage = new ImageData(scaledWidth, scaledHeight);
+    if (!scaledImage || scaledImage.width !== picture.width || scaledImage.height < scaledHeight)
+      scaledImage = new ImageData(picture.width, Math.max(scaledHeight, scaledImage ? scaledImage.height : 0));
+    const stride = scaledImage.width;
     const from = new Uint32Array(rgba.buffer, rgba.byteOffset, rgba.length >> 2);
     const to = new Uint32Array(scaledImage.data.buffer);
     for (let row = 0; row < h; row++) {
       const source = (y + row) * width + x;
-      const line = row * scale * scaledWidth;
+      const line = row * scale * stride;
       for (let column = 0; column < w; column++) {
         const pixel = from[source + column];
-        for (let repeat = 0; repeat < scale; repeat++) to[line + column * scale + repeat] = pixel;
+        const at = line + column * scale;
+        for (let repeat = 0; repeat < scale; repeat++) to[at + repeat] = pixel;
       }
       for (let repeat = 1; repeat < scale; repeat++)
-        to.copyWithin(line + repeat * scaledWidth, line, line + scaledWidth);
+        to.copyWithin(line + repeat * stride, line, line + scaledWidth);
     }
-    pictureContext.putImageData(scaledImage, x * scale, y * scale);
+    pictureContext.putImageData(scaledImage, x * scale, y * scale, 0, 0, scaledWidth, scaledHeight);
   }
 
   // ---- The speaker: square waves scheduled on the audio clock. Console time maps to audio time
