@@ -77,6 +77,35 @@ function processTimes(rootPid) {
   return times;
 }
 
+// The processor time so far, in seconds, of the renderers' worker threads, where the engine compiles
+// the program's busiest functions again, optimized, in the background.
+function backgroundCompileSeconds(rootPid) {
+  let seconds = 0;
+  for (const [pid, { kind }] of processTimes(rootPid)) {
+    if (kind !== 'renderer') continue;
+    try {
+      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+        if (!fs.readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').startsWith('ThreadPoolForeg')) continue;
+        seconds += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+      }
+    } catch (error) { /* gone */ }
+  }
+  return seconds;
+}
+
+// Waits until a page has settled: at least `leastMs`, then until the renderers' workers have been
+// quiet (under 1 ms of a second) for two seconds running, or 30 s at most.
+async function settle(rootPid, leastMs) {
+  await new Promise((resolve) => setTimeout(resolve, leastMs));
+  let quietSeconds = 0, last = backgroundCompileSeconds(rootPid);
+  for (let waitedS = 0; quietSeconds < 2 && waitedS < 30; waitedS++) {
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    const now = backgroundCompileSeconds(rootPid);
+    quietSeconds = now - last < 0.001 ? quietSeconds + 1 : 0;
+    last = now;
+  }
+}
+
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
   return at >= 0 ? process.argv[at + 1] : fallback;
@@ -159,16 +188,19 @@ async function main() {
       }
       return { use, wallS, parts: parts.join(', ') || 'none' };
     };
-    const showPage = async (html) => {
-      await page.goto('data:text/html;base64,' + Buffer.from(html).toString('base64'));
-      await new Promise((resolve) => setTimeout(resolve, 3000));
+    const showPage = async (tab, html) => {
+      await tab.goto('data:text/html;base64,' + Buffer.from(html).toString('base64'));
+      await settle(browser.child.pid, 2500);
     };
     // Each screen takes turns with its reference and a blank page, `idleRuns` times over, so that
-    // the machine's drift falls on all three alike: the screen (reached afresh each turn, with 5 s
-    // to settle: the audio clock sleeps once the last tone has ended, and the engine's background
-    // compiling of the program's busiest parts after a screen's first drawing ends), then the
-    // blinking rectangle at the frame rate the screen just drew (none for a still screen), then
-    // the blank page. The figure is the median of the turns' ratios, with their spread.
+    // the machine's drift falls on all three alike: the screen, then the blinking rectangle at the
+    // frame rate the screen just drew (none for a still screen), then the blank page, these two in
+    // a tab of their own while the program's tab is frozen (its timers held, so that it draws and
+    // computes nothing). The program's tab reaches the screen once and is first given 15 s and
+    // then until the renderer's workers are quiet: the audio clock sleeps once the last tone has
+    // ended, and the engine compiles the program's busiest functions again, optimized, in the
+    // background a while after the screen is reached (the fewer times a second a function runs,
+    // the later). The figure is the median of the turns' ratios, with their spread.
     const fixed = (value, digits = 2) => value.toFixed(digits);
     const spread = (values, digits = 2) =>
       `${fixed(median(values), digits)} (${fixed(Math.min(...values), digits)}-${fixed(Math.max(...values), digits)})`;
@@ -179,28 +211,36 @@ async function main() {
     const summary = [];
     for (const screen of waitingScreens) {
       if (only && !only.includes(screen.name)) continue;
+      await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+      await page.goto(origin + '/index.html?seed=1');
+      await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
+      await page.typeScript(screen.keys);
+      await settle(browser.child.pid, 15000);
       const turns = [];
       for (let turn = 0; turn < idleRuns; turn++) {
-        await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
-        await page.goto(origin + '/index.html?seed=1');
-        await page.waitFor('Module.twPage.frames > 0', 20000, 'the first frame');
-        await page.typeScript(screen.keys);
-        await new Promise((resolve) => setTimeout(resolve, 5000));
+        if (turn > 0) {
+          await page.send('Page.setWebLifecycleState', { state: 'active' });
+          await settle(browser.child.pid, 1000);
+        }
         const framesBefore = await page.evaluate('Module.twPage.frames');
         const program = await measure();
         const framesPerS = ((await page.evaluate('Module.twPage.frames')) - framesBefore) / program.wallS;
         const audio = await page.evaluate('Module.twPage.audioState()');
+        await page.send('Page.setWebLifecycleState', { state: 'frozen' });
         // Fewer than one frame in the window: the screen is still, and its reference the blank page.
         const blinks = framesPerS * program.wallS >= 1;
+        const tab = await browser.newPage();
         let reference = null;
         if (blinks) {
-          await showPage(blinkingRectanglePage(framesPerS));
+          await showPage(tab, blinkingRectanglePage(framesPerS));
           reference = await measure();
         }
-        await showPage(blankPage);
+        await showPage(tab, blankPage);
         const blank = await measure();
+        await tab.close();
         turns.push({ program, reference: reference || blank, blank, framesPerS, audio, blinks });
       }
+      await page.send('Page.setWebLifecycleState', { state: 'active' });
       const uses = turns.map((t) => t.program.use);
       const references = turns.map((t) => t.reference.use);
       const blanks = turns.map((t) => t.blank.use);

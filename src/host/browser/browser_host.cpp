@@ -80,6 +80,32 @@ TimeUs page_now_us(double start_ms) {
 
 BrowserHost* the_host = nullptr;
 
+// Converts `rect` of `image` into `rgba`, the same picture as R, G, B, 255 bytes, and returns the
+// smallest rectangle within it whose pixels `rgba` did not hold yet (of width 0 when it held them
+// all): a cell redrawn the same (a blinking space turning its phase) is not drawn again by the
+// page.
+PictureRect convert_changed(const Image& image, const PictureRect& rect,
+                            std::vector<std::uint8_t>& rgba) {
+  int left = rect.x + rect.width, right = rect.x, top = rect.y + rect.height, bottom = rect.y;
+  for (int y = rect.y; y < rect.y + rect.height; ++y) {
+    for (int x = rect.x; x < rect.x + rect.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
+      const std::uint32_t pixel = image.pixels[i];
+      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(pixel >> 16),
+                                     static_cast<std::uint8_t>(pixel >> 8),
+                                     static_cast<std::uint8_t>(pixel), 255};
+      if (std::equal(bytes, bytes + 4, rgba.begin() + static_cast<std::ptrdiff_t>(4 * i))) continue;
+      std::copy(bytes, bytes + 4, rgba.begin() + static_cast<std::ptrdiff_t>(4 * i));
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  if (right <= left) return {};
+  return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
 
 void BrowserSpeaker::tone(TimeUs start_us, double frequency_hz, TimeUs duration_us) {
@@ -197,42 +223,34 @@ void BrowserHost::present_if_needed(Console& console) {
   rgba_.resize(image.pixels.size() * 4);
   sent_rects_.clear();
   for (const PictureRect& rect : sent) {
-    for (int y = rect.y; y < rect.y + rect.height; ++y) {
-      for (int x = rect.x; x < rect.x + rect.width; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
-        const std::uint32_t pixel = image.pixels[i];
-        rgba_[4 * i] = static_cast<std::uint8_t>(pixel >> 16);
-        rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel >> 8);
-        rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel);
-        rgba_[4 * i + 3] = 255;
-      }
-    }
-    sent_rects_.insert(sent_rects_.end(), {rect.x, rect.y, rect.width, rect.height});
+    const PictureRect changed = convert_changed(image, rect, rgba_);
+    if (changed.width > 0)
+      sent_rects_.insert(sent_rects_.end(), {changed.x, changed.y, changed.width, changed.height});
   }
   // Whether the frame shows what a still screenshot shows (blinking characters and the cursor in
   // their visible phase, or none on the screen): the tests compare only such frames.
   const bool like_still =
       !text || ((!schedule_.screen_blinks() || blink_phase) && (!cursor_visible || cursor_phase));
-  // A phase that turned without changing a pixel (blinking spaces on their own colour) is no frame
-  // for the page, unless it changes what the frame is like.
-  if (sent_rects_.empty() && like_still == told_like_still_) return;
-  told_like_still_ = like_still;
-  tw_page_present(rgba_.data(), image.width, image.height, like_still ? 1 : 0, sent_rects_.data(),
-                  static_cast<int>(sent.size()));
   // The text copy follows the screen's words; a blink or a cursor phase sends nothing.
   if (console.change_count() != text_change_count_) {
     text_change_count_ = console.change_count();
-    std::string text;
+    std::string reading;
     for (const std::string& row : std::as_const(console).reading_rows())
-      text += cp437_to_utf8(row) + "\n";
+      reading += cp437_to_utf8(row) + "\n";
     std::string in_place;
     for (const std::string& row : text_rows_in_place(console))
       in_place += cp437_to_utf8(row) + "\n";
-    if (text + in_place != sent_text_) {
-      sent_text_ = text + in_place;
-      tw_page_screen_text(text.c_str(), in_place.c_str());
+    if (reading + in_place != sent_text_) {
+      sent_text_ = reading + in_place;
+      tw_page_screen_text(reading.c_str(), in_place.c_str());
     }
   }
+  // A change that changed no pixel (a phase turn of blinking spaces, a character written over
+  // with itself) is no frame for the page, unless it changes what the frame is like.
+  if (sent_rects_.empty() && like_still == told_like_still_) return;
+  told_like_still_ = like_still;
+  tw_page_present(rgba_.data(), image.width, image.height, like_still ? 1 : 0, sent_rects_.data(),
+                  static_cast<int>(sent_rects_.size() / 4));
 }
 
 }  // namespace tw
