@@ -13,6 +13,7 @@
 #include "console/keyboard.h"
 #include "console/spoken_text.h"
 #include "console/video_memory.h"
+#include "host/browser/browser_frame.h"
 #include "host/browser/browser_keys.h"
 #include "host/raster.h"
 
@@ -79,32 +80,6 @@ TimeUs page_now_us(double start_ms) {
 }
 
 BrowserHost* the_host = nullptr;
-
-// Converts `rect` of `image` into `rgba`, the same picture as R, G, B, 255 bytes, and returns the
-// smallest rectangle within it whose pixels `rgba` did not hold yet (of width 0 when it held them
-// all): a cell redrawn the same (a blinking space turning its phase) is not drawn again by the
-// page.
-PictureRect convert_changed(const Image& image, const PictureRect& rect,
-                            std::vector<std::uint8_t>& rgba) {
-  int left = rect.x + rect.width, right = rect.x, top = rect.y + rect.height, bottom = rect.y;
-  for (int y = rect.y; y < rect.y + rect.height; ++y) {
-    for (int x = rect.x; x < rect.x + rect.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
-      const std::uint32_t pixel = image.pixels[i];
-      const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(pixel >> 16),
-                                     static_cast<std::uint8_t>(pixel >> 8),
-                                     static_cast<std::uint8_t>(pixel), 255};
-      if (std::equal(bytes, bytes + 4, rgba.begin() + static_cast<std::ptrdiff_t>(4 * i))) continue;
-      std::copy(bytes, bytes + 4, rgba.begin() + static_cast<std::ptrdiff_t>(4 * i));
-      left = std::min(left, x);
-      right = std::max(right, x + 1);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y + 1);
-    }
-  }
-  if (right <= left) return {};
-  return {left, top, right - left, bottom - top};
-}
 
 }  // namespace
 
