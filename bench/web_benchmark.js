@@ -196,7 +196,7 @@ async function main() {
     // the machine's drift falls on all three alike: the screen, then the blinking rectangle at the
     // frame rate the screen just drew (none for a still screen), then the blank page, these two in
     // a tab of their own while the program's tab is frozen (its timers held, so that it draws and
-    // computes nothing). The program's tab reaches the screen once and is first given 15 s and
+    // computes nothing), and frozen itself while the program's takes its turn. The program's tab reaches the screen once and is first given 15 s and
     // then until the renderer's workers are quiet: the audio clock sleeps once the last tone has
     // ended, and the engine compiles the program's busiest functions again, optimized, in the
     // background a while after the screen is reached (the fewer times a second a function runs,
@@ -209,6 +209,10 @@ async function main() {
                 'frame rate the screen drew; a blank page for a still screen) and a blank page; the ' +
                 'median with the lowest and highest of the turns:');
     const summary = [];
+    // The reference's tab, frozen while the program's takes its turn.
+    const tab = await browser.newPage();
+    await showPage(tab, blankPage);
+    await tab.send('Page.setWebLifecycleState', { state: 'frozen' });
     for (const screen of waitingScreens) {
       if (only && !only.includes(screen.name)) continue;
       await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
@@ -227,9 +231,9 @@ async function main() {
         const framesPerS = ((await page.evaluate('Module.twPage.frames')) - framesBefore) / program.wallS;
         const audio = await page.evaluate('Module.twPage.audioState()');
         await page.send('Page.setWebLifecycleState', { state: 'frozen' });
+        await tab.send('Page.setWebLifecycleState', { state: 'active' });
         // Fewer than one frame in the window: the screen is still, and its reference the blank page.
         const blinks = framesPerS * program.wallS >= 1;
-        const tab = await browser.newPage();
         let reference = null;
         if (blinks) {
           await showPage(tab, blinkingRectanglePage(framesPerS));
@@ -237,7 +241,7 @@ async function main() {
         }
         await showPage(tab, blankPage);
         const blank = await measure();
-        await tab.close();
+        await tab.send('Page.setWebLifecycleState', { state: 'frozen' });
         turns.push({ program, reference: reference || blank, blank, framesPerS, audio, blinks });
       }
       await page.send('Page.setWebLifecycleState', { state: 'active' });
