@@ -43,7 +43,7 @@ function blinkingRectanglePage(framesPerS) {
 }
 
 // Processor time so far of every process descended from `rootPid` (the browser and all its
-// helpers), in seconds, by process id, each with its kind: what chromium names with --type=
+// helpers), in seconds, by process id and thread id, each process with its kind: what chromium names with --type=
 // (renderer, gpu-process, utility: audio, network, storage), 'browser' for the root.
 function processTimes(rootPid) {
   const parents = new Map();
@@ -68,10 +68,13 @@ function processTimes(rootPid) {
       const service = (/--utility-sub-type=(\w+)\./.exec(commandLine) || [])[1];
       const kind = service ? `${type} (${service})` : type;
       // Each thread's time on a processor, in nanoseconds.
-      let ns = 0;
-      for (const task of fs.readdirSync(`/proc/${pid}/task`))
-        ns += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
-      times.set(pid, { kind, seconds: ns / 1e9 });
+      const threads = new Map();
+      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
+        try {
+          threads.set(task, Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9);
+        } catch (error) { /* ended */ }
+      }
+      times.set(pid, { kind, threads });
     } catch (error) { /* gone */ }
   }
   return times;
@@ -81,12 +84,11 @@ function processTimes(rootPid) {
 // the program's busiest functions again, optimized, in the background.
 function backgroundCompileSeconds(rootPid) {
   let seconds = 0;
-  for (const [pid, { kind }] of processTimes(rootPid)) {
+  for (const [pid, { kind, threads }] of processTimes(rootPid)) {
     if (kind !== 'renderer') continue;
     try {
-      for (const task of fs.readdirSync(`/proc/${pid}/task`)) {
-        if (!fs.readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').startsWith('ThreadPoolForeg')) continue;
-        seconds += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+      for (const [task, taskSeconds] of threads) {
+        if (fs.readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').startsWith('ThreadPoolForeg')) seconds += taskSeconds;
       }
     } catch (error) { /* gone */ }
   }
@@ -173,11 +175,13 @@ async function main() {
       await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
       const after = processTimes(browser.child.pid);
       const wallS = (Date.now() - startedMs) / 1000;
-      // By process: one that ended within the window (the renderer of the page before, as it goes)
+      // By thread: one that ended within the window (of a pool, or of the page before as it goes)
       // counts none of its time, rather than all of it less.
       const byKind = new Map();
-      for (const [pid, { kind, seconds }] of after) {
-        const used = (seconds - (before.has(pid) ? before.get(pid).seconds : 0)) / wallS * 100;
+      for (const [pid, { kind, threads }] of after) {
+        const earlier = before.has(pid) ? before.get(pid).threads : new Map();
+        let used = 0;
+        for (const [task, seconds] of threads) used += (seconds - (earlier.get(task) || 0)) / wallS * 100;
         byKind.set(kind, (byKind.get(kind) || 0) + used);
       }
       let use = 0;
