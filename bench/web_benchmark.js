@@ -1,7 +1,8 @@
 // The browser build's figures: the size of the site, the time from page load to the main menu in
-// headless chromium, the processor use of all of the browser's processes (renderer, GPU, audio,
-// network, the browser itself) while the program waits on each of its waiting screens, and the
-// latency from a key event to the frame that shows its effect.
+// headless chromium, the processor use of all of chromium's processes (renderer, GPU, audio,
+// network, storage, the browser process itself) on each of the program's waiting screens, taking
+// turns with a reference page that blinks one 16 x 16 rectangle at the screen's own frame rate and
+// with a blank page, and the latency from a key event to the animation frame that shows its effect.
 //   scripts/web && node bench/web_benchmark.js [--site build-web/site] [--runs 5] [--idle-seconds 10]
 //     [--idle-runs 3] [--only 'SCREEN;...']
 'use strict';
@@ -217,6 +218,7 @@ async function main() {
     const tab = await browser.newPage();
     await showPage(tab, blankPage);
     await tab.send('Page.setWebLifecycleState', { state: 'frozen' });
+    await page.send('Page.bringToFront');
     for (const screen of waitingScreens) {
       if (only && !only.includes(screen.name)) continue;
       await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
@@ -226,6 +228,8 @@ async function main() {
       await settle(browser.child.pid, 15000);
       const turns = [];
       for (let turn = 0; turn < idleRuns; turn++) {
+        // Each tab in front for its turn: chromium hides the others, and a hidden page shows nothing.
+        await page.send('Page.bringToFront');
         if (turn > 0) {
           await page.send('Page.setWebLifecycleState', { state: 'active' });
           await settle(browser.child.pid, 1000);
@@ -235,6 +239,7 @@ async function main() {
         const framesPerS = ((await page.evaluate('Module.twPage.frames')) - framesBefore) / program.wallS;
         const audio = await page.evaluate('Module.twPage.audioState()');
         await page.send('Page.setWebLifecycleState', { state: 'frozen' });
+        await tab.send('Page.bringToFront');
         await tab.send('Page.setWebLifecycleState', { state: 'active' });
         // Fewer than one frame in the window: the screen is still, and its reference the blank page.
         const blinks = framesPerS * program.wallS >= 1;
@@ -249,6 +254,7 @@ async function main() {
         turns.push({ program, reference: reference || blank, blank, framesPerS, audio, blinks });
       }
       await page.send('Page.setWebLifecycleState', { state: 'active' });
+      await page.send('Page.bringToFront');
       const uses = turns.map((t) => t.program.use);
       const references = turns.map((t) => t.reference.use);
       const blanks = turns.map((t) => t.blank.use);
