@@ -140,9 +140,12 @@ void BrowserHost::save_files_if_used() {
 
 void BrowserHost::collect_input(Console& console) {
   move_pending_input(console);
-  // A look soon after the page's last turn (a wait that has just ended, most often) needs no turn
-  // of its own: the keys of that turn are in, and the next wait presents what was drawn.
-  if (now_us() - last_page_turn_us_ < poll_present_interval_us) return;
+  // A program polling keys between its own pauses (the board's blinking token) gives the page a
+  // turn at this rate: skipping it whenever a pause had just ended left such a screen never seen
+  // waiting for a key by the page.
+  const TimeUs now = now_us();
+  if (now - last_poll_present_us_ < poll_present_interval_us) return;
+  last_poll_present_us_ = now;
   present_if_needed(console);
   sleep_ms(0);
   move_pending_input(console);

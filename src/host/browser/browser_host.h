@@ -67,6 +67,7 @@ class BrowserHost : public Host {
   PresentSchedule schedule_;
   // When the page last had a turn (a sleep ended), and what it was last told.
   TimeUs last_page_turn_us_ = 0;
+  TimeUs last_poll_present_us_ = 0;  // when collect_input last gave the page a turn
   bool told_waiting_ = false;
   std::uint64_t told_keys_taken_ = 0;
   bool told_like_still_ = true;
