@@ -151,10 +151,7 @@ void BrowserHost::collect_input(Console& console) {
   move_pending_input(console);
 }
 
-void BrowserHost::sleep_ms(double ms) {
-  tw_sleep_ms(ms);
-  last_page_turn_us_ = now_us();
-}
+void BrowserHost::sleep_ms(double ms) { tw_sleep_ms(ms); }
 
 void BrowserHost::tell_waiting(bool waiting) {
   if (waiting == told_waiting_ && keys_taken_ == told_keys_taken_) return;

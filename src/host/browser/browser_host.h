@@ -65,9 +65,8 @@ class BrowserHost : public Host {
   // What was presented last, to draw again only when something visible changed; the same
   // phases as the window.
   PresentSchedule schedule_;
-  // When the page last had a turn (a sleep ended), and what it was last told.
-  TimeUs last_page_turn_us_ = 0;
   TimeUs last_poll_present_us_ = 0;  // when collect_input last gave the page a turn
+  // What the page was last told.
   bool told_waiting_ = false;
   std::uint64_t told_keys_taken_ = 0;
   bool told_like_still_ = true;
