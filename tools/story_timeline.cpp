@@ -283,21 +283,6 @@ void check_quotations_in_story_order(const StoryTimeline& timeline, const Quotat
   }
 }
 
-void check_events_in_story_order(const StoryTimeline& timeline,
-                                 const std::vector<TimelineEvent>& events) {
-  const TimelineEvent* before = nullptr;
-  const StoryScene* before_scene = nullptr;
-  for (const TimelineEvent& event : events) {
-    const StoryScene& scene = scene_named(timeline, event.scene, event.chapter, 0, event.where);
-    if (before && timeline.position(scene) < timeline.position(*before_scene))
-      throw BuildError(event.where + ": '" + event.text + "' (scene " + scene.described() +
-                       ") is listed after '" + before->text + "' (scene " +
-                       before_scene->described() + "), but the story tells it first");
-    before = &event;
-    before_scene = &scene;
-  }
-}
-
 std::filesystem::path timeline_source(const std::filesystem::path& data_source) {
   return data_source / "story" / "timeline.txt";
 }

@@ -79,19 +79,6 @@ void check_quotations_in_story_order(const StoryTimeline& timeline, const Quotat
                                      const std::filesystem::path& source,
                                      const std::vector<std::string>& markers);
 
-// An event of a story-order list (PLOT SWAP's levels) and where it stands in its source.
-struct TimelineEvent {
-  std::string text;
-  std::string scene;  // the id its source names; empty when it names none
-  int chapter = 0;
-  std::string where;  // "file:line"
-};
-
-// Each event names a scene of its chapter, and the list goes in story order: no event in a scene
-// earlier than the event before it. Throws BuildError naming both events and their scenes.
-void check_events_in_story_order(const StoryTimeline& timeline,
-                                 const std::vector<TimelineEvent>& events);
-
 // The timeline's source under data/.
 std::filesystem::path timeline_source(const std::filesystem::path& data_source);
 

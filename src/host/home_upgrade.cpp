@@ -74,26 +74,6 @@ std::multimap<std::string, std::string> read_checksum_lines(const fs::path& file
   return entries;
 }
 
-// Held for the whole of an upgrade: two starts at once on one home (a double click) take turns,
-// and the second finds the home current. A home where the lock cannot be made (a read-only copy)
-// is not upgraded anyway, so it goes without.
-class UpgradeLock {
- public:
-  explicit UpgradeLock(const fs::path& home)
-      : fd_(::open((home / upgrade_lock_file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~UpgradeLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
-  }
-  UpgradeLock(const UpgradeLock&) = delete;
-  UpgradeLock& operator=(const UpgradeLock&) = delete;
-
- private:
-  int fd_;
-};
-
 // One journal line: the file's place in the home and the checksum it has once moved there.
 struct JournalEntry {
   std::string place;
@@ -393,7 +373,10 @@ DeliveryManifest read_manifest(const fs::path& file) {
 
 UpgradeResult upgrade_home(const fs::path& home, const fs::path& delivered_dir,
                            std::ostream& notices, const std::function<void()>& before_each_rename) {
-  const UpgradeLock lock(home);
+  // Held for the whole of an upgrade: two starts at once on one home (a double click) take turns,
+  // and the second finds the home current. A home where the lock cannot be made (a read-only
+  // copy) is not upgraded anyway, so it goes without.
+  const FileSystem::HomeLock lock(home / upgrade_lock_file);
   complete_journalled_upgrade(home, before_each_rename);
   const DeliveryManifest delivery = manifest_of_delivery(delivered_dir);
   const fs::path manifest_path = home / delivery_manifest_file;
