@@ -33,7 +33,7 @@ struct Quotation {
   int source_line = 0;
 
   // The book's own words, which no character says.
-  bool is_narration() const { return speaker == "narrator"; }
+  bool is_narration() const { return speaker == narrator_speaker; }
 };
 
 // A {quote:id} or {words:id} of a text, the characters from `start` up to `end` (past its "}").

@@ -38,7 +38,7 @@ std::set<std::string> names_of(const std::vector<Passage>& passages, const Quota
       for (const std::string& item : page.items) texts.push_back(item);
   std::set<std::string> names = names_written_in(texts);
   names.insert(speakers.begin(), speakers.end());
-  names.erase("narrator");
+  names.erase(narrator_speaker);
   return names;
 }
 

@@ -48,7 +48,7 @@ std::string expand_quotation(const std::string& kind, const std::string& body,
   const std::vector<std::string> parts = split(body, '|');
   const Quotation* quotation = quotations.find(parts[0]);
   if (!quotation) throw BuildError(where + ": unknown quotation {" + kind + ":" + parts[0] + "}");
-  const bool narrator = quotation->speaker == "narrator";
+  const bool narrator = quotation->is_narration();
   if (kind == "book" && !narrator)
     throw BuildError(where + ": {book:" + parts[0] + "} is " + quotation->speaker +
                      "'s; the book's own words are the narrator's (write {say:})");

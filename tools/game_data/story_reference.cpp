@@ -179,7 +179,7 @@ std::string reference_text(const StoryReference& reference, const Quotations& qu
 std::vector<std::string> speakers(const Quotations& quotations) {
   std::set<std::string> names;
   for (const Quotation& q : quotations.all())
-    if (q.speaker != "narrator") names.insert(q.speaker);
+    if (!q.is_narration()) names.insert(q.speaker);
   std::vector<std::string> sorted(names.begin(), names.end());
   // The longest name first, so that "Ferrit's wife" is not read as "Ferrit".
   std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
