@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,21 @@ class MissingWordsRecall : public testing::DataBuilderTest {
   // A notes page that a student may read, in place of the game's instructions.
   fs::path notes() const { return source() / "notes" / "MWords.INS.txt"; }
   fs::path topic() const { return source() / "notes" / "TOPIC1.NTS.txt"; }
+
+  // Each passage, in place of PAGE1.MWD, fails the build with its reason at its line.
+  void expect_each_refused(std::span<const BrokenPassage> cases) {
+    for (const BrokenPassage& c : cases) {
+      SCOPED_TRACE(c.reason);
+      write_file(passage(), c.text);
+      const testing::BuildResult result = build();
+      EXPECT_NE(result.status, 0);
+      const std::string place =
+          "PAGE1.MWD (" + passage().string() + ":" + std::to_string(c.line) + ")";
+      EXPECT_NE(result.messages.find(place + ": " + c.reason), std::string::npos)
+          << place << ": " << c.reason << "\n"
+          << result.messages;
+    }
+  }
 };
 
 // Three more gaps that nothing gives away, so that a fixture passes the limits on letters.
@@ -89,17 +105,7 @@ TEST_F(MissingWordsRecall, GapsAStudentCouldScoreOnWithoutKnowingThePassageFailT
            page_of({"Ashes", "Cards", "Embers", "Barn", "Stable"}).substr(6),
        "'Barn', where 'stable' of the same passage fits as well", 4},
   };
-  for (const BrokenPassage& c : cases) {
-    SCOPED_TRACE(c.reason);
-    write_file(passage(), c.text);
-    const testing::BuildResult result = build();
-    EXPECT_NE(result.status, 0);
-    const std::string place =
-        "PAGE1.MWD (" + passage().string() + ":" + std::to_string(c.line) + ")";
-    EXPECT_NE(result.messages.find(place + ": " + c.reason), std::string::npos)
-        << place << ": " << c.reason << "\n"
-        << result.messages;
-  }
+  expect_each_refused(cases);
 }
 
 TEST_F(MissingWordsRecall, GapsWithinTheLimitsAndWordsAlikeOfTheSameLetterPass) {
@@ -215,17 +221,7 @@ TEST_F(MissingWordsRecall, ANameInSmallLettersOrOneNameTooManyByItsCapitalFailsT
       {"@page\nIn [April] and [May] [quills] and [yarrow] grew.\n",
        "'May' is the 2nd name among the passage's 4 gaps", 2},
   };
-  for (const BrokenPassage& c : cases) {
-    SCOPED_TRACE(c.reason);
-    write_file(passage(), c.text);
-    const testing::BuildResult result = build();
-    EXPECT_NE(result.status, 0);
-    const std::string place =
-        "PAGE1.MWD (" + passage().string() + ":" + std::to_string(c.line) + ")";
-    EXPECT_NE(result.messages.find(place + ": " + c.reason), std::string::npos)
-        << place << ": " << c.reason << "\n"
-        << result.messages;
-  }
+  expect_each_refused(cases);
 }
 
 TEST_F(MissingWordsRecall, ABrokenListOfWordsAlikeFailsTheBuild) {
