@@ -20,6 +20,14 @@ struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A database a newer server has migrated past this one's schema is refused, never written to.
+inline void refuse_newer_schema(int version) {
+  if (version > current_schema_version)
+    throw StoreError("the class database has schema version " + std::to_string(version) +
+                     ", newer than this server's " + std::to_string(current_schema_version) +
+                     ": run a newer tarnwick-class");
+}
+
 // A game's code is already taken by an open game (create_game draws another).
 struct CodeTaken : StoreError {
   using StoreError::StoreError;

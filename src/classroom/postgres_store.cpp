@@ -55,10 +55,7 @@ class PostgresStore : public ClassStore {
       execute(migration_lock);
       execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
       int version = schema_version();
-      if (version > current_schema_version)
-        throw StoreError("the class database has schema version " + std::to_string(version) +
-                         ", newer than this server's " + std::to_string(current_schema_version) +
-                         ": run a newer tarnwick-class");
+      refuse_newer_schema(version);
       while (version < target) {
         for (const std::string& sql : schema_step(version + 1, SqlDialect::postgresql))
           execute(sql);

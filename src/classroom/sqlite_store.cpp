@@ -111,10 +111,7 @@ class SqliteStore : public ClassStore {
     Transaction transaction(*this);
     execute("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
     int version = schema_version();
-    if (version > current_schema_version)
-      throw StoreError("the class database has schema version " + std::to_string(version) +
-                       ", newer than this server's " + std::to_string(current_schema_version) +
-                       ": run a newer tarnwick-class");
+    refuse_newer_schema(version);
     transaction.commit();
     while (version < target) {
       Transaction step(*this);
