@@ -328,6 +328,31 @@ void FileSystem::write_file(std::string_view dos_name, std::string_view bytes) c
   }
 }
 
+void FileSystem::write_file_unless_same(std::string_view dos_name, std::string_view bytes) const {
+  const fs::path target = resolve(dos_name);
+  struct stat info {};
+  const bool same_size = ::stat(target.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                         static_cast<std::uintmax_t>(info.st_size) == bytes.size();
+  bool same = false;
+  if (same_size) {
+    try {
+      same = read_file(dos_name, bytes.size()) == bytes;
+    } catch (const RuntimeError&) {
+      same = false;  // unreadable: writing it says why
+    }
+  }
+  if (!same) {
+    write_file(dos_name, bytes);
+    return;
+  }
+  // The checks write_file makes before it writes: the file itself, then the directory its copy
+  // would be made in.
+  if (::access(target.c_str(), W_OK) != 0 ||
+      ::access(target.parent_path().c_str(), W_OK) != 0) {
+    raise_error(write_error_code(errno), std::string(dos_name));
+  }
+}
+
 namespace {
 
 // A file of the home opened and held under its lock (flock, which every program on one home takes

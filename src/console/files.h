@@ -62,6 +62,10 @@ class FileSystem {
   // 70 when writing is refused (read-only file, directory or disk), 76 when the directory does not
   // exist, 61 when the disk is full, others as write_error_code.
   void write_file(std::string_view dos_name, std::string_view bytes) const;
+  // As write_file, but a file that holds `bytes` already is left as it stands: no new copy, no
+  // flush to disk. It still raises 70 where write_file would be refused (a read-only file,
+  // directory or disk), so that a file which could not be saved is reported the same either way.
+  void write_file_unless_same(std::string_view dos_name, std::string_view bytes) const;
   // Adds `bytes` at the end of the file (made when missing) in one write, holding the file's lock,
   // so that two programs adding to one file never mix their lines nor lose one to a rewrite
   // (below). A last line left unfinished by a full disk is cut off first, so the file stays whole

@@ -63,9 +63,21 @@ ConfigurationRecord with_changes(ConfigurationRecord stored, const Configuration
 
 }  // namespace
 
+namespace {
+
+std::string configuration_line(const ConfigurationRecord& record) {
+  return write_items({record.title, record.reserved, record.speed, record.text_foreground,
+                      record.text_background, record.menu_colour, record.printer_type,
+                      record.data_directory.path});
+}
+
+}  // namespace
+
 void read_configuration(const FileSystem& files, ConfigurationRecord& record) {
   read_record(files, record);
-  write_configuration(files, record);
+  // Written back at every start; a record that reads back as it stands needs no new copy, but a
+  // write-protected one is still reported.
+  files.write_file_unless_same(configuration_file_name, configuration_line(record));
 }
 
 void read_configuration(Session& session) {
@@ -75,10 +87,7 @@ void read_configuration(Session& session) {
 }
 
 void write_configuration(const FileSystem& files, const ConfigurationRecord& record) {
-  std::string line = write_items(
-      {record.title, record.reserved, record.speed, record.text_foreground, record.text_background,
-       record.menu_colour, record.printer_type, record.data_directory.path});
-  files.write_file(configuration_file_name, line);
+  files.write_file(configuration_file_name, configuration_line(record));
 }
 
 void write_configuration(Session& session, const std::function<void()>& before_writing) {

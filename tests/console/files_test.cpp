@@ -198,6 +198,43 @@ TEST_F(FilesTest, WriteFileErrors) {
   EXPECT_EQ(names_in(home), (std::vector<std::string>{"CONFIG.KTB", "Data", "notadir"}));
 }
 
+TEST_F(FilesTest, WriteFileUnlessSameLeavesAFileThatHoldsTheBytes) {
+  const auto inode_of = [](const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_ino;
+  };
+  struct Case {
+    std::string stored;
+    std::string bytes;
+    bool left_as_it_stands;
+  };
+  const std::vector<Case> cases = {
+      {"config", "config", true},
+      {"config", "config\r\n", false},  // longer
+      {"config", "confiG", false},     // same length, one byte differs
+      {"", "", true},
+  };
+  for (const auto& c : cases) {
+    write_file(home / "CONFIG.KTB", c.stored);
+    const auto before = inode_of(home / "CONFIG.KTB");
+    files.write_file_unless_same("config.ktb", c.bytes);
+    EXPECT_EQ(read_file(home / "CONFIG.KTB"), c.bytes) << c.bytes;
+    EXPECT_EQ(inode_of(home / "CONFIG.KTB") == before, c.left_as_it_stands) << c.bytes;
+  }
+  files.write_file_unless_same("NEW.TXT", "new");  // a missing file is made
+  EXPECT_EQ(read_file(home / "NEW.TXT"), "new");
+  if (running_as_root()) GTEST_SKIP() << "permissions do not bind root";
+  // Write protection is reported although nothing would change.
+  fs::permissions(home / "CONFIG.KTB", fs::perms::owner_read);
+  EXPECT_EQ(error_code_of([&] { files.write_file_unless_same("CONFIG.KTB", ""); }),
+            error_code::permission_denied);
+  fs::permissions(home / "CONFIG.KTB", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_EQ(error_code_of([&] { files.write_file_unless_same("CONFIG.KTB", ""); }),
+            error_code::permission_denied);
+}
+
 TEST_F(FilesTest, Exists) {
   EXPECT_TRUE(files.exists("config.ktb"));
   EXPECT_TRUE(files.exists("DATA\\SUB\\X.TXT"));
