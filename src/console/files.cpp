@@ -347,8 +347,7 @@ void FileSystem::write_file_unless_same(std::string_view dos_name, std::string_v
   }
   // The checks write_file makes before it writes: the file itself, then the directory its copy
   // would be made in.
-  if (::access(target.c_str(), W_OK) != 0 ||
-      ::access(target.parent_path().c_str(), W_OK) != 0) {
+  if (::access(target.c_str(), W_OK) != 0 || ::access(target.parent_path().c_str(), W_OK) != 0) {
     raise_error(write_error_code(errno), std::string(dos_name));
   }
 }

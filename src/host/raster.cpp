@@ -3,6 +3,8 @@
 // The browser build draws into the page's canvas and writes no PNG files: it has no libpng.
 #ifndef __EMSCRIPTEN__
 #include <png.h>
+
+#include "host/png_library.h"
 #endif
 
 #include <algorithm>
@@ -245,7 +247,8 @@ void write_png(const Image& image, const std::filesystem::path& path) {
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    throw std::runtime_error("cannot start PNG writer");
+    const std::string missing = png_library_error();
+    throw std::runtime_error("cannot start PNG writer" + (missing.empty() ? "" : ": " + missing));
   }
   std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
   if (setjmp(png_jmpbuf(png))) {

@@ -2,7 +2,6 @@
 
 #define NCURSES_NOMACROS
 #include <langinfo.h>
-#include <ncursesw/curses.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "console/cp437.h"
 #include "console/errors.h"
 #include "console/keyboard.h"
+#include "host/curses_library.h"
 #include "host/raster.h"
 #include "host/terminal_picture.h"
 
@@ -132,7 +132,7 @@ std::string terminfo_string(const char* capability) {
 // A terminfo string with its parameters filled in, or "" when the terminal has none.
 std::string terminfo_with(const std::string& capability, int first, int second = 0) {
   if (capability.empty()) return {};
-  const char* value = tiparm(capability.c_str(), first, second);
+  const char* value = curses_tiparm(capability.c_str(), first, second);
   return value == nullptr ? std::string() : std::string(value);
 }
 
@@ -146,6 +146,7 @@ TerminalHost::TerminalHost(std::FILE* in, std::FILE* out)
   if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   input_fd_ = fileno(in);
   output_ = out;
+  open_curses();
   set_escdelay(25);  // Esc alone must not wait a second for a key sequence that never comes
   screen_ = newterm(nullptr, out, in);
   if (screen_ == nullptr) throw std::runtime_error("cannot use this terminal (check $TERM)");

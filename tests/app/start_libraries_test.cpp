@@ -1,6 +1,7 @@
 // What a start loads: a headless run to the main menu and QUIT loads none of the window's, the
-// audio's, the print preview's or the speech's libraries (the dynamic loader's own account,
-// LD_DEBUG=libs); and a library that cannot be opened says which it is.
+// audio's, the print preview's, the speech's, the terminal's or the screenshots' libraries (the
+// dynamic loader's own account, LD_DEBUG=libs); and a library that cannot be opened says which it
+// is.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,9 +19,9 @@ TEST(StartLibraries, AHeadlessRunLoadsNoLibraryOfTheWindowAudioPreviewOrSpeech) 
       "LD_DEBUG=libs '" + std::string(TARNWICK_BINARY) + "' --home '" + home.path.string() +
       "' --headless --keys ' {Up}{Enter}' 2>&1 >/dev/null");
   ASSERT_NE(loaded.find("calling init: "), std::string::npos) << "no loader account:\n" << loaded;
-  ASSERT_NE(loaded.find("libncursesw"), std::string::npos) << "the account names no library";
-  for (const char* library :
-       {"libSDL2", "libX11", "libwayland", "libpulse", "libasound", "libcairo", "libespeak"})
+  ASSERT_NE(loaded.find("libstdc++"), std::string::npos) << "the account names no library";
+  for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse", "libasound",
+                              "libcairo", "libespeak", "libncursesw", "libtinfo", "libpng"})
     EXPECT_EQ(loaded.find(library), std::string::npos) << library << " was loaded:\n" << loaded;
 }
 

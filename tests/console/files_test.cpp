@@ -212,7 +212,7 @@ TEST_F(FilesTest, WriteFileUnlessSameLeavesAFileThatHoldsTheBytes) {
   const std::vector<Case> cases = {
       {"config", "config", true},
       {"config", "config\r\n", false},  // longer
-      {"config", "confiG", false},     // same length, one byte differs
+      {"config", "confiG", false},      // same length, one byte differs
       {"", "", true},
   };
   for (const auto& c : cases) {

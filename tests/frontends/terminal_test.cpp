@@ -228,5 +228,20 @@ TEST_F(TerminalFrontend, WaitsWithAMessageWhileTheTerminalIsTooSmall) {
   EXPECT_TRUE(reach_first_screen()) << "last screen:\n" << screen();
 }
 
+// curses is loaded when the terminal starts: where it cannot be, the program says which library
+// it is and ends, leaving the terminal as it was.
+TEST_F(TerminalFrontend, WithoutCursesTheTerminalNamesTheMissingLibrary) {
+  const TempDir libraries("tarnwick-no-curses");
+  { std::ofstream(libraries.path / "libncursesw.so.6") << "not a library\n"; }
+  start(100, 30, "LD_LIBRARY_PATH=" + quoted(libraries.path.string()));
+  ASSERT_TRUE(eventually([&] { return screen().find("exit=") != std::string::npos; }, 15s))
+      << screen();
+  std::string shown = screen();
+  std::erase(shown, '\n');  // the pane wraps the long message
+  EXPECT_NE(shown.find("the terminal frontend cannot start: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("libncursesw.so.6"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("exit=1"), std::string::npos) << shown;
+}
+
 }  // namespace
 }  // namespace tw::testing
