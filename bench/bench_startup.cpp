@@ -1,8 +1,9 @@
-// Start-up to the main menu, headless: the configuration read and written back, the title picture
-// and tune (in virtual time, so they cost only their drawing), and the main menu drawn and waiting
-// for its first key. Timed in this process, and as a whole run of the built program (process start,
-// start-up, QUIT chosen at once, exit), each whole run paired with one of /bin/true. Prints the
-// median and the slowest of a number of runs, and the median ratio to /bin/true.
+// Start-up to the main menu, headless: the configuration read (and written back where it changed),
+// the title picture and tune (in virtual time, so they cost only their drawing), and the main menu
+// drawn and waiting for its first key. Timed in this process, and as a whole run of the built
+// program (process start, start-up, QUIT chosen at once, exit), each whole run paired with one of
+// /bin/true. Prints the median and the slowest of a number of runs, and the median ratio to
+// /bin/true.
 //
 //   bench_startup [runs]
 #include <spawn.h>
