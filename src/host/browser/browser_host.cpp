@@ -206,7 +206,8 @@ void BrowserHost::present_if_needed(Console& console) {
   // their visible phase, or none on the screen): the tests compare only such frames.
   const bool like_still =
       !text || ((!schedule_.screen_blinks() || blink_phase) && (!cursor_visible || cursor_phase));
-  // The text copy follows the screen's words; a blink or a cursor phase sends nothing.
+  // The text copy follows the screen's words; a blink or a cursor phase sends nothing, nor does a
+  // screen that blinks by writing its own words (ScreenTextCopy).
   if (console.change_count() != text_change_count_) {
     text_change_count_ = console.change_count();
     std::string reading;
@@ -215,10 +216,8 @@ void BrowserHost::present_if_needed(Console& console) {
     std::string in_place;
     for (const std::string& row : text_rows_in_place(console))
       in_place += cp437_to_utf8(row) + "\n";
-    if (reading + in_place != sent_text_) {
-      sent_text_ = reading + in_place;
+    if (text_copy_.take(reading + in_place, keys_taken_, now_us()))
       tw_page_screen_text(reading.c_str(), in_place.c_str());
-    }
   }
   // A change that changed no pixel (a phase turn of blinking spaces, a character written over
   // with itself) is no frame for the page, unless it changes what the frame is like.

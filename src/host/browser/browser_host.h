@@ -11,6 +11,7 @@
 
 #include "console/host.h"
 #include "console/mouse.h"
+#include "host/browser/screen_text_copy.h"
 #include "host/present_schedule.h"
 #include "host/raster.h"
 #include "host/sound_switch.h"
@@ -75,7 +76,7 @@ class BrowserHost : public Host {
   ScreenPicture picture_;
   std::vector<std::uint8_t> rgba_;
   std::uint64_t text_change_count_ = ~std::uint64_t{0};  // of the text copy last made
-  std::string sent_text_;
+  ScreenTextCopy text_copy_;
   std::vector<int> sent_rects_;  // x, y, width, height of each rectangle sent
 };
 
