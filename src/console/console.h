@@ -3,6 +3,7 @@
 // speaker, the printer port, the clock and the random generator, and DOS file names. Every screen
 // of the program is written against this class; a frontend (Host) shows it and feeds it keys.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -273,6 +274,16 @@ class Console {
   Host& host_;
   std::unique_ptr<FileSystem> files_;
   VideoMemory video_{};
+  // What graphics_text() last read: each cell's bytes (two on each of its eight pixel rows) and the
+  // character they made.
+  struct GraphicsTextCache {
+    static constexpr std::size_t cell_bytes = 16;
+    static constexpr std::size_t cells = graphics_text_columns * graphics_text_rows;
+    std::array<std::array<std::uint8_t, cell_bytes>, cells> bytes{};
+    std::array<char, cells> text{};
+    bool filled = false;
+  };
+  mutable GraphicsTextCache graphics_text_cache_;
   DisplayState display_;
   std::vector<PixelRect> xor_blocks_;
   int active_page_ = 0;

@@ -83,12 +83,27 @@ std::string graphics_text_row(const VideoMemory& video, int row) {
 }
 
 std::array<char, graphics_text_columns * graphics_text_rows> Console::graphics_text() const {
-  std::array<char, graphics_text_columns * graphics_text_rows> grid{};
+  // Only the cells whose bytes changed since the last read are read again: a screen that redraws a
+  // few cells many times a second (a blinking token) would otherwise match all of them each time.
+  GraphicsTextCache& cache = graphics_text_cache_;
   for (int row = 1; row <= graphics_text_rows; ++row) {
-    const std::string text = graphics_text_row(video_, row);
-    std::copy(text.begin(), text.end(), grid.begin() + (row - 1) * graphics_text_columns);
+    for (int column = 1; column <= graphics_text_columns; ++column) {
+      const auto cell = static_cast<std::size_t>((row - 1) * graphics_text_columns + column - 1);
+      std::array<std::uint8_t, GraphicsTextCache::cell_bytes> bytes;
+      for (int y = 0; y < cell_size; ++y) {
+        const std::size_t at = graphics_row_offset((row - 1) * cell_size + y) +
+                               static_cast<std::size_t>((column - 1) * 2);
+        bytes[static_cast<std::size_t>(2 * y)] = video_[at];
+        bytes[static_cast<std::size_t>(2 * y + 1)] = video_[at + 1];
+      }
+      if (cache.filled && cache.bytes[cell] == bytes) continue;
+      cache.bytes[cell] = bytes;
+      const auto found = graphics_text_cell(video_, row, column);
+      cache.text[cell] = found ? static_cast<char>(found->character) : ' ';
+    }
   }
-  return grid;
+  cache.filled = true;
+  return cache.text;
 }
 
 }  // namespace tw

@@ -43,6 +43,35 @@ TEST_F(GraphicsTextTest, ABoxDrawnOverTextRemovesIt) {
   EXPECT_EQ(row_text(14), std::string(40, ' '));
 }
 
+// The grid is read again only where cells changed since the last read: after each change it is
+// still what a fresh read of every row gives.
+TEST_F(GraphicsTextTest, TheGridFollowsEveryChangeAfterARead) {
+  const auto grid_rows = [&] {
+    const auto grid = console.graphics_text();
+    std::string text(grid.begin(), grid.end());
+    std::string fresh;
+    for (int row = 1; row <= 25; ++row) fresh += row_text(row);
+    EXPECT_EQ(text, fresh);
+    return text.substr(4 * 40, 40);
+  };
+  const std::pair<const char*, void (*)(GraphicsTextTest&)> changes[] = {
+      {"nothing yet", [](GraphicsTextTest&) {}},
+      {"a word", [](GraphicsTextTest& t) { t.console.put_text_at(5, 3, "token"); }},
+      {"a letter in another colour", [](GraphicsTextTest& t) { t.draw_glyph(5, 4, 'i', 1, 2); }},
+      {"one pixel off a letter", [](GraphicsTextTest& t) { t.console.pset(39, 39, 3); }},
+      {"a box over the rest",
+       [](GraphicsTextTest& t) { t.console.draw_line(24, 32, 47, 39, 0, LineShape::filled_box); }},
+  };
+  const char* const want[] = {"", "  token", "  tiken", "  ti en", "  t   n"};
+  for (std::size_t at = 0; at < std::size(changes); ++at) {
+    SCOPED_TRACE(changes[at].first);
+    changes[at].second(*this);
+    std::string row = want[at];
+    row.resize(40, ' ');
+    EXPECT_EQ(grid_rows(), row);
+  }
+}
+
 TEST_F(GraphicsTextTest, TextInAnyColourOnAnyOtherIsRecognised) {
   for (int ink = 0; ink <= 3; ++ink) {
     for (int paper = 0; paper <= 3; ++paper) {
