@@ -35,19 +35,31 @@ constexpr char32_t cp437_table[256] = {
 
 char32_t cp437_to_unicode(std::uint8_t byte) { return cp437_table[byte]; }
 
-std::string utf8_of(char32_t c) {
-  std::string out;
+namespace {
+
+// Writes the UTF-8 spelling of `c` at `out` (room for 3 bytes) and returns its length. Nothing in
+// it can throw, so a loop over a screen's characters makes no call that must be ready for one.
+std::size_t put_utf8(char32_t c, char* out) noexcept {
   if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
-  return out;
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
+}  // namespace
+
+std::string utf8_of(char32_t c) {
+  char bytes[3];
+  return std::string(bytes, put_utf8(c, bytes));
 }
 
 std::optional<char32_t> next_utf8(std::string_view bytes, std::size_t& at) {
@@ -78,9 +90,11 @@ std::optional<char32_t> next_utf8(std::string_view bytes, std::size_t& at) {
 }
 
 std::string cp437_to_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char b : bytes) out += utf8_of(cp437_table[static_cast<std::uint8_t>(b)]);
+  std::string out(3 * bytes.size(), '\0');
+  std::size_t size = 0;
+  for (char b : bytes)
+    size += put_utf8(cp437_table[static_cast<std::uint8_t>(b)], out.data() + size);
+  out.resize(size);
   return out;
 }
 

@@ -122,7 +122,7 @@ bool is_drawing_character(unsigned char ch) { return (ch >= 176 && ch <= 223) ||
 
 namespace {
 
-char readable(unsigned char ch) {
+char readable(unsigned char ch) noexcept {
   return ch < 32 || ch == 255 || is_drawing_character(ch) ? ' ' : static_cast<char>(ch);
 }
 
@@ -144,19 +144,20 @@ std::vector<std::string> text_rows_in_place(const Console& console) {
   if (console.mode() == ScreenMode::text80) {
     const VideoMemory& video = console.video_memory();
     for (int row = 1; row <= text_rows; ++row) {
-      std::string text;
+      std::string text(text_columns, ' ');
       for (int column = 1; column <= text_columns; ++column)
-        text.push_back(readable(video[text_cell_offset(console.visual_page(), row, column)]));
+        text[static_cast<std::size_t>(column - 1)] =
+            readable(video[text_cell_offset(console.visual_page(), row, column)]);
       rows.push_back(std::move(text));
     }
     return rows;
   }
   const auto grid = console.graphics_text();
   for (int row = 0; row < graphics_text_rows; ++row) {
-    std::string text;
+    std::string text(graphics_text_columns, ' ');
     for (int column = 0; column < graphics_text_columns; ++column)
-      text.push_back(
-          readable(static_cast<unsigned char>(grid[row * graphics_text_columns + column])));
+      text[static_cast<std::size_t>(column)] =
+          readable(static_cast<unsigned char>(grid[row * graphics_text_columns + column]));
     rows.push_back(std::move(text));
   }
   return rows;
