@@ -67,8 +67,8 @@ namespace tw {
 
 namespace {
 
-// Presenting from collect_input (a program polling keys without waiting) is limited to this rate,
-// and there the page gets its turn too, so that the canvas shows and keys come in.
+// Presenting from collect_input (a program polling keys between its pauses) is limited to this
+// rate.
 constexpr TimeUs poll_present_interval_us = 8'000;
 // More rectangles than this in one frame are drawn as the one that holds them all.
 constexpr std::size_t most_rects_a_frame = 16;
@@ -140,15 +140,14 @@ void BrowserHost::save_files_if_used() {
 
 void BrowserHost::collect_input(Console& console) {
   move_pending_input(console);
-  // A program polling keys between its own pauses (the board's blinking token) gives the page a
-  // turn at this rate: skipping it whenever a pause had just ended left such a screen never seen
-  // waiting for a key by the page.
+  // A program polling keys between its own pauses (the board's blinking token) presents what it
+  // drew at this rate. The page's turn comes with the wait that follows a look finding no key
+  // (every look does wait then), which then has nothing left to draw: drawing there instead could
+  // use up a short wait's time before it slept, and such a screen was never seen waiting for a key.
   const TimeUs now = now_us();
   if (now - last_poll_present_us_ < poll_present_interval_us) return;
   last_poll_present_us_ = now;
   present_if_needed(console);
-  sleep_ms(0);
-  move_pending_input(console);
 }
 
 void BrowserHost::sleep_ms(double ms) { tw_sleep_ms(ms); }
