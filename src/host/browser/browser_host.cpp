@@ -145,12 +145,24 @@ void BrowserHost::collect_input(Console& console) {
   // (every look does wait then), which then has nothing left to draw: drawing there instead could
   // use up a short wait's time before it slept, and such a screen was never seen waiting for a key.
   const TimeUs now = now_us();
-  if (now - last_poll_present_us_ < poll_present_interval_us) return;
-  last_poll_present_us_ = now;
-  present_if_needed(console);
+  if (now - last_poll_present_us_ >= poll_present_interval_us) {
+    last_poll_present_us_ = now;
+    present_if_needed(console);
+  }
+  // A look that comes without a sleep since the last one (a wait that ended before it could
+  // sleep, on a busy machine, or a loop that never waits) takes the page's turn here, so that the
+  // page is never kept from drawing and handing over keys.
+  if (!slept_since_look_) {
+    sleep_ms(0);
+    move_pending_input(console);
+  }
+  slept_since_look_ = false;
 }
 
-void BrowserHost::sleep_ms(double ms) { tw_sleep_ms(ms); }
+void BrowserHost::sleep_ms(double ms) {
+  tw_sleep_ms(ms);
+  slept_since_look_ = true;
+}
 
 void BrowserHost::tell_waiting(bool waiting) {
   if (waiting == told_waiting_ && keys_taken_ == told_keys_taken_) return;

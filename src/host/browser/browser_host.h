@@ -66,7 +66,8 @@ class BrowserHost : public Host {
   // What was presented last, to draw again only when something visible changed; the same
   // phases as the window.
   PresentSchedule schedule_;
-  TimeUs last_poll_present_us_ = 0;  // when collect_input last gave the page a turn
+  TimeUs last_poll_present_us_ = 0;  // when collect_input last presented
+  bool slept_since_look_ = true;     // whether the page has had a turn since collect_input
   // What the page was last told.
   bool told_waiting_ = false;
   std::uint64_t told_keys_taken_ = 0;
