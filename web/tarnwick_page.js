@@ -288,6 +288,7 @@ var Module = (function () {
     keysSent: 0,      // key and mouse events the program was given, and how many it has taken
     keysTaken: 0,
     get savedFiles() { return store.saves; },  // how many times the user's files were kept
+    get savingFiles() { return store.saving; },  // whether a keeping of them is under way
     waiting: false,   // the program is asleep waiting for a key
     likeStill: true,  // the last frame shows blinking characters and the cursor in their visible phase
     printed: [],

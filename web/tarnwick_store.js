@@ -349,6 +349,7 @@ window.TarnwickStore = (function () {
     return {
       restore, save, reset,
       get saves() { return state.saves; },
+      get saving() { return state.saving || state.again; },
       get notice() { return state.notice; },
     };
   }

@@ -56,7 +56,8 @@ async function run(t) {
                          JSON.stringify('Tarnwick is now kept in this browser: it opens here without a network too.'),
                          5000, 'the page to say that it is kept');
       await page.typeScript(t.setMenuColour);
-      await page.waitFor('Module.twPage.savedFiles > 0', 5000, 'the files to be kept');
+      await page.waitFor('Module.twPage.savedFiles > 0 && !Module.twPage.savingFiles', 5000,
+                          'the files to be kept');
 
       await stopServing(server);
       const offlineScreens = [

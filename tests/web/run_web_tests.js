@@ -261,7 +261,8 @@ async function main() {
         await clearStorage(page, origin);
         await openProgram(page, origin);
         await page.typeScript(setMenuColour);
-        await page.waitFor('Module.twPage.savedFiles > 0', 5000, 'the files to be kept');
+        await page.waitFor('Module.twPage.savedFiles > 0 && !Module.twPage.savingFiles', 5000,
+                          'the files to be kept');
         await openProgram(page, origin);
         await page.typeScript('{Esc}');
         await expectSamePixels(page, opts, 'colour-kept', nativePng);
