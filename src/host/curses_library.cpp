@@ -17,9 +17,10 @@ tw::SharedLibrary& curses() {
   return library;
 }
 
+// Where the library keeps its variable `name`.
 template <typename Value>
-Value variable(const char* name) {
-  return *static_cast<Value*>(tw::required_symbol(curses(), name));
+Value* variable_address(const char* name) {
+  return static_cast<Value*>(tw::required_symbol(curses(), name));
 }
 
 }  // namespace
@@ -33,23 +34,23 @@ void open_curses() {
 
 // Each variable's address is found once; its value is read at every use, as curses changes it.
 WINDOW* curses_stdscr() {
-  static WINDOW** const address = static_cast<WINDOW**>(required_symbol(curses(), "stdscr"));
+  static WINDOW** const address = variable_address<WINDOW*>("stdscr");
   return *address;
 }
 WINDOW* curses_curscr() {
-  static WINDOW** const address = static_cast<WINDOW**>(required_symbol(curses(), "curscr"));
+  static WINDOW** const address = variable_address<WINDOW*>("curscr");
   return *address;
 }
 int curses_columns() {
-  static int* const address = static_cast<int*>(required_symbol(curses(), "COLS"));
+  static int* const address = variable_address<int>("COLS");
   return *address;
 }
 int curses_lines() {
-  static int* const address = static_cast<int*>(required_symbol(curses(), "LINES"));
+  static int* const address = variable_address<int>("LINES");
   return *address;
 }
 int curses_colours() {
-  static int* const address = static_cast<int*>(required_symbol(curses(), "COLORS"));
+  static int* const address = variable_address<int>("COLORS");
   return *address;
 }
 
