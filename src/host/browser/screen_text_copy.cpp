@@ -17,9 +17,9 @@ std::size_t shown_characters(const std::string& text) {
 
 bool ScreenTextCopy::take(const std::string& text, std::uint64_t inputs_taken, TimeUs now_us) {
   if (any_sent_ && text == sent_.text) return false;
-  if (blinking_) {
+  if (!other_phase_.empty()) {
     if (text == other_phase_) return false;
-    blinking_ = false;  // the screen shows something else: the copy follows it again
+    other_phase_.clear();  // the screen shows something else: the copy follows it again
   }
   // The fourth phase of A, B, A, B, each within a blink's phase of the one before, no input
   // between.
@@ -29,7 +29,6 @@ bool ScreenTextCopy::take(const std::string& text, std::uint64_t inputs_taken, T
                           sent_.at_us - previous_.at_us <= longest_blink_phase_us &&
                           previous_.at_us - earlier_.at_us <= longest_blink_phase_us;
   if (turns_back) {
-    blinking_ = true;
     if (shown_characters(text) <= shown_characters(sent_.text)) {
       other_phase_ = text;
       return false;

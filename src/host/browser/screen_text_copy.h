@@ -31,8 +31,8 @@ class ScreenTextCopy {
   // The copy the page holds, and the two texts given before it, newest first.
   Sent sent_, previous_, earlier_;
   bool any_sent_ = false;
-  // While the screen blinks: its other phase's words (the page holds the fuller phase).
-  bool blinking_ = false;
+  // While the screen blinks, its other phase's words (the page holds the fuller phase); empty
+  // otherwise (a screen's words are never empty: each row ends in a line end).
   std::string other_phase_;
 };
 
