@@ -38,6 +38,16 @@ struct KeyedConsole {
   }
 };
 
+// A help box over the middle of the screen, rows 10-14 from column 20, read as the box on top.
+void show_help_box(Console& console) {
+  console.put_text_at(10, 20, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+  console.put_text_at(11, 20, "\xB3   HELP   \xB3");
+  console.put_text_at(12, 20, "\xB3 Press a  \xB3");
+  console.put_text_at(13, 20, "\xB3 key.     \xB3");
+  console.put_text_at(14, 20, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+  console.set_reading_box(10, 20, 14, 31);
+}
+
 TEST(ReadingAloud, F9ReadsTheVisibleRowsWithoutTheirBoxDrawing) {
   struct Case {
     const char* name;
@@ -199,12 +209,7 @@ TEST(ReadingAloud, TheBoxOnTopIsReadAloneAndFirstAndF9AgainReadsTheScreenUnderIt
   run.console.set_reading("WHO SAID IT? A. Quarle. B. Ebbet");
   run.take_keys([&](const std::string& key) {
     if (key == "h") {  // a help box over the middle of the screen
-      run.console.put_text_at(10, 20, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-      run.console.put_text_at(11, 20, "\xB3   HELP   \xB3");
-      run.console.put_text_at(12, 20, "\xB3 Press a  \xB3");
-      run.console.put_text_at(13, 20, "\xB3 key.     \xB3");
-      run.console.put_text_at(14, 20, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-      run.console.set_reading_box(10, 20, 14, 31);
+      show_help_box(run.console);
     }
     if (key == "x") {  // the box put away, the screen under it restored
       for (int row = 10; row <= 14; ++row) run.console.put_text_at(row, 20, "            ");
@@ -237,12 +242,7 @@ TEST(ReadingAloud, AResultAnnouncedIsSaidBeforeTheBoxThatFollowsOnlyWhileTheRead
     run.take_keys([&](const std::string& key) {
       if (key != "x") return;
       run.console.announce_reading("A match!");
-      run.console.put_text_at(10, 20, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
-      run.console.put_text_at(11, 20, "\xB3   HELP   \xB3");
-      run.console.put_text_at(12, 20, "\xB3 Press a  \xB3");
-      run.console.put_text_at(13, 20, "\xB3 key.     \xB3");
-      run.console.put_text_at(14, 20, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
-      run.console.set_reading_box(10, 20, 14, 31);
+      show_help_box(run.console);
     });
     EXPECT_EQ(speech->texts(), c.said) << c.keys;
   }
